@@ -1,0 +1,43 @@
+#include "platform/PictureStore.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QHash>
+#include <QImageReader>
+
+namespace {
+QHash<int, QPixmap> g_cache;
+QString PathOf(int id) { return QStringLiteral(":/pictures/%1").arg(id); }
+} // namespace
+
+namespace PictureStore {
+
+bool Has(int id) { return QFile::exists(PathOf(id)); }
+
+QByteArray Bytes(int id) {
+    QFile f(PathOf(id));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QImage Image(int id) {
+    QByteArray data = Bytes(id);
+    if (data.isEmpty()) return {};
+    QBuffer buf(&data);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    return reader.read();
+}
+
+QPixmap Pixmap(int id) {
+    auto it = g_cache.find(id);
+    if (it != g_cache.end()) return *it;
+    QImage img = Image(id);
+    QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(img);
+    if (!pm.isNull()) g_cache.insert(id, pm);
+    return pm;
+}
+
+void ClearCache() { g_cache.clear(); }
+
+} // namespace PictureStore

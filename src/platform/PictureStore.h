@@ -1,0 +1,16 @@
+#pragma once
+// Resource pictures compiled into the program: resource id to GIF (or PNG sheet) bytes.
+// The bytes live in Qt's resource system under ":/pictures/<id>"; decoded images are cached by id.
+#include <QByteArray>
+#include <QImage>
+#include <QPixmap>
+
+namespace PictureStore {
+
+bool Has(int id);
+QByteArray Bytes(int id);   // empty when the id has no picture
+QImage Image(int id);       // first frame; null when the id has no picture
+QPixmap Pixmap(int id);     // cached; null when the id has no picture
+void ClearCache();
+
+} // namespace PictureStore
