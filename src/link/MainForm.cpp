@@ -1,5 +1,8 @@
 #include "link/MainForm.h"
 
+float ScaleX = 1.0f;
+float ScaleY = 1.0f;
+
 namespace {
 MainForm* g_instance = nullptr;
 }
@@ -9,7 +12,9 @@ MainForm& MainForm::instance() {
     return *g_instance;
 }
 
-bool MainForm::exists() { return g_instance != nullptr; }
+bool MainForm::exists() {
+    return g_instance != nullptr;
+}
 
 void MainForm::destroyInstance() {
     delete g_instance;

@@ -59,7 +59,9 @@ void SleepSec(double seconds) {
     if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-void SetRepaintHook(std::function<void()> hook) { g_repaint = std::move(hook); }
+void SetRepaintHook(std::function<void()> hook) {
+    g_repaint = std::move(hook);
+}
 
 void InstallFake(int64_t startMs, const QDateTime& startWall) {
     g_fake = true;
@@ -69,9 +71,17 @@ void InstallFake(int64_t startMs, const QDateTime& startWall) {
     g_fakePaused = 0;
 }
 
-void Advance(int64_t ms) { g_fakeMs += ms; }
-void UninstallFake() { g_fake = false; }
-bool IsFake() { return g_fake; }
-int64_t FakePausedMs() { return g_fakePaused; }
+void Advance(int64_t ms) {
+    g_fakeMs += ms;
+}
+void UninstallFake() {
+    g_fake = false;
+}
+bool IsFake() {
+    return g_fake;
+}
+int64_t FakePausedMs() {
+    return g_fakePaused;
+}
 
 } // namespace Clock

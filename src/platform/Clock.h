@@ -21,7 +21,8 @@ void SleepSec(double seconds);
 void SetRepaintHook(std::function<void()> hook);
 
 // Fake clock for tests: pauses return at once after moving the fake time forward.
-void InstallFake(int64_t startMs = 1000000, const QDateTime& startWall = QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
+void InstallFake(int64_t startMs = 1000000,
+                 const QDateTime& startWall = QDateTime(QDate(2026, 1, 1), QTime(12, 0)));
 void Advance(int64_t ms);
 void UninstallFake();
 bool IsFake();

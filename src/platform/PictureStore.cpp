@@ -7,12 +7,16 @@
 
 namespace {
 QHash<int, QPixmap> g_cache;
-QString PathOf(int id) { return QStringLiteral(":/pictures/%1").arg(id); }
+QString PathOf(int id) {
+    return QStringLiteral(":/pictures/%1").arg(id);
+}
 } // namespace
 
 namespace PictureStore {
 
-bool Has(int id) { return QFile::exists(PathOf(id)); }
+bool Has(int id) {
+    return QFile::exists(PathOf(id));
+}
 
 QByteArray Bytes(int id) {
     QFile f(PathOf(id));
@@ -38,6 +42,8 @@ QPixmap Pixmap(int id) {
     return pm;
 }
 
-void ClearCache() { g_cache.clear(); }
+void ClearCache() {
+    g_cache.clear();
+}
 
 } // namespace PictureStore

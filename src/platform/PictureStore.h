@@ -8,9 +8,9 @@
 namespace PictureStore {
 
 bool Has(int id);
-QByteArray Bytes(int id);   // empty when the id has no picture
-QImage Image(int id);       // first frame; null when the id has no picture
-QPixmap Pixmap(int id);     // cached; null when the id has no picture
+QByteArray Bytes(int id); // empty when the id has no picture
+QImage Image(int id);     // first frame; null when the id has no picture
+QPixmap Pixmap(int id);   // cached; null when the id has no picture
 void ClearCache();
 
 } // namespace PictureStore

@@ -1,0 +1,46 @@
+#pragma once
+// The 272-byte frame shared by both directions, the two frame rings and the frame codec.
+#include <QString>
+#include <array>
+#include <cstdint>
+
+constexpr int kFrameSize = 272;
+constexpr int kRingSize = 0x22000; // 139,264 bytes = 512 frames
+
+// Decoded header of one frame.
+struct MsgHead {
+    int16_t cmd = 0;
+    uint8_t spare = 0;
+    uint8_t seat = 0;
+    uint8_t op = 0;
+    int16_t Value[4] = {0, 0, 0, 0};
+};
+
+using Frame = std::array<uint8_t, kFrameSize>;
+
+// Last frame taken from the receive ring and its header.
+extern Frame Msg;
+extern MsgHead Rinfo;
+extern uint8_t EchoToken[2];
+extern QString ChatText;
+extern uint8_t OpByte;
+extern uint8_t KouUse;
+extern Frame LoginFrame;
+// Player names from command 3, by server seat index (not relative seat).
+extern QString PlayerName[4];
+
+extern uint8_t SendBuf[kRingSize];
+extern uint8_t RecvBuf[kRingSize];
+extern int32_t SendWrite, SendRead, RecvWrite, RecvRead;
+extern bool SendPending;
+extern int32_t SendTicks;
+extern bool DataArrived;
+extern int32_t RecvIdleTicks;
+
+void ResetNetBuffers();
+// Encodes one frame from the header (and ChatText for command 19) into the send ring.
+void Bianma(const MsgHead& info);
+// Queues a prepared frame; writes EchoToken into bytes 260 and 261 of buf first.
+void SendRawFrame(Frame& buf);
+// Takes the frame at RecvRead into Msg and Rinfo (at least one whole frame must be queued).
+void Jiema(uint8_t* ring);

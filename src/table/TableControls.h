@@ -1,0 +1,5 @@
+#pragma once
+// Controls of the table window owned by this folder; MainForm inherits them so they keep their names
+// (MainForm::instance().Name). The folder's layout routine creates them on Pic1.
+
+struct TableControls {};
