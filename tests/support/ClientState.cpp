@@ -17,7 +17,8 @@
 
 namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
-}
+std::unique_ptr<QTemporaryDir> g_linkDir;
+} // namespace
 
 namespace ClientState {
 
@@ -52,6 +53,11 @@ void Reset() {
     MsgBox::ClearRecorded();
     Process::ThrowOnEnd();
     Clock::InstallFake();
+    // Window-link sockets of this test program apart from those of programs running beside it.
+    if (!g_linkDir) {
+        g_linkDir = std::make_unique<QTemporaryDir>();
+        qputenv("TESMOR_LINK_DIR", (g_linkDir->path() + QStringLiteral("/link")).toUtf8());
+    }
 }
 
 QString FreshProgramFolder() {
