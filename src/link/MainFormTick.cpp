@@ -244,10 +244,12 @@ void MainForm::TimerBong_Timer() {
     }
     if (BlinkTicks >= 8) BlinkTicks = 0;
 
-    const float now = static_cast<float>(Clock::SecondsOfDay());
+    // The time of day is read only while a countdown runs.
+    const bool countdowns = LoggedIn && (CountdownOn || HandEndOn);
+    const float now = countdowns ? static_cast<float>(Clock::SecondsOfDay()) : 0.0f;
 
     // Decision countdown, one step per second of the time of day.
-    if (LoggedIn && CountdownOn && stepDue(CountdownStamp, now)) {
+    if (countdowns && CountdownOn && stepDue(CountdownStamp, now)) {
         CountdownStamp = now;
         if (TimeLeft > 0) --TimeLeft;
         if (TimeLeft <= 0 && MyTurn) {
@@ -275,7 +277,7 @@ void MainForm::TimerBong_Timer() {
     }
 
     // End-of-hand (or koupai) countdown.
-    if (LoggedIn && HandEndOn && stepDue(HandEndStamp, now)) {
+    if (countdowns && HandEndOn && stepDue(HandEndStamp, now)) {
         HandEndStamp = now;
         if (TimeLeft > 0) {
             --TimeLeft;

@@ -10,6 +10,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
 
@@ -53,6 +54,7 @@ void Reset() {
     MsgBox::ClearRecorded();
     Process::ThrowOnEnd();
     Clock::InstallFake();
+    Timer::SetManual(true);
     // Window-link sockets of this test program apart from those of programs running beside it.
     if (!g_linkDir) {
         g_linkDir = std::make_unique<QTemporaryDir>();
