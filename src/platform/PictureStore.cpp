@@ -7,7 +7,6 @@
 
 namespace {
 QHash<int, QPixmap> g_cache;
-std::function<bool(int)> g_standIns;
 QString PathOf(int id) {
     return QStringLiteral(":/pictures/%1").arg(id);
 }
@@ -32,6 +31,10 @@ QImage Image(int id) {
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf);
     return reader.read();
+}
+
+namespace {
+std::function<bool(int)> g_standIns;
 }
 
 QPixmap Pixmap(int id) {
