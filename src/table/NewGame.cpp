@@ -12,7 +12,6 @@
 #include "table/TileImages.h"
 
 #include <QApplication>
-#include <QRegularExpression>
 #include <algorithm>
 #include <random>
 
@@ -96,13 +95,16 @@ void PlayEffect(int entry) {
     if (SoundOn == -1) Mod_Sound::PlaySound(WavFile[entry], 0, 0);
 }
 
-// Hides every child of Pic1 whose system name is `name` or `name(i)` (controls of other folders).
-void HideNamed(const QString& name) {
-    QWidget* pic = F().Pic1;
-    if (!pic) return;
-    const QRegularExpression re(QStringLiteral("^%1(\\(\\d+\\))?$").arg(QRegularExpression::escape(name)));
-    for (QWidget* w : pic->findChildren<QWidget*>(re))
-        w->hide();
+// Hides the claim code's chow and kong choice pictures; they exist once that folder declares them.
+template <class Form> void HideChoices(Form& f) {
+    if constexpr (requires { f.Chi.Has(0); }) {
+        for (int i = f.Chi.LBound(); i <= f.Chi.UBound(); ++i)
+            if (f.Chi.Has(i)) f.Chi[i]->hide();
+    }
+    if constexpr (requires { f.Gang.Has(0); }) {
+        for (int i = f.Gang.LBound(); i <= f.Gang.UBound(); ++i)
+            if (f.Gang.Has(i)) f.Gang[i]->hide();
+    }
 }
 
 void HideTalkWindow() {
@@ -683,8 +685,7 @@ void ClearDesk() {
         f.Speak[n]->hide();
         f.tsSpeak[n]->hide();
     }
-    HideNamed(QStringLiteral("Chi"));
-    HideNamed(QStringLiteral("Gang"));
+    HideChoices(f);
     HideTalkWindow();
 
     BaseTileSizes();
