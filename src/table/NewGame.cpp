@@ -871,6 +871,8 @@ void ThrowDice(int dealer, int16_t (&dice)[4]) {
 int16_t ShowSeatLots(int16_t seatIdx) {
     MainForm& f = F();
     PlayEffect(3);
+    // The reveal can come before the first new hand has set the tile sizes; unsized tiles would not show.
+    if (mjWidth[0] <= 0 || mjHeight[0] <= 0) BaseTileSizes();
     const double x0 = f.Pic1->width() / 2.0 - 2.0 * mjWidth[0];
     const int y0 = RoundEven(f.Pic1->height() / 2.0 - mjHeight[0]);
     for (int i = 0; i <= 3; ++i) {

@@ -166,7 +166,8 @@ TEST_P(Hand, DiceSeatWindAndCompass) {
     EXPECT_EQ(f.Sai_Image[0]->resId(), 161 + 5);
     EXPECT_EQ(f.Sai_Image[1]->resId(), 161 + 5);
 
-    // Seat-wind reveal: index 0 北, 1 西, 2 南, 3 东 on one of four standing backs.
+    // Seat-wind reveal: index 0 北, 1 西, 2 南, 3 东 on one of four standing backs; before any new hand too.
+    mjWidth[0] = mjHeight[0] = 0;
     const int wind[4] = {147, 146, 145, 144};
     for (int16_t idx = 0; idx < 4; ++idx) {
         const int64_t t0 = Clock::FakePausedMs();
@@ -186,6 +187,7 @@ TEST_P(Hand, DiceSeatWindAndCompass) {
         EXPECT_EQ(faces, 1);
     }
     EXPECT_EQ(f.MJ_Image[1]->x() - f.MJ_Image[0]->x(), mjWidth[0]);
+    EXPECT_EQ(f.MJ_Image[0]->size(), QSize(S(36), S(50)));
 
     // Compass: seat bit 1, 2, 4, 8 gives 126..129; no seat yet becomes bit 1.
     custom[0].seat = 0;
