@@ -250,10 +250,18 @@ TEST_P(Hand, DealDrawAndDiscardOfAWholeHand) {
     EXPECT_EQ(custom[0].sum, 13);
     EXPECT_EQ(custom[0].mj[16].value, hand[12]); // not sorted yet: the dealer waits for the 14th
     const int64_t t0 = Clock::FakePausedMs();
+    // During the pause the whole hand shows standing backs.
+    int backsInPause = 0;
+    Clock::SetRepaintHook([&] {
+        for (int i = 0; i < custom[0].sum; ++i)
+            if (f.MJ_Image[custom[0].mj[4 + i].img]->resId() == BackId(0, kBackStanding)) ++backsInPause;
+    });
     {
         int16_t v[4] = {0, 0, 0, hand[next++]};
         Operate::MoPai(bits[0], 1, v);
     }
+    Clock::SetRepaintHook(nullptr);
+    EXPECT_EQ(backsInPause, 14);
     EXPECT_EQ(Clock::FakePausedMs() - t0, 1000);
     EXPECT_EQ(custom[0].sum, 14);
     std::vector<int16_t> sorted(hand, hand + 14);
