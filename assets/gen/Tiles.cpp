@@ -281,8 +281,8 @@ void Characters(QPainter& p, const QRectF& r, int n, double weight) {
     Paint::Text(p, top.adjusted(r.width() * 0.06, H * 0.03, -r.width() * 0.06, -H * 0.01),
                 QString::fromUtf8(kNumerals[n - 1]), kInk, Paint::Fit::Em, weight * 1.5, Qt::transparent, 0,
                 1.12);
-    Paint::Text(p, bottom.adjusted(r.width() * 0.02, 0, -r.width() * 0.02, -H * 0.02), QStringLiteral("萬"),
-                kRed, Paint::Fit::Tight, weight * 0.8);
+    Paint::Text(p, bottom.adjusted(r.width() * 0.02, 0, -r.width() * 0.02, -H * 0.02),
+                H < 34 ? QStringLiteral("万") : QStringLiteral("萬"), kRed, Paint::Fit::Tight, weight * 0.8);
 }
 
 void Honour(QPainter& p, const QRectF& r, int n, double weight) {
