@@ -283,7 +283,11 @@ inline std::vector<Spec> Table() {
     add(2044, 437, 367, "bet rules panel");
     add(2045, 718, 293, "prize winner list panel 中奖榜");
     add(2046, 320, 180, "chat log window background");
-    add(2047, 260, 90, "speech bubble window");
+    add(2050, 174, 92, "speech bubble window, seat 0 (tail down at the bottom left)");
+    add(2051, 198, 92, "speech bubble window, seat 1 (tail left)");
+    add(2052, 208, 104, "speech bubble window, seat 2 (tail up at the top left)");
+    add(2053, 208, 104, "speech bubble window, seat 3 (tail right)");
+    add(2054, 114, 114, "jade exchange cell frame");
     add(2048, 1024, 768, "table background");
     return t;
 }

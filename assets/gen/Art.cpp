@@ -1148,8 +1148,26 @@ QImage Design(const Pictures::Spec& s) {
         Paint::Text(p, QRectF(8, 8, 80, 17), U("奖池"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.5);
         break;
     }
-    case 2047: {
-        Paint::Bubble(p, Full(s), 1, QColor(0xff, 0xfb, 0xe8), QColor(0xb0, 0x7a, 0x20));
+    case 2050:
+    case 2051:
+    case 2052:
+    case 2053: { // white with a grey shadow edge; the surround stays transparent
+        static const int dir[4] = {3, 0, 1, 2};
+        const QRectF r = Full(s).adjusted(0, 0, -3, -3);
+        p.save();
+        p.translate(3, 3);
+        Paint::Bubble(p, r, dir[s.id - 2050], QColor(0x90, 0x90, 0x90), QColor(0x90, 0x90, 0x90));
+        p.restore();
+        Paint::Bubble(p, r, dir[s.id - 2050], Qt::white, QColor(0xa0, 0xa0, 0xa0));
+        break;
+    }
+    case 2054: {
+        p.setPen(QPen(kGold, 3));
+        p.setBrush(QColor(0xfa, 0xf0, 0xd8));
+        p.drawRoundedRect(QRectF(2, 2, s.w - 4, s.h - 4), 10, 10);
+        p.setPen(QPen(kGold.darker(140), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(QRectF(6, 6, s.w - 12, s.h - 12), 7, 7);
         break;
     }
     default: {
@@ -1157,14 +1175,33 @@ QImage Design(const Pictures::Spec& s) {
             int id;
             const char* title;
         } titles[] = {{2030, "快捷短语"}, {2031, "动态表情"}, {2032, "设置"},     {2033, "历史战绩"},
-                      {2034, "结算"},     {2035, "玩家信息"}, {2036, "游戏规则"}, {2037, "仓库"},
+                      {2034, ""},         {2035, "玩家信息"}, {2036, "游戏规则"}, {2037, "仓库"},
                       {2038, "翡翠兑换"}, {2039, "比赛"},     {2040, "排行榜"},   {2041, ""},
                       {2042, "香烟商店"}, {2044, "下注规则"}, {2045, "中奖榜"},   {2046, "聊天记录"}};
         QString title;
         for (const auto& t : titles)
             if (t.id == s.id) title = U(t.title);
         Paint::Panel(p, Full(s), title);
-        if (s.id == 2033 || s.id == 2034 || s.id == 2037 || s.id == 2038 || s.id == 2039 || s.id == 2040) {
+        const QColor well(0xf0, 0xd8, 0xb0), wellEdge(0x9a, 0x6a, 0x30);
+        if (s.id == 2034) { // four seat columns: head box, upper and lower panel
+            for (int c = 0; c < 4; ++c) {
+                const double x = 6 + c * 159.5;
+                p.setPen(QPen(wellEdge, 1));
+                p.setBrush(well.darker(115));
+                p.drawRoundedRect(QRectF(x, 28, 152, 52), 5, 5);
+                p.setBrush(well);
+                p.drawRoundedRect(QRectF(x, 84, 152, 330), 5, 5);
+                p.drawRoundedRect(QRectF(x + 2, 420, 150, 52), 5, 5);
+            }
+        }
+        if (s.id == 2037) { // the eight goods cells
+            for (int k = 0; k < 8; ++k) {
+                p.setPen(QPen(wellEdge, 1.5));
+                p.setBrush(QColor(0x3a, 0x22, 0x12));
+                p.drawRoundedRect(QRectF(29 + (k % 4) * 64, (k < 4 ? 65 : 121), 47, 47), 4, 4);
+            }
+        }
+        if (s.id == 2033 || s.id == 2034 || s.id == 2038 || s.id == 2039 || s.id == 2040) {
             // close and minimise marks at the top right, where the windows put their hot spots
             p.setPen(QPen(QColor(0xff, 0xe8, 0xb0), 2, Qt::SolidLine, Qt::RoundCap));
             const double x = s.w - 22, y = 12;

@@ -124,7 +124,7 @@ void Panel(QPainter& p, const QRectF& rIn, const QString& title, QColor body, QC
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(r.adjusted(inset, inset, -inset, -inset), rad * 0.7, rad * 0.7);
     if (!title.isEmpty()) {
-        const double th = std::clamp(r.height() * 0.09, 16.0, 30.0);
+        const double th = std::clamp(r.height() * 0.07, 18.0, 24.0);
         const QRectF band(r.left() + inset * 2, r.top() + inset * 2, r.width() - inset * 4, th);
         QLinearGradient bg(band.topLeft(), band.bottomLeft());
         bg.setColorAt(0, frame.lighter(120));
@@ -152,6 +152,11 @@ QRectF Bubble(QPainter& p, const QRectF& r, int dir, QColor fill, QColor border)
         tip << QPointF(body.left() + body.width() * 0.35, body.top() + 2)
             << QPointF(body.left() + body.width() * 0.25, r.top() + 1)
             << QPointF(body.left() + body.width() * 0.58, body.top() + 2);
+    } else if (dir == 3) {
+        body.setBottom(body.bottom() - tail);
+        tip << QPointF(body.left() + body.width() * 0.2, body.bottom() - 2)
+            << QPointF(body.left() + body.width() * 0.1, r.bottom() - 1)
+            << QPointF(body.left() + body.width() * 0.4, body.bottom() - 2);
     } else {
         body.setRight(body.right() - tail);
         tip << QPointF(body.right() - 2, body.top() + body.height() * 0.25)

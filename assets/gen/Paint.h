@@ -33,7 +33,7 @@ void Button(QPainter& p, const QRectF& r, QColor base, const QString& caption, i
 void Panel(QPainter& p, const QRectF& r, const QString& title, QColor body = QColor(0x6b, 0x3a, 0x1f),
            QColor frame = QColor(0xd9, 0xa4, 0x41));
 
-// A speech bubble filling r with its tail towards dir (0 left, 1 up, 2 right); returns the body rectangle.
+// A speech bubble filling r with its tail towards dir (0 left, 1 up, 2 right, 3 down); returns the body.
 QRectF Bubble(QPainter& p, const QRectF& r, int dir, QColor fill, QColor border);
 
 void Arrow(QPainter& p, const QRectF& r, int dir, QColor color); // dir 0 left, 1 up, 2 right, 3 down
