@@ -1,5 +1,6 @@
 #include "support/ClientState.h"
 
+#include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -40,6 +41,8 @@ void Reset() {
     SendTicks = RecvIdleTicks = 0;
     for (SeatRec& s : custom)
         s = SeatRec{};
+    for (DetailRec& d : Detail)
+        d = DetailRec{};
     InGame = HandStarted = KouPaiDone = PropScorePending = 0;
     BlinkImg = -1;
     ProxyDone = -1;
