@@ -115,8 +115,8 @@ void Table::StartHand(int64_t now) {
         for (Tile t : nextWall_)
             Rules::TakeTile(rest, t);
         wall_ = nextWall_;
-        wall_.insert(wall_.end(), rest.begin(), rest.end());
-        wall_.resize(Rules::kWallSize);
+        if (!nextWhole_ || wall_.size() < 53) wall_.insert(wall_.end(), rest.begin(), rest.end());
+        if (wall_.size() > size_t(Rules::kWallSize)) wall_.resize(Rules::kWallSize);
         wild_ = nextWild_;
         nextWall_.clear();
     }

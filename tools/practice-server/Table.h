@@ -68,10 +68,12 @@ class Table {
     bool promptOpen() const { return promptOpen_; }
     int promptBits() const { return promptBits_; }
     uint8_t serial() const { return serial_; }
-    // Tests arrange a hand: the wall is used in order from `tiles` (the rest of the usual set follows).
-    void SetNextWall(const std::vector<Rules::Tile>& tiles, Rules::Tile wild) {
+    // Tests arrange the next hand: the wall is used in order from `tiles`, the rest of the set after them
+    // (or, with `whole`, the wall is exactly `tiles`).
+    void SetNextWall(const std::vector<Rules::Tile>& tiles, Rules::Tile wild, bool whole = false) {
         nextWall_ = tiles;
         nextWild_ = wild;
+        nextWhole_ = whole;
     }
 
     static uint8_t Bit(int seat) { return uint8_t(1 << (seat & 3)); }
@@ -130,6 +132,7 @@ class Table {
 
     std::vector<Rules::Tile> wall_, nextWall_;
     Rules::Tile nextWild_ = 0;
+    bool nextWhole_ = false;
     int head_ = 0, tail_ = 0;
     int dealer_ = 0, turn_ = 0, handNo_ = 0, claimsThisHand_ = 0;
     Rules::Tile wild_ = 0, indicator_ = 0;
