@@ -534,7 +534,7 @@ void Table::EndHand(int64_t now) {
         return;
     }
     phase_ = Phase::HandOver;
-    Schedule(Pause(2000, now), Step::RobotsReady);
+    Schedule(Pause(4000, now), Step::RobotsReady);
 }
 
 void Table::RobotsReady(int64_t now) {
