@@ -1161,6 +1161,16 @@ QImage Design(const Pictures::Spec& s) {
         Paint::Bubble(p, r, dir[s.id - 2050], Qt::white, QColor(0xa0, 0xa0, 0xa0));
         break;
     }
+    case 2060:
+    case 2061:
+    case 2062:
+    case 2063:
+    case 2064: {
+        static const char* rows[5] = {"背景音乐", "系统声音", "功能声音", "方言选择", "视频功能"};
+        Paint::Text(p, QRectF(4, 6, s.w - 8, s.h - 12), U(rows[s.id - 2060]), QColor(0xff, 0xe8, 0xb0),
+                    Fit::Em, 0.6, QColor(0x40, 0x18, 0x04), 1.2);
+        break;
+    }
     case 2054: {
         p.setPen(QPen(kGold, 3));
         p.setBrush(QColor(0xfa, 0xf0, 0xd8));
