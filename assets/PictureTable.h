@@ -82,9 +82,9 @@ inline std::vector<Spec> Table() {
     }
     add(158, 64, 18, "caption 报告错误");
     for (int i = 0; i < 6; ++i)
-        add(161 + i, 36, 36, "die face " + std::to_string(i + 1));
+        add(161 + i, 44, 44, "die face " + std::to_string(i + 1));
     for (int i = 0; i < 10; ++i)
-        add(167 + i, 36, 36, "rolling die, frame " + std::to_string(i + 1), 3);
+        add(167 + i, 44, 44, "rolling die, frame " + std::to_string(i + 1), 3);
     // Claim bubbles: one shape per other seat (row 1 left, 2 top, 3 right), columns 0 chow, 1 pung,
     // 2 kong, 7 win.
     static const int bubbleBase[3] = {183, 484, 492};

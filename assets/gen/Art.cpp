@@ -224,8 +224,8 @@ QList<QImage> Dice(const Pictures::Spec& s) {
         const int face = (k * 7 + f * 3) % 6 + 1;
         p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
         for (int l = 0; l < 3; ++l) { // motion lines
-            const double y = 8 + l * 10;
-            p.drawLine(QPointF(1, y + (k % 3)), QPointF(7 + l * 2, y + (k % 3)));
+            const double y = s.h * (0.22 + l * 0.25) + (k % 3);
+            p.drawLine(QPointF(1, y), QPointF(s.w * (0.18 + l * 0.05), y));
         }
         Die(p, QRectF(4, 3, s.w - 6, s.h - 6), face, angle, 0.75 + 0.25 * std::cos((k + f) * 0.9));
         p.end();
