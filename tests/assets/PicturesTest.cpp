@@ -10,6 +10,14 @@
 
 namespace {
 
+int ImageCount(int id) {
+    QByteArray bytes = PictureStore::Bytes(id);
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    return QImageReader(&buf).imageCount();
+}
+
+// Frames actually decoded, one after the other.
 int FrameCount(int id) {
     QByteArray bytes = PictureStore::Bytes(id);
     QBuffer buf(&bytes);
