@@ -1171,6 +1171,41 @@ QImage Design(const Pictures::Spec& s) {
                     Fit::Em, 0.6, QColor(0x40, 0x18, 0x04), 1.2);
         break;
     }
+    case 2070:
+    case 2071: { // a wooden chest with gold bands; the open one shows its lid up and gold inside
+        const bool open = s.id == 2071;
+        const QColor wood(0x9a, 0x52, 0x1c);
+        const double w = s.w, h = s.h;
+        const QRectF body(w * 0.08, h * 0.42, w * 0.84, h * 0.54);
+        if (open) {
+            p.setPen(QPen(wood.darker(170), 1.2));
+            p.setBrush(wood.darker(115));
+            p.drawRoundedRect(QRectF(w * 0.1, h * 0.04, w * 0.8, h * 0.34), 6, 6);
+            QRadialGradient glow(QPointF(w / 2, h * 0.44), w * 0.45);
+            glow.setColorAt(0, QColor(0xff, 0xf0, 0x90));
+            glow.setColorAt(1, QColor(0xe0, 0xa0, 0x10));
+            p.setBrush(glow);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(w / 2, h * 0.44), w * 0.38, h * 0.12);
+        } else {
+            p.setPen(QPen(wood.darker(170), 1.2));
+            p.setBrush(wood.lighter(110));
+            p.drawChord(QRectF(w * 0.08, h * 0.1, w * 0.84, h * 0.64), 0, 180 * 16);
+        }
+        QLinearGradient g(body.topLeft(), body.bottomLeft());
+        g.setColorAt(0, wood.lighter(120));
+        g.setColorAt(1, wood.darker(130));
+        p.setPen(QPen(wood.darker(170), 1.2));
+        p.setBrush(g);
+        p.drawRoundedRect(body, 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGold);
+        p.drawRect(QRectF(body.left() + body.width() * 0.18, body.top(), body.width() * 0.08, body.height()));
+        p.drawRect(
+            QRectF(body.right() - body.width() * 0.26, body.top(), body.width() * 0.08, body.height()));
+        p.drawRoundedRect(QRectF(w / 2 - w * 0.07, body.top() - h * 0.02, w * 0.14, h * 0.18), 2, 2);
+        break;
+    }
     case 2054: {
         p.setPen(QPen(kGold, 3));
         p.setBrush(QColor(0xfa, 0xf0, 0xd8));
