@@ -288,6 +288,7 @@ inline std::vector<Spec> Table() {
     add(2052, 208, 104, "speech bubble window, seat 2 (tail up at the top left)");
     add(2053, 208, 104, "speech bubble window, seat 3 (tail right)");
     add(2054, 114, 114, "jade exchange cell frame");
+    add(2072, 96, 96, "random seat change mark, turning arrows", 8);
     add(2070, 64, 56, "treasure chest, closed (for a props plug-in stand-in)");
     add(2071, 80, 70, "treasure chest, open (for a props plug-in stand-in)");
     static const char* settingRows[5] = {"背景音乐", "系统声音", "功能声音", "方言选择", "视频功能"};

@@ -1470,6 +1470,38 @@ QImage VideoBackground(const Pictures::Spec& s) {
     return img;
 }
 
+// Two arrows chasing each other round a circle, turned a little further in every frame.
+QImage SeatChange(const Pictures::Spec& s, int f) {
+    QImage img = Canvas(s);
+    QPainter p;
+    Paint::Begin(p, img);
+    const QPointF c(s.w / 2.0, s.h / 2.0);
+    const double R = s.w * 0.36;
+    p.translate(c);
+    p.rotate(f * 360.0 / s.frames / 2);
+    for (int k = 0; k < 2; ++k) {
+        p.save();
+        p.rotate(k * 180);
+        p.setPen(
+            QPen(k ? QColor(0x30, 0x90, 0xe0) : QColor(0xf0, 0x90, 0x20), 8, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-R, -R, 2 * R, 2 * R), 20 * 16, 140 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(k ? QColor(0x30, 0x90, 0xe0) : QColor(0xf0, 0x90, 0x20));
+        const double a = 160 * M_PI / 180;
+        const QPointF tip(std::cos(a) * R, -std::sin(a) * R);
+        QPolygonF head;
+        head << tip + QPointF(-10, 0) << tip + QPointF(8, -6) << tip + QPointF(6, 12);
+        p.drawPolygon(head);
+        p.restore();
+    }
+    p.resetTransform();
+    Paint::Text(p, QRectF(c.x() - 22, c.y() - 12, 44, 24), U("换座"), Qt::white, Fit::Em, 0.8,
+                QColor(0x40, 0x20, 0x00), 1.4);
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int FrameDelayCs(const Pictures::Spec& spec) {
@@ -1513,6 +1545,12 @@ QList<QImage> DrawPicture(const Pictures::Spec& s) {
         const int i = id - 1850;
         const bool hover = (i >= 4 && i <= 7) || i == 9 || i == 11;
         return {SmallIcon(s, U(kind[i]), hover)};
+    }
+    if (id == 2072) {
+        QList<QImage> frames;
+        for (int f = 0; f < s.frames; ++f)
+            frames << SeatChange(s, f);
+        return frames;
     }
     if (id == 777 || id == 2048) return {TableBackground(s)};
     if (id == 2000) return {SkinBitmap(s)};
