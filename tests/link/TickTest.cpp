@@ -137,6 +137,29 @@ TEST_F(TickTest, LoginGoesOutOnceConnectedWithNothingUndecodedAndTheHallIsToldMe
     EXPECT_TRUE(sent().empty()) << "sent once";
 }
 
+TEST_F(TickTest, OneTickSendsThenDecodesThenLogsIn) {
+    // A queued frame, a received frame and a due login meet in one tick: the queued frame leaves first
+    // with the token it was queued with, the received frame is dispatched next (new token), and the
+    // login frame, now that nothing waits undecoded, goes out last with the new token.
+    form().BuildLoginFrame();
+    NeedLogin = true;
+    EchoToken[0] = 1;
+    queue(24);
+    Frame in = FB::Make(9, 1);
+    FB::PutEcho(in, 2, 0);
+    sock().FakeReceive(FB::Bytes(in));
+    RecvIdleTicks = 1;
+    LoginTicks = 3;
+    SendTicks = 0;
+    form().TimerBong_Timer();
+    const auto s = sent();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(FB::Cmd(s[0]), 24);
+    EXPECT_EQ(s[0][260], 1);
+    EXPECT_EQ(FB::Cmd(s[1]), 18);
+    EXPECT_EQ(s[1][260], 2);
+}
+
 TEST_F(TickTest, PropsFramesOfCommand45AreHeldOnce) {
     HoldSend1 = -1;
     HoldSend2 = -1;
