@@ -361,11 +361,13 @@ void MainForm::BossKeyHide() {
 void MainForm::Form_Resize() {
     if (windowState() & Qt::WindowMinimized) return;
     raise();
+    activateWindow();
     if (BossKey) {
         // The turn time in force before the boss key comes back (1 s in robot mode, 8 s or the server's).
         TurnTime = BossTurnTime;
         BossKey = 0;
     }
+    if (Chat && Chat->isEnabled() && !Chat->isHidden()) Chat->setFocus();
     MinimizeHall();
     TimeoutCount = 0;
     if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->FixBuffPos();
