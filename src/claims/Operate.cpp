@@ -1,0 +1,16 @@
+#include "claims/Operate.h"
+
+#include "link/Frame.h"
+#include "table/SeatRec.h"
+
+namespace Operate {
+void ShowScoreSheet() {}
+} // namespace Operate
+
+void SendKouPaiNo() {
+    MsgHead h;
+    h.cmd = 8;
+    h.seat = custom[0].seat;
+    h.Value[3] = 0;
+    Bianma(h);
+}
