@@ -6,9 +6,20 @@
 #include <QImageReader>
 #include <QPainter>
 
+#ifdef TESMOR_HAS_PICTURES
+// The compiled pictures sit in a static library; initialising them by name keeps them linked in.
+static void InitPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
+#endif
+
 namespace {
 QHash<int, QPixmap> g_cache;
 QString PathOf(int id) {
+#ifdef TESMOR_HAS_PICTURES
+    static const bool registered = (InitPictures(), true);
+    (void)registered;
+#endif
     return QStringLiteral(":/pictures/%1").arg(id);
 }
 } // namespace
