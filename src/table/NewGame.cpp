@@ -113,6 +113,16 @@ void HideTalkWindow() {
         if (w->objectName() == QLatin1String("Talk")) w->hide();
 }
 
+// The table's felt, scaled to the table picture as the window was fitted to the screen.
+void PaintFelt(QWidget* p) {
+    const QPixmap felt = Image_Resource::GetResPicture(2048, QStringLiteral("GIF"));
+    if (felt.isNull() || p->size().isEmpty()) return;
+    QPalette pal = p->palette();
+    pal.setBrush(QPalette::Window, felt.scaled(p->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
+}
+
 } // namespace
 
 namespace NewGame {
@@ -252,20 +262,13 @@ void CreateDeskControls() {
     for (int i = 1; i <= 3; ++i)
         design(f.ImgKuang[i], 2022);
     design(f.Bank, 450);
-    const QPixmap felt = Image_Resource::GetResPicture(2048, QStringLiteral("GIF"));
-    if (!felt.isNull() && !p->size().isEmpty()) {
-        QPalette pal = p->palette();
-        pal.setBrush(QPalette::Window,
-                     felt.scaled(p->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-        p->setPalette(pal);
-        p->setAutoFillBackground(true);
-    }
 }
 
 void InitDeskLayout() {
     CreateDeskControls();
     MainForm& f = F();
     const bool small = SmallScreen();
+    PaintFelt(f.Pic1);
 
     // 1. Start-countdown pictures.
     for (int i = 0; i <= 2; ++i) {
