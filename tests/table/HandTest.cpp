@@ -445,6 +445,7 @@ TEST_P(Hand, OwnDiscardConfirmedOrRepaired) {
     Operate::DaPai(c.seat, 0x89, 0);
     EXPECT_EQ(c.sum, 4);
     EXPECT_EQ(isMyClickMJ, 0);
+    EXPECT_EQ(f.MJ_Image[40]->resId(), FaceId(0, 0x89));
     // Tile 0 changes only the last discard code.
     OutSeat = 2;
     Operate::DaPai(c.seat, 0, 0);
