@@ -1,0 +1,3 @@
+#include "ai/AI.h"
+
+int16_t SeenTiles[4][10] = {};
