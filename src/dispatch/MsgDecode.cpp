@@ -35,6 +35,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <stdexcept>
 
 int16_t DetailNum = 0;
 int16_t SnapshotNum = 0;
@@ -60,6 +61,12 @@ constexpr QRgb kRed = 0xFF0000;
 
 MainForm& F() {
     return MainForm::instance();
+}
+
+// A control of the window that was never created is a run-time failure, as indexing a missing one is.
+template <class T> T& C(T* c) {
+    if (!c) throw std::logic_error("control not loaded");
+    return *c;
 }
 
 int Px(double v) {
@@ -114,14 +121,14 @@ void SendHead(int16_t cmd, int16_t v0) {
 
 void ShowCountdownAt(int x, int y) {
     MainForm& f = F();
-    f.Time_Img->move(x, y);
-    f.Number->move(Px(x + 48 * ScaleX), Px(y + 5 * ScaleY));
-    f.Number->setText(QString::number(TimeLeft));
+    C(f.Time_Img).move(x, y);
+    C(f.Number).move(Px(x + 48 * ScaleX), Px(y + 5 * ScaleY));
+    C(f.Number).setText(QString::number(TimeLeft));
     ForeColor(f.Number, kGreen);
-    f.Number->setVisible(true);
-    f.Time_Img->setVisible(true);
-    f.Time_Img->raise();
-    f.Number->raise();
+    C(f.Number).setVisible(true);
+    C(f.Time_Img).setVisible(true);
+    C(f.Time_Img).raise();
+    C(f.Number).raise();
     CountdownOn = true;
     CountdownTicks = 0;
 }
@@ -279,17 +286,17 @@ void OnNewHand(MsgHead& info) {
     if (doubling != 0) {
         for (int i = 0; i < 3; ++i)
             f.lbfont[i]->setVisible(false);
-        f.lblDifen->setText(QString::number(info.Value[2] + info.Value[3]));
-        f.lblDifen->setVisible(true);
-        f.imgBeishu->setVisible(true);
+        C(f.lblDifen).setText(QString::number(info.Value[2] + info.Value[3]));
+        C(f.lblDifen).setVisible(true);
+        C(f.imgBeishu).setVisible(true);
         // Without a dealer the dice were not corrected: a 0 shows as the face one.
         Pic(f.imgsezi[0], ResDice[static_cast<size_t>(std::max<int>(info.Value[2], 1) - 1)]);
         Pic(f.imgsezi[1], ResDice[static_cast<size_t>(std::max<int>(info.Value[3], 1) - 1)]);
         f.imgsezi[0]->setVisible(true);
         f.imgsezi[1]->setVisible(true);
     } else {
-        f.lblDifen->setVisible(false);
-        f.imgBeishu->setVisible(false);
+        C(f.lblDifen).setVisible(false);
+        C(f.imgBeishu).setVisible(false);
         f.imgsezi[0]->setVisible(false);
         f.imgsezi[1]->setVisible(false);
         for (int i = 0; i < 3; ++i) {
@@ -298,18 +305,18 @@ void OnNewHand(MsgHead& info) {
         }
     }
     const bool wealth = WealthRate != 0;
-    f.Imgwealth->setVisible(wealth);
-    f.lbwealth->setVisible(wealth);
-    WealthText = f.lbwealth->text();
+    C(f.Imgwealth).setVisible(wealth);
+    C(f.lbwealth).setVisible(wealth);
+    WealthText = C(f.lbwealth).text();
     if (!found) {
         MsgBox::Show(QStringLiteral("有玩家退出，游戏结束！"), QCoreApplication::applicationName());
         RestoreHall();
         Process::End(0);
     }
-    f.ZhiNan->setVisible(true);
-    f.Host->setVisible(true);
-    f.Zhuang->setVisible(true);
-    f.Zhuang->raise();
+    C(f.ZhiNan).setVisible(true);
+    C(f.Host).setVisible(true);
+    C(f.Zhuang).setVisible(true);
+    C(f.Zhuang).raise();
     for (auto& row : SeenTiles)
         for (auto& c : row)
             c = 0;
@@ -357,10 +364,10 @@ void OnOperate(MsgHead& info) {
         if ((sum + 4 * KouPaiNum - KongCount[0] - 2) % 3 == 0) MayDiscard = -1;
         TimeLeft = BossKey ? 1 : static_cast<int16_t>(seconds < 2 ? 10 : seconds);
         MyTurn = -1;
-        const int x = f.Imgwealth->x();
-        const int y = Px(f.Imgwealth->y() + 200 * ScaleY);
-        f.Time_Img->move(x, y);
-        f.Number->move(Px(x + 48 * ScaleX), Px(y + 5 * ScaleY));
+        const int x = C(f.Imgwealth).x();
+        const int y = Px(C(f.Imgwealth).y() + 200 * ScaleY);
+        C(f.Time_Img).move(x, y);
+        C(f.Number).move(Px(x + 48 * ScaleX), Px(y + 5 * ScaleY));
         if (show) {
             TimeLeft = BossKey ? 1 : static_cast<int16_t>(seconds < 2 ? 8 : seconds);
             ShowCountdownAt(x, y);
@@ -386,23 +393,23 @@ void OnOperate(MsgHead& info) {
     info.seat = static_cast<uint8_t>(rel);
     TimeLeft = BossKey ? 1 : static_cast<int16_t>(seconds);
     MyTurn = 0;
-    int x = f.Time_Img->x(), y = f.Time_Img->y();
+    int x = C(f.Time_Img).x(), y = C(f.Time_Img).y();
     switch (rel) {
     case 0: // the watched player: his clock, never his answer
-        x = f.Imgwealth->x();
-        y = Px(f.Imgwealth->y() + 200 * ScaleY);
+        x = C(f.Imgwealth).x();
+        y = Px(C(f.Imgwealth).y() + 200 * ScaleY);
         break;
     case 1:
-        x = f.Host->x();
-        y = Px(f.Host->y() + f.Host->height() + 20 * ScaleY);
+        x = C(f.Host).x();
+        y = Px(C(f.Host).y() + C(f.Host).height() + 20 * ScaleY);
         break;
     case 2:
         x = Px(f.Tou[2]->x() - 20 * ScaleX);
-        y = Px(f.Host->y() - 40 * ScaleY);
+        y = Px(C(f.Host).y() - 40 * ScaleY);
         break;
     case 3:
-        x = f.Orvik->x();
-        y = f.Orvik->y() + f.Orvik->height();
+        x = C(f.Orvik).x();
+        y = C(f.Orvik).y() + C(f.Orvik).height();
         break;
     }
     ShowCountdownAt(x, y);
@@ -538,12 +545,12 @@ void OnResult(MsgHead& info) {
                     HandEndOn = true;
                     HandEndTicks = 0;
                     TimeLeft = 15;
-                    f.Number->setText(QStringLiteral("15"));
+                    C(f.Number).setText(QStringLiteral("15"));
                     ForeColor(f.Number, kGreen);
-                    f.Number->setVisible(true);
-                    f.Time_Img->setVisible(true);
-                    f.Time_Img->raise();
-                    f.Number->raise();
+                    C(f.Number).setVisible(true);
+                    C(f.Time_Img).setVisible(true);
+                    C(f.Time_Img).raise();
+                    C(f.Number).raise();
                 }
             }
             HandResultPending = 0;
@@ -686,10 +693,10 @@ void OnSetJoker(MsgHead& info) {
         f.AnNiu[i]->setEnabled(false);
         Pic(f.AnNiu[i], ResAnNiu[static_cast<size_t>(2 * i + 1)]);
     }
-    f.Zhuang->setText(QStringLiteral("北西南东北西南").mid(SeatIdx(info.seat), 1));
-    f.Host->setVisible(true);
-    f.Zhuang->setVisible(true);
-    f.Zhuang->raise();
+    C(f.Zhuang).setText(QStringLiteral("北西南东北西南").mid(SeatIdx(info.seat), 1));
+    C(f.Host).setVisible(true);
+    C(f.Zhuang).setVisible(true);
+    C(f.Zhuang).raise();
     DealerBit = info.seat;
     JokerCard = info.Value[2];
     JokerExtra = info.Value[3];
@@ -820,8 +827,8 @@ void HidePrompt() {
     MayDiscard = 0;
     CountdownOn = false;
     TimeLeft = TurnTime;
-    f.Time_Img->setVisible(false);
-    f.Number->setVisible(false);
+    C(f.Time_Img).setVisible(false);
+    C(f.Number).setVisible(false);
     for (int i = 1; i <= 4; ++i) {
         f.Operation[i]->setEnabled(false);
         f.Operation[i]->setVisible(false);
