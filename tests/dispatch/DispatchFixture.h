@@ -89,6 +89,8 @@ class DispatchTest : public ::testing::Test {
         Prop_GameDllState = 0;
         PropDllObj = nullptr;
         PropScoreReady = 0;
+        PropScorePending = 0;
+        ChestPending = 0;
         HoldSend1 = HoldSend2 = 0;
         PendingSend1.fill(0);
         PendingSend2.fill(0);
