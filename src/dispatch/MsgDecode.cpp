@@ -12,6 +12,7 @@
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "match/Mod_Match.h"
+#include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
@@ -130,7 +131,7 @@ void ShowCountdownAt(int x, int y) {
     C(f.Time_Img).raise();
     C(f.Number).raise();
     CountdownOn = true;
-    CountdownTicks = 0;
+    CountdownStamp = static_cast<float>(Clock::SecondsOfDay()); // the countdown restarts its second
 }
 
 // ---- The arms ----------------------------------------------------------------------------------------
@@ -198,7 +199,7 @@ void OnPlayerName(MsgHead&) {
     ShuffleAllowed = 0;
     if (WatchMode == 0 && G_MatchType <= 1) {
         FourSecOn = false;
-        TimerKeepAlive().setEnabled(false);
+        F().TimerKeepAlive.setEnabled(false);
     }
     ++ID_num;
     WaitFirstDeal = -1;
@@ -480,7 +481,7 @@ void OnResult(MsgHead& info) {
     score.State[rel + 4]->clear();
     custom[rel].gold = static_cast<Gold>(amount);
     if (++Fen_Num == 4) {
-        if (G_MatchType >= 2) TimerKeepAlive().setEnabled(true);
+        if (G_MatchType >= 2) F().TimerKeepAlive.setEnabled(true);
         if (g_can_buy_flg) {
             Mod_prize_chip::Send93(2, 3, g_buy_smoke_num);
             g_can_buy_flg = 0;
@@ -543,7 +544,7 @@ void OnResult(MsgHead& info) {
                 AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);
                 if (!WatchMode) {
                     HandEndOn = true;
-                    HandEndTicks = 0;
+                    HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
                     TimeLeft = 15;
                     C(f.Number).setText(QStringLiteral("15"));
                     ForeColor(f.Number, kGreen);
@@ -604,7 +605,7 @@ void OnLogin(MsgHead& info) {
     g_deferred.clear();
     for (double& t : SeatTotal)
         t = 0;
-    TimerKeepAlive().setEnabled(true);
+    F().TimerKeepAlive.setEnabled(true);
     JuNum = 0;
     StartBtnOn = -1;
     LoginSent = 0;
@@ -845,8 +846,8 @@ void MsgDecode(MsgHead& info) {
     // A player who leaves while the results are still coming waits until the sheet has been shown;
     // only that frame waits, the frames behind it go on.
     if (info.cmd == 21 && HandResultPending) {
-        if ((info.seat & 15) != (custom[0].seat & 15) && !TimerKeepAlive().Enabled())
-            TimerKeepAlive().setEnabled(true);
+        if ((info.seat & 15) != (custom[0].seat & 15) && !F().TimerKeepAlive.Enabled())
+            F().TimerKeepAlive.setEnabled(true);
         g_deferred.push_back({Msg, info});
         return;
     }

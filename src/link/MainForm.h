@@ -10,6 +10,8 @@
 #include "ui/table/InputControls.h"
 #include "video/VideoControls.h"
 
+#include "platform/Timer.h"
+
 #include <QWidget>
 
 // Scale factors of the table: 1.0, or 0.78125 on screens smaller than 1024 x 768.
@@ -34,6 +36,9 @@ class MainForm : public QWidget,
 
     // The table picture: 1024 x 768 at full scale, the parent of the table's controls.
     QWidget* Pic1 = nullptr;
+
+    // The heartbeat: command 24 every 5 s while enabled.
+    Timer TimerKeepAlive{5000};
 
   private:
     explicit MainForm(QWidget* parent = nullptr);

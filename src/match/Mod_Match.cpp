@@ -3,9 +3,14 @@
 int16_t G_MatchType = 0;
 int16_t ZoomAbort = 0;
 
-// Least form until the match code lands.
 namespace Mod_Match {
+// No match list yet: every table is an ordinary one.
+void initMatchData() {}
+int16_t GetMatchType(int32_t) {
+    return 1;
+}
+void ShowMainFormByMatchType() {}
+void RefreshMatchShow() {}
 void MsgDecodeMatch(Frame&) {}
 void MsgDecode_47(Frame&) {}
-void initMatchData() {}
 } // namespace Mod_Match

@@ -50,7 +50,8 @@ void ResImage::paintEvent(QPaintEvent*) {
 }
 
 void ResImage::mousePressEvent(QMouseEvent* e) {
-    emit mousePressed(static_cast<int>(e->button()), e->position().toPoint().x(), e->position().toPoint().y());
+    emit mousePressed(static_cast<int>(e->button()), e->position().toPoint().x(),
+                      e->position().toPoint().y());
 }
 
 void ResImage::mouseReleaseEvent(QMouseEvent* e) {

@@ -1,31 +1,34 @@
 #pragma once
-// Bridge to the optional props plug-in.
-#include "link/Frame.h"
+// The props plug-in bridge: the plug-in object, its state and the routines the link code calls.
+#include "link/PropDll.h"
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
-// Members of the plug-in that the table calls.
-class PropDll {
-  public:
-    virtual ~PropDll() = default;
-    virtual void Rec_MSG(Frame& frame) = 0;
-    virtual bool ClearUser(int16_t seat) = 0;
-    virtual void rec_state(int16_t kind, bool flag) = 0;
-    virtual void InitShowEnd() = 0;
-};
-
-extern int16_t Prop_GameDllState; // 0 none, 1 ready, 2 ready with chests, -1 not in use
-extern PropDll* PropDllObj;
+extern PropDll* PropDllObj;       // present while Prop_GameDllState > 0
+extern int16_t Prop_GameDllState; // -1 starting, 0 none, 1 ready, 2 ready with treasure chests
+extern int16_t PropSendOn;        // polling allowed
 extern int16_t PropScoreReady;
-extern int16_t PropResetPending;
 extern int16_t ChestPending;
+extern int16_t ChestRoundOn;
+extern int16_t ChestTicks;
+extern int16_t ChestSecondsLeft;
+extern int16_t PropPanelOn;
+extern int16_t PropResetPending; // armed by each new hand, consumed by a player leaving
+// The plug-in's score data of the hand.
 extern std::vector<double> PropScore;
-extern std::vector<QString> PropScoreName;
-extern std::vector<QString> PropScoreLines;
+extern QStringList PropScoreName;
+extern QStringList PropScoreLines;
 
 namespace Mod_Prop {
+void Prop_Exit(int16_t flag);
+void Prop_SysMsg(const QString& text);
+void Prop_ShowTip(const QString& text, const std::vector<int32_t>& rect, const std::vector<int32_t>& fmt);
+void PlayBaoXiang();
+void Prop_OpenBao(int16_t& index);
+void Prop_ShowHero();
+// Once per hand: the plug-in clears its per-hand display.
 void Prop_InitShowNext();
-void Prop_Exit(int16_t& flag);
 } // namespace Mod_Prop

@@ -16,6 +16,7 @@ void InitSoundPath();
 // default pack "00" "10". A suffix that is not a plain file-name tail gives an empty name.
 QString VoiceFile(int rel, const QString& suffix);
 // The same from the four fields.
-QString VoiceFileOf(const QString& voice1, const QString& voice2, int sex, int voiceSex, const QString& suffix);
+QString VoiceFileOf(const QString& voice1, const QString& voice2, int sex, int voiceSex,
+                    const QString& suffix);
 
 } // namespace Mod_Resource

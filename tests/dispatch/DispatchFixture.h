@@ -41,8 +41,17 @@ struct RecordingProp : PropDll {
         cleared.push_back(seat);
         return true;
     }
-    void rec_state(int16_t, bool) override { ++states; }
+    void rec_state(int, bool) override { ++states; }
     void InitShowEnd() override { ++showEnds; }
+    double CheckSendBuff() override { return 0; }
+    void GetSendBuff(QByteArray&, QString&, std::vector<uint8_t>&, int&, std::vector<int32_t>&,
+                     std::vector<int32_t>&) override {}
+    int GetScoreInfo(QStringList&, std::vector<double>&, QStringList&) override { return 0; }
+    void InitShowNext(bool) override {}
+    void SetKeyDown(int) override {}
+    void FixBuffPos() override {}
+    void UpdataMyProp(bool) override {}
+    void InitExit(int) override {}
 };
 
 class DispatchTest : public ::testing::Test {
@@ -58,6 +67,7 @@ class DispatchTest : public ::testing::Test {
         Image_Resource::InitResIds();
         NewGame::InitDeskLayout();
         ResetNetBuffers();
+        ResetLinkState();
         ResetDispatchState();
         for (auto& c : custom)
             c = SeatRec{};
@@ -107,7 +117,7 @@ class DispatchTest : public ::testing::Test {
         ShuffleAdUrl.clear();
         OpByte = 0;
         KouUse = 0;
-        TimerKeepAlive().setEnabled(false);
+        MainForm::instance().TimerKeepAlive.setEnabled(false);
     }
     void TearDown() override {
         Process::SetEndHook({});

@@ -22,7 +22,7 @@ TEST_F(DispatchTest, AcceptedLoginStartsTheStay) {
     EXPECT_EQ(HandResultPending, 0);
     EXPECT_EQ(HoldSend1, 0);
     EXPECT_EQ(PendingSend1[3], 0); // a held props frame is dropped
-    EXPECT_TRUE(TimerKeepAlive().Enabled());
+    EXPECT_TRUE(MainForm::instance().TimerKeepAlive.Enabled());
     ASSERT_EQ(F().Sysmsg[0]->count(), 1);
     EXPECT_EQ(F().Sysmsg[0]->item(0)->text(), QStringLiteral("连接服务器成功！"));
     EXPECT_TRUE(F().Sysmsg[1]->item(0)->text().startsWith(QStringLiteral("欢迎进入Tesmor麻将 ")));
@@ -159,10 +159,10 @@ TEST_F(DispatchTest, NamesSwitchTheHeartbeatOffOnlyAtAPlainSeatedTable) {
     for (auto c : cases) {
         WatchMode = c.watch;
         G_MatchType = c.match;
-        TimerKeepAlive().setEnabled(true);
+        MainForm::instance().TimerKeepAlive.setEnabled(true);
         FourSecOn = true;
         FeedName(1, "a");
-        EXPECT_EQ(TimerKeepAlive().Enabled(), c.stays);
+        EXPECT_EQ(MainForm::instance().TimerKeepAlive.Enabled(), c.stays);
         EXPECT_EQ(FourSecOn, c.stays);
     }
 }

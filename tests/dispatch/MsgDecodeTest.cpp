@@ -68,7 +68,7 @@ TEST_F(DispatchTest, PlayerLeavingWhileResultsArePendingWaitsAloneAndRunsAfterTh
     HandResultPending = -1;
     Feed(FrameBuild(21, 4));
     EXPECT_EQ(DeferredFrameCount(), 1);
-    EXPECT_TRUE(TimerKeepAlive().Enabled()); // another seat left: the heartbeat runs
+    EXPECT_TRUE(MainForm::instance().TimerKeepAlive.Enabled()); // another seat left: the heartbeat runs
     // Frames behind it are handled at once.
     Feed(FrameBuild(41, 8, {1, 2, 0x15, 0x16}));
     EXPECT_EQ(JokerCard, 0x15);
