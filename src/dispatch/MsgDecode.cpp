@@ -516,7 +516,7 @@ void OnResult(MsgHead& info) {
                 ChestPending = -1;
                 PropScore.clear();
                 PropScoreName.clear();
-                PropScoreLines.clear();
+                PropPrizeText.clear();
                 if (PropDllObj) PropDllObj->InitShowEnd();
             } else {
                 InGame = 0;
@@ -582,7 +582,7 @@ void OnSettle(MsgHead& info) {
             PropShowState = 1;
             PropScore.clear();
             PropScoreName.clear();
-            PropScoreLines.clear();
+            PropPrizeText.clear();
             if (PropDllObj) PropDllObj->InitShowEnd();
         } else {
             Operate::ShowScoreSheet();

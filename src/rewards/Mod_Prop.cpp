@@ -10,9 +10,6 @@ int16_t ChestTicks = 0;
 int16_t ChestSecondsLeft = 0;
 int16_t PropPanelOn = 0;
 int16_t PropResetPending = 0;
-std::vector<double> PropScore;
-QStringList PropScoreName;
-QStringList PropScoreLines;
 
 namespace Mod_Prop {
 void Prop_Exit(int16_t flag) {

@@ -17,10 +17,10 @@ extern int16_t ChestTicks;
 extern int16_t ChestSecondsLeft;
 extern int16_t PropPanelOn;
 extern int16_t PropResetPending; // armed by each new hand, consumed by a player leaving
-// The plug-in's score data of the hand.
+// The plug-in's score data of the hand, fetched by the main tick.
 extern std::vector<double> PropScore;
 extern QStringList PropScoreName;
-extern QStringList PropScoreLines;
+extern QStringList PropPrizeText;
 
 namespace Mod_Prop {
 void Prop_Exit(int16_t flag);

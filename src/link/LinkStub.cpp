@@ -1,5 +1,13 @@
 #include "link/Frame.h"
 
+#include <QStringList>
+#include <vector>
+
+// Out-values of the props plug-in's score fetch (kept by the main tick).
+QStringList PropScoreName;
+std::vector<double> PropScore(4, 0.0);
+QStringList PropPrizeText;
+
 // Encoder and raw queueing into the send ring (least form until the link's codec lands).
 namespace {
 void Queue(const Frame& f) {
