@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
+#include "platform/Settings.h"
 #include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
@@ -45,8 +46,12 @@ uint8_t DealerBit = 0;
 int16_t DealerDice[2] = {0, 0};
 QString ResultText;
 
-QString WebSiteAddress = QStringLiteral("www.tesmor.com");
-QString AdvertHost = QStringLiteral("ad.tesmor.com");
+QString WebSiteAddress() {
+    return Settings::Get(QStringLiteral("WebSite"), QStringLiteral("www.tesmor.com"));
+}
+QString AdvertHost() {
+    return Settings::Get(QStringLiteral("AdvertHost"), QStringLiteral("ad.tesmor.com"));
+}
 
 namespace {
 
@@ -614,7 +619,7 @@ void OnLogin(MsgHead& info) {
         LoggedIn = -1;
         AddLine(0, QStringLiteral("连接服务器成功！"), true);
         f.Sysmsg[1]->clear();
-        AddLine(1, QStringLiteral("欢迎进入Tesmor麻将 ") + WebSiteAddress, false);
+        AddLine(1, QStringLiteral("欢迎进入Tesmor麻将 ") + WebSiteAddress(), false);
         Mod_Match::initMatchData();
         Visible(f.Pic_matchDetail, false);
         Visible(f.Pic_sortDetail, false);
@@ -869,11 +874,12 @@ int DeferredFrameCount() {
 }
 
 QString AdvertUrl(const QString& adName) {
-    if (adName.isEmpty() || AdvertHost.isEmpty()) return {};
+    const QString host = AdvertHost();
+    if (adName.isEmpty() || host.isEmpty()) return {};
     const QUrl u(adName, QUrl::StrictMode);
     if (!u.isValid() || (u.scheme() != QLatin1String("http") && u.scheme() != QLatin1String("https")))
         return {};
-    if (!u.userInfo().isEmpty() || u.host().compare(AdvertHost, Qt::CaseInsensitive) != 0) return {};
+    if (!u.userInfo().isEmpty() || u.host().compare(host, Qt::CaseInsensitive) != 0) return {};
     return u.toString();
 }
 

@@ -26,10 +26,10 @@ extern uint8_t DealerBit;
 extern int16_t DealerDice[2];
 extern QString ResultText;
 
-// Deployment settings with their built-in defaults: the game centre's web site (the welcome line) and
-// the only host whose advert pages the table opens.
-extern QString WebSiteAddress;
-extern QString AdvertHost;
+// Deployment settings ("settings.ini") with their built-in defaults: the game centre's web site of the
+// welcome line, and the only host whose advert pages the table opens.
+QString WebSiteAddress();
+QString AdvertHost();
 // The advert address to open for a page name from the server: an http or https address on AdvertHost,
 // or empty when the name is anything else.
 QString AdvertUrl(const QString& adName);

@@ -33,6 +33,7 @@ class TakeWallTileTest : public ::testing::Test {
         MainForm::destroyInstance();
         Image_Resource::InitResIds();
         NewGame::InitDeskLayout();
+        NewGame::InitDeskPanels();
         ScaleX = ScaleY = 1.0f;
         for (int p = 0; p < 136; ++p)
             MainForm::instance().MJ_Image[p]->setGeometry(p * 5, 300 + p, 30, 36);

@@ -66,6 +66,7 @@ class DispatchTest : public ::testing::Test {
         MainForm::destroyInstance();
         Image_Resource::InitResIds();
         NewGame::InitDeskLayout();
+        NewGame::InitDeskPanels();
         ResetNetBuffers();
         ResetLinkState();
         ResetDispatchState();

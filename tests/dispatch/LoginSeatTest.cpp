@@ -34,7 +34,7 @@ TEST_F(DispatchTest, AcceptedLoginStartsTheStay) {
 }
 
 TEST_F(DispatchTest, AdvertOpensOnlyOnTheAdvertHost) {
-    AdvertHost = "ad.tesmor.com";
+    ASSERT_EQ(AdvertHost(), QStringLiteral("ad.tesmor.com")); // the built-in setting
     struct Case {
         const char* name;
         bool opens;
