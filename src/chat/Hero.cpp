@@ -1,10 +1,12 @@
 #include "chat/Hero.h"
 
 #include <QListWidget>
+#include <QPointer>
 
 namespace {
-Hero* g_hero = nullptr;
-}
+// Owned by the table window where it exists, so it may go with it.
+QPointer<Hero> g_hero;
+} // namespace
 
 Hero& Hero::instance() {
     if (!g_hero) g_hero = new Hero();

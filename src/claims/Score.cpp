@@ -6,10 +6,12 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 
 namespace {
-Score* g_score = nullptr;
-}
+// Owned by the table window where it exists, so it may go with it.
+QPointer<Score> g_score;
+} // namespace
 
 Score& Score::instance() {
     if (!g_score) g_score = new Score();

@@ -94,10 +94,13 @@ void ForeColor(QLabel* l, QRgb rgb) {
     p.setColor(QPalette::WindowText, QColor(rgb));
     l->setPalette(p);
 }
+// The system-message lines under the table; a notice for a list that is not there is skipped.
+void ClearLines(int list) {
+    if (F().Sysmsg.Has(list)) F().Sysmsg[list]->clear();
+}
 void AddLine(int list, const QString& text, bool clearFirst) {
-    QListWidget* l = F().Sysmsg[list];
-    if (clearFirst) l->clear();
-    l->addItem(text);
+    if (clearFirst) ClearLines(list);
+    if (F().Sysmsg.Has(list)) F().Sysmsg[list]->addItem(text);
 }
 QString PadRightText(const QString& s, int n) {
     return s.size() >= n ? s : s + QString(n - s.size(), QLatin1Char(' '));
@@ -618,7 +621,7 @@ void OnLogin(MsgHead& info) {
     if (info.Value[3] == 1) {
         LoggedIn = -1;
         AddLine(0, QStringLiteral("连接服务器成功！"), true);
-        f.Sysmsg[1]->clear();
+        ClearLines(1);
         AddLine(1, QStringLiteral("欢迎进入Tesmor麻将 ") + WebSiteAddress(), false);
         Mod_Match::initMatchData();
         Visible(f.Pic_matchDetail, false);
@@ -645,8 +648,8 @@ void OnLogin(MsgHead& info) {
         return;
     }
     Api::SendToHall(0x16);
-    f.Sysmsg[0]->clear();
-    f.Sysmsg[1]->clear();
+    ClearLines(0);
+    ClearLines(1);
     AddLine(0,
             info.Value[3] == 2 ? QStringLiteral("启动游戏失败，请重新在大厅就座后进入游戏！")
                                : QStringLiteral("验证错误，请重新登陆游戏！"),
@@ -659,7 +662,7 @@ void OnLogin(MsgHead& info) {
 void OnReconnect(MsgHead& info) {
     MainForm& f = F();
     if (info.Value[3] == 1) {
-        f.Sysmsg[1]->clear();
+        ClearLines(1);
         AddLine(0, QStringLiteral("正在重连服务器，请等待...！"), true);
         LoggedIn = -1;
         Reconnected = -1;

@@ -1,17 +1,25 @@
 #include "platform/Settings.h"
 
-// Least form until the settings file reader lands: the built-in values.
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+
 namespace Settings {
+
 QString FilePath() {
-    return QStringLiteral("settings.ini");
+    return ProgramFolder::File(QStringLiteral("settings.ini"));
 }
-QString Get(const QString&, const QString& def) {
-    return def;
+
+QString Get(const QString& key, const QString& def) {
+    const QString v = Profile::GetString(QStringLiteral("settings"), key, QString(), FilePath());
+    return v.isEmpty() ? def : v;
 }
+
 QString HallCaption() {
-    return QStringLiteral("Orvik山庄");
+    return Get(QStringLiteral("HallCaption"), QStringLiteral("Orvik山庄"));
 }
+
 QString TableCaption() {
-    return QStringLiteral("Tesmor麻将");
+    return Get(QStringLiteral("TableCaption"), QStringLiteral("Tesmor麻将"));
 }
+
 } // namespace Settings

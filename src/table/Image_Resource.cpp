@@ -1,6 +1,11 @@
 #include "table/Image_Resource.h"
 
+#include "link/MainForm.h"
+#include "platform/PictureStore.h"
 #include "platform/ResImage.h"
+
+#include <QFile>
+#include <QLabel>
 
 std::array<QString, 20> ResAnNiu;
 std::array<QString, 180> TilePicIds;
@@ -17,42 +22,75 @@ std::array<QString, 13> ResImCmd;
 std::array<QString, 6> VideoResIdx;
 std::array<QString, 6> ResDice;
 
-// Least form until the table's pictures land: every id shows a blank picture that remembers its id.
+namespace {
+template <size_t N> void Fill(std::array<QString, N>& table, int base) {
+    for (size_t i = 0; i < N; ++i)
+        table[i] = QString::number(base + static_cast<int>(i));
+}
+} // namespace
+
 namespace Image_Resource {
+
 void InitResIds() {
-    for (int i = 0; i < 180; ++i)
-        TilePicIds[i] = QString::number(1000 + i);
+    // Small screens use the smaller toolbar pictures, all but the send button's.
     for (int i = 0; i < 20; ++i)
-        ResAnNiu[i] = QString::number(101 + i);
-    for (int i = 0; i < 10; ++i) {
-        ResAvatar[i] = QString::number(191 + i);
-        ResAvatar[10 + i] = QString::number(401 + i);
-    }
-    for (int i = 0; i < 18; ++i)
-        ResOperation[i] = QString::number(141 + i);
-    for (int i = 0; i < 6; ++i)
-        ResDice[i] = QString::number(600 + i);
-    for (int i = 0; i < 3; ++i)
-        ResOutBubble[i] = QString::number(418 + i);
+        ResAnNiu[i] = QString::number((ScaleX == 1.0f || i < 2) ? 101 + i : 379 + i);
+    Fill(TilePicIds, 201);
+    Fill(ResOperation, 141);
+    Fill(ResSZImage, 161);
+    for (int j = 0; j < 8; ++j)
+        ResClaimBubble[1][j] = QString::number(183 + j);
+    for (int row = 2; row <= 3; ++row)
+        for (int j = 0; j < 8; ++j)
+            ResClaimBubble[row][j] = QString::number(484 + (row - 2) * 8 + j);
+    ResKoupai = {QStringLiteral("121"), QStringLiteral("122"), QStringLiteral("138"), QStringLiteral("139")};
+    Fill(ResReadyBubble, 562);
+    Fill(ResOutBubble, 418);
+    for (int i = 0; i < 20; ++i)
+        ResAvatar[i] = QString::number(i < 10 ? 191 + i : 391 + i);
+    Fill(ResVosSet, 130);
+    Fill(ResZhiNan, 126);
+    Fill(ResImCmd, 850);
+    Fill(VideoResIdx, 870);
+    Fill(ResDice, 600);
 }
-bool SaveResToFile(int, const QString&, const QString&) {
-    return false;
+
+bool SaveResToFile(int resId, const QString&, const QString& path) {
+    const QByteArray bytes = PictureStore::Bytes(resId);
+    if (bytes.isEmpty()) return false;
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const bool ok = f.write(bytes) == bytes.size();
+    f.close();
+    return ok;
 }
-QPixmap GetResPicture(int resId, const QString&) {
-    if (resId <= 0) return {};
-    QPixmap pm(1, 1);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-int16_t LoadResPicture(int resId, const QString& resType, ResImage* ctl) {
-    const QPixmap pm = GetResPicture(resId, resType);
-    if (!ctl || pm.isNull()) return 0;
+
+int16_t LoadResPicture(int resId, const QString&, ResImage* ctl) {
+    if (!ctl) return 0;
+    const QPixmap pm = PictureStore::Pixmap(resId);
+    if (pm.isNull()) return 0;
     ctl->setResPicture(resId, pm);
     return 1;
 }
+
+int16_t LoadResPicture(int resId, const QString&, QLabel* ctl) {
+    if (!ctl) return 0;
+    const QPixmap pm = PictureStore::Pixmap(resId);
+    if (pm.isNull()) return 0;
+    ctl->setPixmap(pm);
+    ctl->setProperty("ResId", resId);
+    return 1;
+}
+
 int16_t LoadResPicture(const QString& idText, ResImage* ctl) {
     bool ok = false;
     const int id = idText.toInt(&ok);
-    return ok ? LoadResPicture(id, QStringLiteral("GIF"), ctl) : 0;
+    if (!ok) return 0;
+    return LoadResPicture(id, QStringLiteral("GIF"), ctl);
 }
+
+QPixmap GetResPicture(int resId, const QString&) {
+    return PictureStore::Pixmap(resId);
+}
+
 } // namespace Image_Resource

@@ -1,5 +1,6 @@
 #include "ai/Side.h"
 #include "link/MainForm.h"
+#include "platform/PictureStore.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
@@ -31,12 +32,17 @@ class TakeWallTileTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MainForm::destroyInstance();
+        PictureStore::InstallStandIns([](int id) { return id >= 101 && id <= 9999; });
         Image_Resource::InitResIds();
         NewGame::InitDeskLayout();
         NewGame::InitDeskPanels();
         ScaleX = ScaleY = 1.0f;
         for (int p = 0; p < 136; ++p)
             MainForm::instance().MJ_Image[p]->setGeometry(p * 5, 300 + p, 30, 36);
+    }
+    void TearDown() override {
+        MainForm::destroyInstance();
+        PictureStore::UninstallStandIns();
     }
     static ResImage* Img(int p) { return MainForm::instance().MJ_Image[p]; }
 };

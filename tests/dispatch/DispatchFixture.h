@@ -14,11 +14,14 @@
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
+#include "platform/PictureStore.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
+#include "platform/SoundDevice.h"
 #include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
+#include "support/ClientState.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
@@ -57,18 +60,14 @@ struct RecordingProp : PropDll {
 class DispatchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Clock::InstallFake();
-        Process::ThrowOnEnd();
-        MsgBox::Intercept(true);
-        MsgBox::ClearRecorded();
         Score::destroyInstance();
         Hero::destroyInstance();
-        MainForm::destroyInstance();
+        ClientState::Reset();
+        PictureStore::InstallStandIns([](int id) { return id >= 101 && id <= 9999; });
+        SoundDevice::InstallFake(true);
         Image_Resource::InitResIds();
         NewGame::InitDeskLayout();
         NewGame::InitDeskPanels();
-        ResetNetBuffers();
-        ResetLinkState();
         ResetDispatchState();
         for (auto& c : custom)
             c = SeatRec{};
@@ -121,6 +120,11 @@ class DispatchTest : public ::testing::Test {
         MainForm::instance().TimerKeepAlive.setEnabled(false);
     }
     void TearDown() override {
+        Score::destroyInstance();
+        Hero::destroyInstance();
+        MainForm::destroyInstance();
+        SoundDevice::UninstallFake();
+        PictureStore::UninstallStandIns();
         Process::SetEndHook({});
         Clock::UninstallFake();
     }

@@ -1,6 +1,7 @@
 #pragma once
-// Builds server frames byte by byte for the dispatcher tests.
+// Server frames for the dispatcher tests: the support builder, with byte-by-byte additions.
 #include "link/Frame.h"
+#include "support/FrameBuilder.h"
 
 #include <QByteArray>
 #include <QString>
@@ -11,13 +12,14 @@
 struct FrameBuild {
     Frame f{};
 
-    explicit FrameBuild(int cmd, int seat = 0, std::initializer_list<int> values = {}) {
-        f[2] = static_cast<uint8_t>(cmd >> 8);
-        f[3] = static_cast<uint8_t>(cmd & 255);
-        f[6] = static_cast<uint8_t>(seat);
+    explicit FrameBuild(int cmd, int seat = 0, std::initializer_list<int> values = {})
+        : f(FrameBuilder::Make(cmd, static_cast<uint8_t>(seat), ValuesOf(values))) {}
+    static std::array<int, 4> ValuesOf(std::initializer_list<int> values) {
+        std::array<int, 4> v{0, 0, 0, 0};
         int k = 0;
-        for (int v : values)
-            value(k++, v);
+        for (int x : values)
+            if (k < 4) v[static_cast<size_t>(k++)] = x;
+        return v;
     }
     // Value k as a big-endian 16-bit pair (bytes 8 + 2k, 9 + 2k).
     FrameBuild& value(int k, int v) {
@@ -38,13 +40,13 @@ struct FrameBuild {
     }
     // Code page 936 bytes of a text from pos (no terminator written).
     FrameBuild& gbk(int pos, const QString& s) {
-        QStringEncoder enc("GBK");
-        const QByteArray b = enc.encode(s);
-        for (char c : b)
-            f[pos++] = static_cast<uint8_t>(c);
+        FrameBuilder::PutText(f, pos, s);
         return *this;
     }
-    FrameBuild& echo(int a, int b) { return at(260, {a, b}); }
+    FrameBuild& echo(int a, int b) {
+        FrameBuilder::PutEcho(f, static_cast<uint8_t>(a), static_cast<uint8_t>(b));
+        return *this;
+    }
     operator const Frame&() const { return f; }
 };
 
