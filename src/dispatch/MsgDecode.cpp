@@ -10,6 +10,7 @@
 #include "link/Api.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "link/frmExit.h"
 #include "link/SmallRoutines.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
@@ -261,6 +262,7 @@ void OnNewHand(MsgHead& info) {
     HandSeen = 1;
     ShuffleAllowed = 0;
     PropResetPending = -1;
+    if (frmExit::Visible()) frmExit::Unload();
     OtherLeft = 0;
     if (WatchMode == -1) {
         NewGame::ResetDeskTiles();

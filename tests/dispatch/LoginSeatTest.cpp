@@ -1,4 +1,7 @@
 #include "DispatchFixture.h"
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Settings.h"
 
 namespace {
 FrameBuild Login(int verdict, int turn = 20, int limit = 3) {
@@ -173,4 +176,15 @@ TEST_F(DispatchTest, PlugInForgetsTheOtherSeatsWhenTheSeatingIsComplete) {
     Prop_GameDllState = 1;
     Seat(2);
     EXPECT_EQ(prop.cleared, (std::vector<int16_t>{1, 2, 3}));
+}
+
+TEST_F(DispatchTest, AdvertHostAndWebSiteComeFromTheSettingsFile) {
+    ClientState::FreshProgramFolder();
+    Profile::WriteString("settings", "AdvertHost", "ads.example.org", Settings::FilePath());
+    Profile::WriteString("settings", "WebSite", "www.example.org", Settings::FilePath());
+    EXPECT_FALSE(AdvertUrl("https://ads.example.org/a.htm").isEmpty());
+    EXPECT_TRUE(AdvertUrl("http://ad.tesmor.com/p1.htm").isEmpty());
+    Feed(Login(1));
+    EXPECT_EQ(F().Sysmsg[1]->item(0)->text(), QStringLiteral("欢迎进入Tesmor麻将 www.example.org"));
+    ProgramFolder::SetOverride(QString());
 }

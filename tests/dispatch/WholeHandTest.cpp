@@ -1,6 +1,7 @@
 // A whole hand played to the client by a scripted server through its real socket event, rings, frame
 // decoder and 50 ms main tick: what a player sees at several points and what the client sends back.
 #include "DispatchFixture.h"
+#include "platform/ProgramFolder.h"
 #include "support/FakeHall.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@ class WholeHandTest : public DispatchTest {
     void TearDown() override {
         hall.reset();
         HallTitle.clear();
+        ProgramFolder::SetOverride(QString());
         DispatchTest::TearDown();
     }
     Winsock& sock() { return F().Winsock1; }
