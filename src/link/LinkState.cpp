@@ -103,3 +103,6 @@ void ResetLinkState() {
         s.clear();
     ShuffleAdUrl.clear();
 }
+
+bool FourSecOn = false;
+int16_t HandSeen = 0;

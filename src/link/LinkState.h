@@ -96,3 +96,7 @@ constexpr uint32_t kHallWallLaid = 0x467;  // to the hall: the wall of a new han
 
 // Puts every variable of this header back to its start value (tests, and nothing else).
 void ResetLinkState();
+
+// ---- Read and written by the server command handlers ------------------------------------------------------
+extern bool FourSecOn;   // the main tick's 4-second check runs
+extern int16_t HandSeen; // 1 once a hand started since the login reply
