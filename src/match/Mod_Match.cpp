@@ -1,5 +1,11 @@
 #include "match/Mod_Match.h"
 
+#include "chat/SideWindows.h"
+#include "link/ChatRecv.h"
+#include "link/SmallRoutines.h"
+
+#include <QListWidget>
+
 int16_t G_MatchType = 0;
 int16_t ZoomAbort = 0;
 
@@ -13,4 +19,11 @@ void ShowMainFormByMatchType() {}
 void RefreshMatchShow() {}
 void MsgDecodeMatch(Frame&) {}
 void MsgDecode_47(Frame&) {}
+void ShowSysMsg(const QString& text) {
+    if (text.trimmed().isEmpty()) return;
+    QListWidget* log = Talk::instance().Text1;
+    ListAddWrapped(log, text, 44);
+    if (log->count() > 0) log->setCurrentRow(log->count() - 1);
+    ChatRecv::ShowOnSystemLines(text);
+}
 } // namespace Mod_Match
