@@ -142,7 +142,6 @@ void frmExit::ShowExitAsk() {
     Score::instance().hide();
     centreOnTable(&w);
     w.show();
-    w.raise();
 }
 
 void frmExit::pbCancel_Click() {
