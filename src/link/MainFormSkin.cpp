@@ -3,6 +3,7 @@
 #include "chat/Hero.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
+#include "link/EventGuard.h"
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
 
@@ -89,7 +90,9 @@ void MainForm::CreateSkinControls() {
             connect(b, &ResImage::mousePressed, this, [this, i, close](int button, int x, int y) {
                 int16_t idx = static_cast<int16_t>(i), bt = static_cast<int16_t>(button), sh = 0;
                 float fx = static_cast<float>(tw(x)), fy = static_cast<float>(tw(y));
-                close ? Imgclose_MouseDown(idx, bt, sh, fx, fy) : ImgMin_MouseDown(idx, bt, sh, fx, fy);
+                EndOnFault([&] {
+                    close ? Imgclose_MouseDown(idx, bt, sh, fx, fy) : ImgMin_MouseDown(idx, bt, sh, fx, fy);
+                });
             });
             connect(b, &ResImage::mouseReleased, this, [this, i, close, b](int button, int x, int y) {
                 int16_t idx = static_cast<int16_t>(i), bt = static_cast<int16_t>(button), sh = 0;
@@ -102,7 +105,9 @@ void MainForm::CreateSkinControls() {
             connect(b, &ResImage::mouseMoved, this, [this, i, close](int buttons, int x, int y) {
                 int16_t idx = static_cast<int16_t>(i), bt = static_cast<int16_t>(buttons & 7), sh = 0;
                 float fx = static_cast<float>(tw(x)), fy = static_cast<float>(tw(y));
-                close ? Imgclose_MouseMove(idx, bt, sh, fx, fy) : ImgMin_MouseMove(idx, bt, sh, fx, fy);
+                EndOnFault([&] {
+                    close ? Imgclose_MouseMove(idx, bt, sh, fx, fy) : ImgMin_MouseMove(idx, bt, sh, fx, fy);
+                });
             });
         };
         wire(c, true);
@@ -237,7 +242,7 @@ void MainForm::Form_MouseMove(int16_t&, int16_t&, float&, float&) {
 
 void MainForm::mouseMoveEvent(QMouseEvent* e) {
     MouseArgs a = argsOf(e, true);
-    Form_MouseMove(a.button, a.shift, a.x, a.y);
+    EndOnFault([&] { Form_MouseMove(a.button, a.shift, a.x, a.y); });
     QWidget::mouseMoveEvent(e);
 }
 
@@ -247,7 +252,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
     case QEvent::MouseButtonPress: {
         auto* me = static_cast<QMouseEvent*>(e);
         MouseArgs a = argsOf(me, false);
-        LbMove_MouseDown(a.button, a.shift, a.x, a.y);
+        EndOnFault([&] { LbMove_MouseDown(a.button, a.shift, a.x, a.y); });
         if (DragActive) DragGrab = me->globalPosition().toPoint() - pos();
         return true;
     }
@@ -258,7 +263,7 @@ bool MainForm::eventFilter(QObject* watched, QEvent* e) {
             return true;
         }
         MouseArgs a = argsOf(me, true);
-        LbMove_MouseMove(a.button, a.shift, a.x, a.y);
+        EndOnFault([&] { LbMove_MouseMove(a.button, a.shift, a.x, a.y); });
         return true;
     }
     case QEvent::MouseButtonRelease:

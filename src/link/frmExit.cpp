@@ -4,6 +4,7 @@
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
 #include "link/Api.h"
+#include "link/EventGuard.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
@@ -38,7 +39,7 @@ ResImage* button(QWidget* parent, int x, int y, std::function<void()> click) {
     auto* b = new ResImage(parent);
     b->move(x, y);
     QObject::connect(b, &ResImage::mouseReleased, parent, [click](int btn, int, int) {
-        if (btn == Qt::LeftButton) click();
+        if (btn == Qt::LeftButton) EndOnFault(click);
     });
     return b;
 }

@@ -1,6 +1,7 @@
 #include "link/frmReconnect.h"
 
 #include "link/Api.h"
+#include "link/EventGuard.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
@@ -61,13 +62,13 @@ frmReconnect::frmReconnect()
     pbCancel = new ResImage(this);
     pbCancel->move(150, 76);
     connect(pbReconnect, &ResImage::mouseReleased, this, [this](int button, int, int) {
-        if (button == 1) pbReconnect_Click();
+        if (button == Qt::LeftButton) EndOnFault([this] { pbReconnect_Click(); });
     });
     connect(pbCancel, &ResImage::mouseReleased, this, [this](int button, int, int) {
-        if (button == 1) pbCancel_Click();
+        if (button == Qt::LeftButton) EndOnFault([this] { pbCancel_Click(); });
     });
-    TimerReconnect.onTimer = [this] { TimerReconnect_Timer(); };
-    TimerCount.onTimer = [this] { TimerCount_Timer(); };
+    TimerReconnect.onTimer = [this] { EndOnFault([this] { TimerReconnect_Timer(); }); };
+    TimerCount.onTimer = [this] { EndOnFault([this] { TimerCount_Timer(); }); };
 }
 
 void frmReconnect::LoadHidden() {
