@@ -12,4 +12,6 @@ void MinimizeHall();
 namespace Api {
 // Posts a message (wParam = lParam = 0) to the hall window; nothing when HallTitle is blank.
 void SendToHall(uint32_t msg);
+// Leaves the table: sends the leave frame while connected, stops the heartbeat, closes video.
+void exitBianma();
 } // namespace Api
