@@ -3,6 +3,7 @@
 #include "claims/Score.h"
 #include "dispatch/MsgDecode.h"
 #include "link/classIniFile.h"
+#include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "claims/OperateSettle.h"
 
+#include "claims/CheckedCtl.h"
 #include "claims/FanLines.h"
 #include "claims/HandRecord.h"
 #include "claims/Score.h"
@@ -9,6 +10,7 @@
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "platform/Clock.h"
+#include "platform/ResImage.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
@@ -148,7 +150,7 @@ void ShowScoreSheet() {
         FinalScore[i] = finalAmt[i];
         SeatTotal[i] += finalAmt[i];
         Detail[i].title = decodeTitle(i);
-        setCaption(mf.Level[i], Detail[i].title);
+        setCaption(Ctl(mf.Level, i), Detail[i].title);
     }
     const bool draw = finalAmt[0] == 0 && finalAmt[1] == 0 && finalAmt[2] == 0 && finalAmt[3] == 0;
 
@@ -275,7 +277,7 @@ void ShowScoreSheet() {
             PropScoreName[i].clear();
             PropScoreLines.clear();
         }
-        setCaption(mf.Cash[i], AmountText(Detail[i].gold) + cur);
+        setCaption(Ctl(mf.Cash, i), AmountText(Detail[i].gold) + cur);
         if (sheet.State[i + 4])
             sheet.State[i + 4]->addItem(QStringLiteral("最终分：") + AmountText(FinalScore[i]) + cur);
         if (hero.Grade[i]) hero.Grade[i]->addItem(PadLeft(AmountText(FinalScore[i]), 9) + cur);
@@ -302,7 +304,7 @@ void ShowScoreSheet() {
         JadeStamp2 = static_cast<uint32_t>(Clock::TickMs());
     }
 
-    if (QListWidget* l = mf.Sysmsg[0]) {
+    if (QListWidget* l = Ctl(mf.Sysmsg, 0)) {
         l->clear();
         l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     }
@@ -311,7 +313,7 @@ void ShowScoreSheet() {
     ReadyClicked = 0;
     DealAnimOn = 0;
     CountdownOn = false;
-    if (QListWidget* l = mf.Sysmsg[1]) {
+    if (QListWidget* l = Ctl(mf.Sysmsg, 1)) {
         l->clear();
         l->addItem(QStringLiteral("游戏将在15秒内开始"));
     }

@@ -2,6 +2,7 @@
 
 #include "claims/HandRecord.h"
 #include "link/MainForm.h"
+#include "platform/ResImage.h"
 
 #include <QEvent>
 #include <QFont>
@@ -78,9 +79,8 @@ Score::Score() : QWidget(nullptr) {
     setWindowTitle(QStringLiteral("战绩板"));
     resize(640, 560);
     for (int i = 0; i < 4; ++i) {
-        Tou[i] = new QLabel(this);
+        Tou[i] = new ResImage(this);
         Tou[i]->setGeometry(20 + 152 * i, 10, 40, 40);
-        Tou[i]->setScaledContents(true);
         ID[i] = new QLabel(QStringLiteral("玩家%1").arg(i), this);
         ID[i]->setGeometry(64 + 152 * i, 20, 104, 20);
         SetLabelForeColor(ID[i], 0x0000FF);
@@ -146,7 +146,7 @@ Hero::Hero() : QWidget(nullptr) {
     Num = new QListWidget(this);
     Num->setGeometry(10, 60, 80, 280);
     for (int i = 0; i < 4; ++i) {
-        Tou[i] = new QLabel(this);
+        Tou[i] = new ResImage(this);
         Tou[i]->setGeometry(100 + 112 * i, 10, 24, 24);
         ID[i] = new QLabel(this);
         ID[i]->setGeometry(128 + 112 * i, 10, 80, 20);

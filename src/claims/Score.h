@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class QLabel;
+class ResImage;
 class QListWidget;
 
 // Text colour of a list as a Windows RGB value (red in the low byte).
@@ -21,7 +22,7 @@ class Score : public QWidget {
     // 0..3 the per-seat columns, 4..7 one summary line under each.
     QListWidget* State[8] = {};
     QLabel* ID[4] = {};
-    QLabel* Tou[4] = {};
+    ResImage* Tou[4] = {};
     QLabel* Image1 = nullptr;
 
   protected:
@@ -45,7 +46,7 @@ class Hero : public QWidget {
     QListWidget* Grade[4] = {};
     QLabel* sumScore[4] = {};
     QLabel* ID[4] = {};
-    QLabel* Tou[4] = {};
+    ResImage* Tou[4] = {};
 
     // A double click on a row opens that hand's sheet from the hand-record file.
     void RowDoubleClicked(int row);

@@ -1,5 +1,6 @@
 #include "dispatch/HandEnd.h"
 
+#include "claims/CheckedCtl.h"
 #include "dispatch/MsgDecode.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
@@ -7,6 +8,7 @@
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "link/frmOtherExit.h"
+#include "platform/ResImage.h"
 #include "platform/Timer.h"
 #include "platform/WebBrowser.h"
 #include "rewards/Mod_prize_chip.h"
@@ -19,7 +21,6 @@
 #include <QStringDecoder>
 #include <cmath>
 
-int16_t ShuffleAdOn = -1;
 int16_t ShuffleAsk = 0;
 int16_t ShuffleAllowed = 0;
 int16_t ShuffleShown = 0;
@@ -133,12 +134,13 @@ void Cmd_Ready(MsgHead& /*info*/) {
     MainForm& mf = MainForm::instance();
     if (Msg[15] == 1) {
         for (int i = 0; i < 4; ++i) {
-            if (mf.Nid[i] && !mf.Nid[i]->text().isEmpty() && custom[i].name == name) showFront(mf.OK[i]);
+            QLabel* nid = Ctl(mf.Nid, i);
+            if (nid && !nid->text().isEmpty() && custom[i].name == name) showFront(Ctl(mf.OK, i));
         }
     }
-    if (shown(mf.OK[1]) && shown(mf.OK[2]) && shown(mf.OK[3]) && HandSeen > 0) {
+    if (shown(Ctl(mf.OK, 1)) && shown(Ctl(mf.OK, 2)) && shown(Ctl(mf.OK, 3)) && HandSeen > 0) {
         const int id = static_cast<int>(ResAnNiu[6].toDouble());
-        Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), mf.AnNiu[2]);
+        if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), b);
         NewGame::ResetDeskTiles();
         NewGame::ClearDesk();
         NewGame::InitGameData2();
@@ -165,8 +167,8 @@ void Cmd_Kickout(MsgHead& /*info*/) {
     text.remove(QChar(0));
 
     MainForm& mf = MainForm::instance();
-    for (QLabel* t : mf.Tou)
-        if (t) t->clear();
+    for (int i = 0; i < 4; ++i)
+        if (ResImage* t = Ctl(mf.Tou, i)) t->clearPicture();
     HandEnd::ShowNotice(text);
     OtherLeft = -1;
     Api::exitBianma();
@@ -184,11 +186,12 @@ namespace HandEnd {
 void ResetSeatPanel(int k) {
     if (k < 1 || k > 3) return;
     MainForm& mf = MainForm::instance();
-    if (mf.OK[k]) mf.OK[k]->hide();
-    if (mf.Tou[k]) mf.Tou[k]->clear();
-    for (QLabel* l : {mf.Nid[k], mf.Cash[k], mf.Level[k], mf.lbl_score[k], mf.lbl_sort[k]})
+    if (ResImage* ok = Ctl(mf.OK, k)) ok->hide();
+    if (ResImage* t = Ctl(mf.Tou, k)) t->clearPicture();
+    for (QLabel* l :
+         {Ctl(mf.Nid, k), Ctl(mf.Cash, k), Ctl(mf.Level, k), Ctl(mf.lbl_score, k), Ctl(mf.lbl_sort, k)})
         if (l) l->setText(QString());
-    if (mf.Sysmsg[0]) mf.Sysmsg[0]->clear();
+    if (QListWidget* l = Ctl(mf.Sysmsg, 0)) l->clear();
     custom[k].name.clear();
     DetailRec& d = Detail[k];
     d.username.clear();
@@ -199,7 +202,7 @@ void ResetSeatPanel(int k) {
     d.score = d.memberLevel = d.gold = d.value104 = d.value128 = d.value136 = d.roomInfo = 0;
     d.logins = d.drops = d.wins = d.losses = 0;
     d.vip = 0;
-    if (mf.img_vip[k]) mf.img_vip[k]->hide();
+    if (ResImage* v = Ctl(mf.img_vip, k)) v->hide();
     VipFrameMax[k] = 0;
     VipFrame[k] = 0;
 }

@@ -8,7 +8,6 @@
 #include <cstdint>
 
 // Seat-shuffle display between hands.
-extern int16_t ShuffleAdOn;    // the next continue prompt lays the display out
 extern int16_t ShuffleAsk;     // show the display when the player next says ready
 extern int16_t ShuffleAllowed; // the server allows the display
 extern int16_t ShuffleShown;

@@ -5,7 +5,5 @@ int16_t JuNum = 0;
 QString ResultText;
 QString WealthText;
 int16_t DiceDouble = 0;
-int16_t DealAnimOn = 0;
-int16_t VipFrame[4] = {}, VipFrameMax[4] = {};
 
 void MsgDecode(MsgHead& /*info*/) {}

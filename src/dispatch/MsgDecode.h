@@ -18,5 +18,3 @@ extern int16_t JuNum;      // hand number since the login reply
 extern QString ResultText; // text of the fourth hand result of the hand
 extern QString WealthText; // wealth label caption taken at the new hand
 extern int16_t DiceDouble; // non-zero: dice doubling this hand
-extern int16_t DealAnimOn;
-extern int16_t VipFrame[4], VipFrameMax[4];
