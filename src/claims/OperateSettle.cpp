@@ -353,5 +353,4 @@ void ShowSettlementSheet() {
     Score& s = Score::instance();
     s.show();
     s.setVisible(true);
-    s.raise();
 }

@@ -183,7 +183,6 @@ void Hero::RowDoubleClicked(int row) {
     Score& s = Score::instance();
     CentreScoreOverTable();
     s.show();
-    s.raise();
 }
 
 void Hero::mousePressEvent(QMouseEvent* e) {
