@@ -3,23 +3,16 @@
 #include "claims/Score.h"
 #include "dispatch/MsgDecode.h"
 #include "link/classIniFile.h"
+#include "platform/ProgramFolder.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <cmath>
 
 namespace {
-
-QString programFolder() {
-    const QString home = qEnvironmentVariable("TESMOR_HOME");
-    if (!home.isEmpty()) return home;
-    return QCoreApplication::applicationDirPath();
-}
 
 QString section(int16_t juNum) {
     return QStringLiteral("juNum:") + QString::number(juNum);
@@ -59,7 +52,7 @@ constexpr QChar kEsc = QLatin1Char('\\');
 } // namespace
 
 QString HandRecordPath() {
-    return QDir(programFolder()).filePath(QStringLiteral("info.qv"));
+    return ProgramFolder::File(QStringLiteral("info.qv"));
 }
 
 void DeleteHandRecord() {

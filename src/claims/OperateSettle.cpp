@@ -261,7 +261,8 @@ void ShowScoreSheet() {
         const QString cur = currency(i);
         add(i, QStringLiteral("最终分：") + AmountText(finalAmt[i]) + cur);
         SetListForeColor(col(i), 0);
-        if (!PropScoreName[i].isEmpty()) {
+        if (i < PropScoreName.size() && !PropScoreName[i].isEmpty()) {
+            const double extra = i < static_cast<int>(PropScore.size()) ? PropScore[i] : 0.0;
             add(i, QString());
             for (QString piece : PropScoreName[i].split(QLatin1Char('|'))) {
                 const int64_t c = leadingDigits(piece.right(8));
@@ -270,10 +271,10 @@ void ShowScoreSheet() {
                 add(i, piece);
             }
             add(i, QString());
-            FinalScore[i] += PropScore[i];
-            Detail[i].gold += PropScore[i];
-            SeatTotal[i] += PropScore[i];
-            PropScore[i] = 0;
+            FinalScore[i] += extra;
+            Detail[i].gold += extra;
+            SeatTotal[i] += extra;
+            if (i < static_cast<int>(PropScore.size())) PropScore[i] = 0;
             PropScoreName[i].clear();
             PropScoreLines.clear();
         }
@@ -320,7 +321,6 @@ void ShowScoreSheet() {
 
     if (WatchMode == 0) {
         HandEndOn = true;
-        HandEndTicks = 0;
         TimeLeft = 15;
         if (mf.Number) {
             mf.Number->setText(QStringLiteral("15"));

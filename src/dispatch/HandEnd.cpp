@@ -21,12 +21,6 @@
 #include <QStringDecoder>
 #include <cmath>
 
-int16_t ShuffleAsk = 0;
-int16_t ShuffleAllowed = 0;
-int16_t ShuffleShown = 0;
-QString ShuffleCaption[4];
-int16_t ShuffleStep = 0;
-QString ShuffleAdUrl;
 QString ShuffleNames[4];
 int16_t ShuffleCount = 0;
 
@@ -150,7 +144,7 @@ void Cmd_Ready(MsgHead& /*info*/) {
 
 // Frame bytes read: 16..215 the notice, code page 936, ending at the first zero byte.
 void Cmd_Kickout(MsgHead& /*info*/) {
-    LinkUp = 0;
+    LinkUp = false;
     HandEndOn = false;
     InGame = 0;
     SleepSec(2.0f);
@@ -173,7 +167,7 @@ void Cmd_Kickout(MsgHead& /*info*/) {
     OtherLeft = -1;
     Api::exitBianma();
     HandEndOn = false;
-    LinkUp = 0;
+    LinkUp = false;
     WatchdogTicks = 0;
     InGame = 0;
     g_start_buy_flg = 0;

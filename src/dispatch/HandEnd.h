@@ -7,13 +7,7 @@
 #include <QString>
 #include <cstdint>
 
-// Seat-shuffle display between hands.
-extern int16_t ShuffleAsk;     // show the display when the player next says ready
-extern int16_t ShuffleAllowed; // the server allows the display
-extern int16_t ShuffleShown;
-extern QString ShuffleCaption[4];
-extern int16_t ShuffleStep;
-extern QString ShuffleAdUrl;
+// Seat-shuffle bookkeeping of a new seating (the display's flags are the link's).
 extern QString ShuffleNames[4]; // 1..3: names of the other seats before a shuffle
 extern int16_t ShuffleCount;
 

@@ -1,7 +1,6 @@
 #include "dispatch/MsgDecode.h"
 
 ScoreIcon ScoreIcons[4];
-int16_t JuNum = 0;
 QString ResultText;
 QString WealthText;
 int16_t DiceDouble = 0;

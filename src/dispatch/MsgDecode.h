@@ -14,7 +14,6 @@ struct ScoreIcon {
 };
 extern ScoreIcon ScoreIcons[4];
 
-extern int16_t JuNum;      // hand number since the login reply
 extern QString ResultText; // text of the fourth hand result of the hand
 extern QString WealthText; // wealth label caption taken at the new hand
 extern int16_t DiceDouble; // non-zero: dice doubling this hand

@@ -28,9 +28,13 @@ int32_t BubbleTicks = 0;
 int16_t BubbleSeat = 0;
 bool BlinkOn = false;
 int32_t BlinkTicks = 0;
-int16_t LinkUp = 0;
+bool LinkUp = false;
 int32_t WatchdogTicks = 0;
 int16_t OtherLeft = 0;
+int16_t JuNum = 0;
+int16_t ShuffleAllowed = 0, ShuffleAsk = 0, ShuffleShown = 0, ShuffleStep = 0;
+QString ShuffleCaption[4];
+QString ShuffleAdUrl;
 
 Timer& TimerKeepAlive() {
     static Timer t(5000);

@@ -7,12 +7,12 @@
 
 class Timer;
 
-extern int16_t TurnTime;  // seconds of the decision countdown
-extern int16_t TimeLeft;  // seconds left on the countdown shown in Number
-extern bool CountdownOn;  // the decision countdown runs
+extern int16_t TurnTime; // seconds of the decision countdown
+extern int16_t TimeLeft; // seconds left on the countdown shown in Number
+extern bool CountdownOn; // the decision countdown runs
 extern int32_t CountdownTicks;
-extern int16_t MyTurn;     // -1 when the running countdown is the local player's
-extern bool HandEndOn;     // the end-of-hand / koupai countdown runs
+extern int16_t MyTurn; // -1 when the running countdown is the local player's
+extern bool HandEndOn; // the end-of-hand / koupai countdown runs
 extern int32_t HandEndTicks;
 extern int16_t KouOffered; // -1 while the koupai choice is shown
 extern int16_t TimeoutLimit;
@@ -33,9 +33,13 @@ extern int32_t BubbleTicks;
 extern int16_t BubbleSeat;
 extern bool BlinkOn;
 extern int32_t BlinkTicks;
-extern int16_t LinkUp;        // -1 once the login frame went out: arms the link watchdog
+extern bool LinkUp; // the login frame went out: arms the link watchdog
 extern int32_t WatchdogTicks;
-extern int16_t OtherLeft;     // -1: the game at this table is over, the start button leads back to the hall
+extern int16_t JuNum; // hand number since the login reply
+extern int16_t ShuffleAllowed, ShuffleAsk, ShuffleShown, ShuffleStep;
+extern QString ShuffleCaption[4];
+extern QString ShuffleAdUrl;
+extern int16_t OtherLeft; // -1: the game at this table is over, the start button leads back to the hall
 
 // Heartbeat timer of the table window (command 24 every 5 s while enabled).
 Timer& TimerKeepAlive();

@@ -4,10 +4,9 @@
 #include "controls/APNG.h"
 #include "link/MainForm.h"
 #include "platform/Clock.h"
+#include "platform/ProgramFolder.h"
 #include "rewards/Mod_prize_chip.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
@@ -25,14 +24,9 @@ uint32_t JadeStamp1 = 0;
 int16_t JadeStep2On = 0;
 uint32_t JadeStamp2 = 0;
 int16_t MyPrizeDue = 0;
+int16_t JadeStep3On = 0;
 
 namespace {
-
-QString programFolder() {
-    const QString home = qEnvironmentVariable("TESMOR_HOME");
-    if (!home.isEmpty()) return home;
-    return QCoreApplication::applicationDirPath();
-}
 
 uint32_t now() {
     return static_cast<uint32_t>(Clock::TickMs());
@@ -200,7 +194,7 @@ namespace Mod_Jadetask {
 
 bool ReadJadeTaskXml() {
     resetTables();
-    QFile f(QDir(programFolder()).filePath(QStringLiteral("jadetask.xml")));
+    QFile f(ProgramFolder::File(QStringLiteral("jadetask.xml")));
     if (!f.exists() || !f.open(QIODevice::ReadOnly)) return false;
     QDomDocument doc;
     if (!doc.setContent(&f)) return false;
@@ -254,6 +248,8 @@ void InitJadeTask() {
     JadeStep2On = 0;
     MyPrizeDue = 0;
     JadeResult = 0;
+    // A reset empties the sheet: nothing is left to put on screen.
+    ScoreSheetWaiting = 0;
 }
 
 void ShowJadeTaskResult() {
@@ -345,6 +341,10 @@ void JadeAnimStep2() {
         ShowSettlementSheet();
         JadeStep2On = 0;
     }
+}
+
+void JadeAnimFinish() {
+    JadeStep3On = 0;
 }
 
 bool RecvJadeNotice(const QString& text) {

@@ -28,6 +28,8 @@ extern int16_t JadeStep1On;    // the jade display is to be closed
 extern uint32_t JadeStamp1;
 extern int16_t JadeStep2On; // the settlement sheet waits to be shown
 extern uint32_t JadeStamp2;
+// The sequence ends with the sheet; nothing sets a third step, so the tick's finish step never runs.
+extern int16_t JadeStep3On;
 extern int16_t MyPrizeDue; // an own prize is to be rolled, or is rolling
 
 namespace Mod_Jadetask {
@@ -38,6 +40,7 @@ bool ReadJadeTaskXml();
 void ShowJadeTaskResult();
 void JadeAnimStep1();
 void JadeAnimStep2();
+void JadeAnimFinish();
 // The jade-task result notice (command 95 of kind 7): its text as decoded. Fields are separated by ";":
 // field 1 the own prize, field 3 the jade amount. A notice that does not fit is ignored whole.
 bool RecvJadeNotice(const QString& text);

@@ -1,8 +1,8 @@
 #include "rewards/Mod_Prop.h"
 
 int16_t Prop_GameDllState = 0;
-QString PropScoreName[4];
-double PropScore[4] = {};
+QStringList PropScoreName;
+std::vector<double> PropScore(4, 0.0);
 QStringList PropScoreLines;
 
 namespace Mod_Prop {

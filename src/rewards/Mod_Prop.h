@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 extern int16_t Prop_GameDllState; // -1 starting, 0 none, 1 ready, 2 ready with treasure chests
-extern QString PropScoreName[4]; // per seat: plug-in lines separated by "|", each ending in an 8-digit colour
-extern double PropScore[4];      // per seat: extra amount
+// Filled by the plug-in's score fetch, by relative seat; may hold fewer than four entries.
+extern QStringList PropScoreName;     // plug-in lines separated by "|", each ending in an 8-digit colour
+extern std::vector<double> PropScore; // extra amount
 extern QStringList PropScoreLines;
 
 namespace Mod_Prop {

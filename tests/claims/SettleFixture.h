@@ -66,9 +66,9 @@ class SettleFixture : public ::testing::Test {
             ScoreIcons[i] = ScoreIcon();
             FinalScore[i] = 0;
             SeatTotal[i] = 0;
-            PropScoreName[i].clear();
-            PropScore[i] = 0;
         }
+        PropScoreName = QStringList(4);
+        PropScore.assign(4, 0.0);
         custom[0].seat = 1;
         custom[1].seat = 8;
         custom[2].seat = 4;
