@@ -1,4 +1,5 @@
 #include "claims/HandRecord.h"
+#include "claims/OperateSettle.h"
 
 #include "claims/Score.h"
 #include "dispatch/MsgDecode.h"

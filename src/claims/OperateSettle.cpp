@@ -22,6 +22,9 @@
 #include <QStringDecoder>
 #include <cmath>
 
+ScoreIcon ScoreIcons[4];
+int16_t DiceDouble = 0;
+QString WealthText;
 double SeatTotal[4] = {};
 int16_t ScoreSheetWaiting = 0;
 

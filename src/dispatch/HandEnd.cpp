@@ -15,6 +15,7 @@
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "ui/table/InputState.h"
 
 #include <QLabel>
 #include <QListWidget>

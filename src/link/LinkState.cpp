@@ -30,7 +30,6 @@ bool BlinkOn = false;
 int32_t BlinkTicks = 0;
 bool LinkUp = false;
 int32_t WatchdogTicks = 0;
-int16_t OtherLeft = 0;
 int16_t JuNum = 0;
 int16_t ShuffleAllowed = 0, ShuffleAsk = 0, ShuffleShown = 0, ShuffleStep = 0;
 QString ShuffleCaption[4];

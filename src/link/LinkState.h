@@ -39,7 +39,6 @@ extern int16_t JuNum; // hand number since the login reply
 extern int16_t ShuffleAllowed, ShuffleAsk, ShuffleShown, ShuffleStep;
 extern QString ShuffleCaption[4];
 extern QString ShuffleAdUrl;
-extern int16_t OtherLeft; // -1: the game at this table is over, the start button leads back to the hall
 
 // Heartbeat timer of the table window (command 24 every 5 s while enabled).
 Timer& TimerKeepAlive();

@@ -1,3 +1,4 @@
 #include "ui/table/InputState.h"
 
+int16_t OtherLeft = 0;
 int16_t ReadyClicked = 0;
