@@ -1,17 +1,32 @@
 #pragma once
-// Bridge to the optional props plug-in: its state and the score information it hands to the sheet.
+// The props plug-in bridge: the plug-in object, its state and the routines the link code calls.
+#include "link/PropDll.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <vector>
 
+extern PropDll* PropDllObj;       // present while Prop_GameDllState > 0
 extern int16_t Prop_GameDllState; // -1 starting, 0 none, 1 ready, 2 ready with treasure chests
-// Filled by the plug-in's score fetch, by relative seat; may hold fewer than four entries.
-extern QStringList PropScoreName;     // plug-in lines separated by "|", each ending in an 8-digit colour
-extern std::vector<double> PropScore; // extra amount
+extern int16_t PropSendOn;        // polling allowed
+extern int16_t PropScoreReady;
+extern int16_t ChestPending;
+extern int16_t ChestRoundOn;
+extern int16_t ChestTicks;
+extern int16_t ChestSecondsLeft;
+extern int16_t PropPanelOn;
+// The plug-in's score data of the hand, fetched by the main tick, by relative seat (may hold fewer than
+// four entries): lines separated by "|", each ending in an 8-digit colour, and an extra amount.
+extern QStringList PropScoreName;
+extern std::vector<double> PropScore;
 extern QStringList PropScoreLines;
 
 namespace Mod_Prop {
-// Shuts the plug-in down (nothing while it is not loaded).
 void Prop_Exit(int16_t flag);
+void Prop_SysMsg(const QString& text);
+void Prop_ShowTip(const QString& text, const std::vector<int32_t>& rect, const std::vector<int32_t>& fmt);
+void PlayBaoXiang();
+void Prop_OpenBao(int16_t& index);
+void Prop_ShowHero();
 } // namespace Mod_Prop

@@ -18,6 +18,8 @@ int16_t PoolRollOn = 0;
 double NewPrizePool = 0;
 int16_t g_start_buy_flg = 0, g_can_buy_flg = 0;
 int32_t g_buy_smoke_num = 0;
+int16_t PoolAnimOn = 0;
+int16_t NoticeOn = 0;
 
 namespace {
 
@@ -80,6 +82,9 @@ void InitPrizeUI() {
     ReMyPrizeWeiState = 0;
     NewMyPrize = 0;
 }
+
+void RefreshPrizePool() {}
+void ShowPrizeNotice() {}
 
 void RollMyPrize() {
     if (MyPrizeDue == 0) {

@@ -1,0 +1,6 @@
+#include "ai/AI.h"
+
+namespace AI {
+void TimeoutAction() {}
+void AutoPlay() {}
+} // namespace AI
