@@ -1,5 +1,7 @@
 #include "match/Mod_Match.h"
 
+#include "rewards/Mod_Jadetask.h"
+
 int16_t G_MatchType = 0;
 
 namespace Mod_Match {
@@ -10,4 +12,8 @@ int16_t GetMatchType(int32_t) {
 }
 void ShowMainFormByMatchType() {}
 void RefreshMatchShow() {}
+// Only the jade-task result (command 95 of kind 7) so far.
+void MsgDecodeMatch(Frame& msg) {
+    if (msg[3] == 95) Mod_Jadetask::RecvJadeResultFrame(msg);
+}
 } // namespace Mod_Match

@@ -1,5 +1,7 @@
 #pragma once
 // Tournaments: what the start-up and the main tick call.
+#include "link/Frame.h"
+
 #include <cstdint>
 
 extern int16_t G_MatchType; // 1 an ordinary table, above 1 a match table
@@ -9,4 +11,6 @@ void initMatchData();
 int16_t GetMatchType(int32_t matchId);
 void ShowMainFormByMatchType();
 void RefreshMatchShow();
+// The match and prize commands 72 to 99.
+void MsgDecodeMatch(Frame& msg);
 } // namespace Mod_Match

@@ -10,6 +10,7 @@
 #include <QDomDocument>
 #include <QFile>
 #include <QLabel>
+#include <QStringDecoder>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -361,6 +362,16 @@ bool RecvJadeNotice(const QString& text) {
     else
         PoolRollOn = 0;
     return true;
+}
+
+bool RecvJadeResultFrame(const Frame& msg) {
+    if (msg[3] != 95 || (msg[16] | msg[17] << 8) != 7) return false;
+    int end = 19;
+    while (end <= 255 && msg[end] != 0)
+        ++end;
+    QStringDecoder dec("GBK");
+    const QString text = dec.decode(QByteArray(reinterpret_cast<const char*>(msg.data()) + 19, end - 19));
+    return RecvJadeNotice(text);
 }
 
 } // namespace Mod_Jadetask

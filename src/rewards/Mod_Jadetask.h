@@ -1,6 +1,8 @@
 #pragma once
 // Jade tasks: the task configuration "jadetask.xml" and the end-of-hand sequence that shows the jade
 // earned, the roll of an own prize and then the settlement sheet, with fixed pauses.
+#include "link/Frame.h"
+
 #include <QString>
 #include <QVector>
 #include <cstdint>
@@ -44,4 +46,7 @@ void JadeAnimFinish();
 // The jade-task result notice (command 95 of kind 7): its text as decoded. Fields are separated by ";":
 // field 1 the own prize, field 3 the jade amount. A notice that does not fit is ignored whole.
 bool RecvJadeNotice(const QString& text);
+// Command 95 of kind 7 as received: bytes 16-17 the kind (little-endian), the text from byte 19 to the
+// first zero byte or byte 255, code page 936. False for any other frame or a notice that does not fit.
+bool RecvJadeResultFrame(const Frame& msg);
 } // namespace Mod_Jadetask

@@ -1,6 +1,7 @@
 #include "claims/SettleFixture.h"
 
 #include "controls/APNG.h"
+#include "match/Mod_Match.h"
 
 #include <QFile>
 
@@ -207,6 +208,33 @@ TEST_F(JadeTask, MalformedNoticeIsIgnored) {
         EXPECT_EQ(MyPrizeDue, 0);
         EXPECT_EQ(NewMyPrize, 0.0);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(JadeTask, ResultFrameFromTheServer) {
+    Mod_Jadetask::InitJadeTask();
+    Frame f{};
+    f[3] = 95;
+    f[16] = 7;
+    const QByteArray text("1;0;2;36");
+    for (int i = 0; i < text.size(); ++i)
+        f[19 + i] = static_cast<uint8_t>(text[i]);
+    Mod_Match::MsgDecodeMatch(f);
+    EXPECT_EQ(JadeResultText, QStringLiteral("36"));
+    EXPECT_EQ(JadeResult, -1);
+
+    // Another kind, and a kind-7 text that runs to the end of the frame without a number, change nothing.
+    f[16] = 1;
+    f[22] = '9';
+    EXPECT_FALSE(Mod_Jadetask::RecvJadeResultFrame(f));
+    f[16] = 7;
+    for (int i = 19; i < kFrameSize; ++i)
+        f[i] = 'x';
+    EXPECT_FALSE(Mod_Jadetask::RecvJadeResultFrame(f));
+    EXPECT_EQ(JadeResultText, QStringLiteral("36"));
 }
 
 } // namespace
