@@ -104,6 +104,9 @@ TEST_F(JadeTask, DisplayControlsArePlaced) {
     EXPECT_EQ(mf.APNG_JadeKuang->geometry(), QRect(243, 368, 418, 86));
     EXPECT_EQ(mf.APNG_JadeNum[0]->geometry(), QRect(348, 391, 22, 29));
     EXPECT_TRUE(mf.APNG_Jadefinish->Running());
+    EXPECT_EQ(mf.APNG_Jadefinish->ResourceId(), 803);
+    EXPECT_EQ(mf.APNG_Jadefinish->FrameCount(), 16);
+    EXPECT_FALSE(mf.APNG_JadeNum[0]->pixmap().isNull()) << "the digit strip is drawn";
 }
 
 TEST_F(JadeTask, NoJadeShowsTheSheetAfter2001Ms) {
