@@ -8,7 +8,6 @@
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <cmath>
@@ -54,10 +53,6 @@ constexpr QChar kEsc = QLatin1Char('\\');
 
 QString HandRecordPath() {
     return ProgramFolder::File(QStringLiteral("info.qv"));
-}
-
-void DeleteHandRecord() {
-    QFile::remove(HandRecordPath());
 }
 
 QString EscapeRecordValue(const QString& s) {

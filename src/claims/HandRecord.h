@@ -6,8 +6,6 @@
 
 // Full path of the record file in the program folder.
 QString HandRecordPath();
-// Deletes the record file (start-up and table reset).
-void DeleteHandRecord();
 
 // Writes the Score window's current sheet as the section of hand juNum.
 void SaveScoreRecord(int16_t juNum);
