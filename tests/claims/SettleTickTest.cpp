@@ -1,6 +1,8 @@
 // The sheet with the real main tick: shown after the pause, ready sent by the end-of-hand countdown.
 #include "SettleFixture.h"
 
+#include "claims/HandRecord.h"
+
 #include "platform/Winsock.h"
 #include "support/FrameBuilder.h"
 
@@ -59,6 +61,75 @@ TEST_F(SettleTick, SheetShowsThenTheCountdownSendsReady) {
     EXPECT_EQ(FB::Value(s[0], 3), 1);
     EXPECT_FALSE(HandEndOn);
     EXPECT_EQ(HandStarted, -1);
+}
+
+// The end of one hand and the next: a sheet each, the automatic ready between them, both hands in the
+// history and in the record file.
+TEST_F(SettleTick, TwoHandsInARowWithTheAutomaticReadyBetween) {
+    custom[0].seat = 1;
+    coinsRoom(10);
+    HandSeen = 1;
+    for (int i = 0; i < 4; ++i) {
+        custom[i].name = QStringLiteral("p%1").arg(i);
+        MainForm::instance().Nid[i]->setText(custom[i].name);
+    }
+    auto endHand = [](int16_t ju, int winner, int64_t amount) {
+        for (int i = 0; i < 8; ++i)
+            Score::instance().State[i]->clear();
+        for (int i = 0; i < 4; ++i)
+            for (int k = 22; k <= 30; ++k)
+                FenInfo[i][k] = 0;
+        JuNum = ju;
+        WinSeat = static_cast<int16_t>(winner);
+        setAmount(winner, 22, amount);
+        setAmount((winner + 1) % 4, 22, -amount);
+        HandResultPending = -1;
+        Operate::ShowScoreSheet();
+    };
+    int readies = 0;
+    auto playOut = [&] {
+        Score::instance().hide();
+        tick(17 * 20);
+        for (const Frame& f : FB::Split(sock().TakeFakeSent()))
+            if (FB::Cmd(f) == 16 && FB::Value(f, 3) == 1) ++readies;
+    };
+
+    endHand(1, 0, 40);
+    const QStringList firstSheet = lines(0);
+    playOut();
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(ScoreSheetWaiting, 0) << "the first sheet was put on screen";
+
+    // The others say ready; the table is cleared for the next hand.
+    HandStarted = 0;
+    for (int i = 1; i < 4; ++i) {
+        Msg.fill(0);
+        Msg[15] = 1;
+        const QByteArray n = custom[i].name.toLatin1();
+        for (int k = 0; k < n.size(); ++k)
+            Msg[16 + k] = static_cast<uint8_t>(n[k]);
+        Cmd_Ready(Rinfo);
+    }
+    EXPECT_EQ(HandStarted, -1);
+
+    endHand(2, 2, 25);
+    playOut();
+    EXPECT_EQ(readies, 2);
+    EXPECT_EQ(ScoreSheetWaiting, 0) << "the second sheet was put on screen";
+    EXPECT_EQ(Hero::instance().Num->count(), 2);
+    EXPECT_EQ(SeatTotal[0], 40.0);
+    EXPECT_EQ(SeatTotal[1], -40.0);
+    EXPECT_EQ(SeatTotal[2], 25.0);
+    EXPECT_EQ(SeatTotal[3], -25.0);
+    EXPECT_EQ(Hero::instance().sumScore[1]->text(), QStringLiteral("-40金币"));
+
+    // The first hand's sheet comes back from the record file.
+    Hero::instance().RowDoubleClicked(0);
+    QStringList restored = lines(0);
+    QStringList expected;
+    for (const QString& l : firstSheet)
+        expected << (l.trimmed().isEmpty() ? QStringLiteral(" ") : l.trimmed());
+    EXPECT_EQ(restored, expected);
 }
 
 } // namespace
