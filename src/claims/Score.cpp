@@ -9,10 +9,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPointer>
 
 namespace {
-Score* g_score = nullptr;
-Hero* g_hero = nullptr;
+// Owned by the table window: they go with it.
+QPointer<Score> g_score;
+QPointer<Hero> g_hero;
 
 QColor fromRgb(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
@@ -35,7 +37,7 @@ QListWidget* makeList(QWidget* parent, const QRect& r) {
 
 // Pop-ups are owned by the table window, borderless and translucent.
 void makePopup(QWidget* w) {
-    w->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    w->setParent(&MainForm::instance(), Qt::Tool | Qt::FramelessWindowHint);
     w->setWindowOpacity(200.0 / 255.0);
 }
 } // namespace
@@ -68,11 +70,10 @@ Score& Score::instance() {
     return *g_score;
 }
 bool Score::exists() {
-    return g_score != nullptr;
+    return !g_score.isNull();
 }
 void Score::destroyInstance() {
-    delete g_score;
-    g_score = nullptr;
+    delete g_score.data();
 }
 
 Score::Score() : QWidget(nullptr) {
@@ -130,11 +131,10 @@ Hero& Hero::instance() {
     return *g_hero;
 }
 bool Hero::exists() {
-    return g_hero != nullptr;
+    return !g_hero.isNull();
 }
 void Hero::destroyInstance() {
-    delete g_hero;
-    g_hero = nullptr;
+    delete g_hero.data();
 }
 
 Hero::Hero() : QWidget(nullptr) {
