@@ -70,6 +70,8 @@ QString EscapeRecordValue(const QString& s) {
         else
             out += c;
     }
+    // The profile reader takes a value in matching quotes as the text between them.
+    if (out.startsWith(QLatin1Char('"')) || out.startsWith(QLatin1Char('\''))) out.prepend(kEsc);
     return out;
 }
 

@@ -13,6 +13,7 @@ void SaveScoreRecord(int16_t juNum);
 void LoadScoreRecord(int16_t juNum);
 
 // Values are stored escaped so that text from the server cannot start a new key or section:
-// CR, LF and the escape character itself become two-character sequences.
+// CR, LF, NUL and the escape character itself become two-character sequences, and a leading quote is
+// escaped so the reader does not take it for quoting.
 QString EscapeRecordValue(const QString& s);
 QString UnescapeRecordValue(const QString& s);

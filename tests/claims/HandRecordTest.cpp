@@ -25,6 +25,7 @@ TEST_F(HandRecord, ServerTextComesBackExactlyAndCannotBreakTheFile) {
         QStringLiteral("a=b;c"),          QStringLiteral("line\r\n[juNum:9]\r\nname( 0 )=evil"),
         QStringLiteral("back\\slash\\n"), QStringLiteral(";comment"),
         QStringLiteral("[juNum:1]"),      QStringLiteral("最终分：-256000金币"),
+        QStringLiteral("\"quoted\""),     QStringLiteral("'x'"),
     };
     fill(0, hostile);
     fill(5, {QStringLiteral("x\ny")});
