@@ -2,6 +2,7 @@
 #include "SettleFixture.h"
 
 #include "claims/HandRecord.h"
+#include "controls/APNG.h"
 
 #include "platform/Winsock.h"
 #include "support/FrameBuilder.h"
@@ -130,6 +131,26 @@ TEST_F(SettleTick, TwoHandsInARowWithTheAutomaticReadyBetween) {
     for (const QString& l : firstSheet)
         expected << (l.trimmed().isEmpty() ? QStringLiteral(" ") : l.trimmed());
     EXPECT_EQ(restored, expected);
+}
+
+TEST_F(SettleTick, JadeAndOwnPrizeComeBeforeTheSheet) {
+    Mod_Jadetask::InitJadeTask();
+    Mod_prize_chip::InitPrizeUI();
+    coinsRoom(10);
+    WinSeat = 0;
+    setAmount(0, 22, 30);
+    setAmount(1, 22, -30);
+    Operate::ShowScoreSheet();
+    ASSERT_TRUE(Mod_Jadetask::RecvJadeNotice(QStringLiteral("0;3000;0;8")));
+    tick(60);
+    EXPECT_FALSE(MainForm::instance().APNG_Jadefinish->isHidden()) << "jade shown for 5 s";
+    EXPECT_TRUE(Score::instance().isHidden());
+    tick(60);
+    EXPECT_EQ(MyPrizeAnimOn, -1) << "then the prize rolls";
+    EXPECT_TRUE(Score::instance().isHidden());
+    tick(200);
+    EXPECT_EQ(MyPrizeAnimOn, 0);
+    EXPECT_FALSE(Score::instance().isHidden()) << "the sheet comes after the roll";
 }
 
 } // namespace
