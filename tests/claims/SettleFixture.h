@@ -10,10 +10,13 @@
 #include "link/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
+#include "platform/SoundDevice.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
 #include "table/Image_Resource.h"
+#include "table/Mod_Sound.h"
+#include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
 
@@ -34,28 +37,24 @@ class SettleFixture : public ::testing::Test {
         Score::destroyInstance();
         Hero::destroyInstance();
         MainForm::destroyInstance();
-        MainForm& mf = MainForm::instance();
-        QWidget* p = mf.Pic1;
-        for (int i = 0; i < 4; ++i) {
-            mf.Nid.Set(i, new QLabel(p));
-            mf.Cash.Set(i, new QLabel(p));
-            mf.Level.Set(i, new QLabel(p));
-            mf.OK.Set(i, new ResImage(p));
-            mf.OK[i]->hide();
-            mf.Tou.Set(i, new ResImage(p));
-        }
-        for (int i = 0; i < 9; ++i)
-            mf.AnNiu.Set(i, new ResImage(p));
-        mf.Sysmsg.Set(0, new QListWidget(p));
-        mf.Sysmsg.Set(1, new QListWidget(p));
-        mf.Number = new QLabel(p);
-        mf.Number->hide();
-        mf.Time_Img = new ResImage(p);
-        mf.Time_Img->hide();
-        mf.lblDifen = new QLabel(QStringLiteral("1"), p);
-        mf.lbwealth = new QLabel(QStringLiteral("10"), p);
-        mf.Imgwealth = new ResImage(p);
+        SoundDevice::InstallFake(true);
+        SoundOn = 0;
+        WatchMode = 0;
+        WealthRate = 0;
+        for (SeatRec& c : custom)
+            c = SeatRec();
+        // The table window as the start-up lays it out.
+        MainForm::instance();
         Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        NewGame::InitDeskPanels();
+        MainForm& mf = MainForm::instance();
+        for (int i = 0; i < 4; ++i)
+            mf.OK[i]->hide();
+        mf.Number->hide();
+        mf.Time_Img->hide();
+        mf.lblDifen->setText(QStringLiteral("1"));
+        mf.lbwealth->setText(QStringLiteral("10"));
 
         for (auto& row : FenInfo)
             for (auto& v : row)
@@ -102,6 +101,7 @@ class SettleFixture : public ::testing::Test {
         Score::destroyInstance();
         Hero::destroyInstance();
         MainForm::destroyInstance();
+        SoundDevice::UninstallFake();
         Clock::UninstallFake();
         qunsetenv("TESMOR_HOME");
     }

@@ -153,4 +153,48 @@ TEST_F(SettleTick, JadeAndOwnPrizeComeBeforeTheSheet) {
     EXPECT_FALSE(Score::instance().isHidden()) << "the sheet comes after the roll";
 }
 
+TEST_F(SettleTick, ReadyButtonSendsOnceAndStopsTheAutomaticReady) {
+    custom[0].seat = 2;
+    coinsRoom(10);
+    WinSeat = 0;
+    setAmount(0, 22, 30);
+    setAmount(1, 22, -30);
+    Operate::ShowScoreSheet();
+    tick(60);
+    int16_t button = 2;
+    MainForm& mf = MainForm::instance();
+    mf.AnNiu_Click(button);
+    mf.AnNiu_Click(button); // a second press before the server answers sends nothing
+    EXPECT_FALSE(HandEndOn);
+    EXPECT_TRUE(mf.Number->isHidden());
+    EXPECT_FALSE(mf.OK[0]->isHidden());
+    EXPECT_TRUE(Score::instance().isHidden());
+    EXPECT_EQ(HandStarted, -1);
+    tick(20 * 20);
+    const std::vector<Frame> s = FB::Split(sock().TakeFakeSent());
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(FB::Cmd(s[0]), 16);
+    EXPECT_EQ(s[0][6], 2);
+    EXPECT_EQ(FB::Value(s[0], 3), 1);
+}
+
+TEST_F(SettleTick, ResultButtonShowsTheRecordedSheet) {
+    coinsRoom(10);
+    JuNum = 1;
+    Operate::ShowScoreSheet();
+    const QStringList first = lines(0);
+    Score::instance().State[0]->clear();
+    Score::instance().State[0]->addItem(QStringLiteral("next hand"));
+    JuNum = 2;
+    DealAnimOn = -1; // the second hand is being dealt: its sheet does not exist yet
+    int16_t button = 5;
+    MainForm::instance().AnNiu_Click(button);
+    EXPECT_FALSE(Score::instance().isHidden());
+    EXPECT_EQ(lines(0).size(), first.size());
+    EXPECT_EQ(lines(0).first(), first.first().trimmed());
+    MainForm::instance().AnNiu_Click(button);
+    EXPECT_TRUE(Score::instance().isHidden());
+    DealAnimOn = 0;
+}
+
 } // namespace
