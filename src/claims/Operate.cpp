@@ -3,7 +3,15 @@
 #include "link/Frame.h"
 #include "table/SeatRec.h"
 
-// Operate::ShowScoreSheet lives with the settlement (OperateSettle.cpp).
+#include "link/LinkState.h"
+
+// The sheet's column state, the running totals and the robbed-kong seat live with the settlement
+// (OperateSettle.cpp, FanLines.cpp).
+int16_t gangMask = 0;
+
+namespace Operate {
+void ChiPengGangHu(int16_t, uint8_t, int16_t (&)[3], int16_t) {}
+} // namespace Operate
 
 void SendKouPaiNo() {
     MsgHead h;

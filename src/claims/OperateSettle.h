@@ -3,16 +3,9 @@
 #include <QString>
 #include <cstdint>
 
-// Name and avatar index of each settlement column, by relative seat (from the player details).
-struct ScoreIcon {
-    QString name;
-    QString PicIndex; // decimal index 0 to 19 into ResAvatar, or empty
-};
-extern ScoreIcon ScoreIcons[4];
-extern int16_t DiceDouble; // non-zero: dice doubling this hand (new hand)
-extern QString WealthText; // the wealth label's caption taken at the new hand
+// ScoreIcons, DiceDouble, WealthText, SeatTotal and QiangGangSeat are declared with Operate.
+#include "claims/Operate.h"
 
-extern double SeatTotal[4]; // running sum of each seat's final amounts since the login reply
 // -1 while a sheet built by ShowScoreSheet has not been put on screen yet.
 extern int16_t ScoreSheetWaiting;
 

@@ -18,7 +18,6 @@ int16_t FirstReadyPending = -1;
 int16_t AdNavFailed = 0;
 QString RoomTitle;
 int LocationFontSize = 0;
-double WatchUserNo = 0;
 int16_t InDeskInit = 0;
 int16_t Reconnected = 0;
 int16_t StayChosen = 0;
@@ -38,7 +37,6 @@ int16_t g_bCanRecon = 0;
 int16_t HoldSend1 = 0, HoldSend2 = 0;
 Frame PendingSend1{}, PendingSend2{};
 int16_t HandResultPending = 0;
-int16_t HandSeen = 0;
 
 int16_t TimeLeft = 0;
 bool CountdownOn = false;
@@ -82,12 +80,11 @@ void ResetLinkState() {
     AdNavFailed = 0;
     RoomTitle.clear();
     LocationFontSize = 0;
-    WatchUserNo = 0;
     InDeskInit = Reconnected = StayChosen = JuNum = VideoOn = VideoStarted = 0;
     LoginTicks = BlinkTicks = WatchdogTicks = BubbleTicks = DBQS_Num = 0;
     DBQS_flag = RecvBusy = 0;
     NeedLogin = LinkUp = false;
-    LoginSent = LoggedIn = g_bCanRecon = HoldSend1 = HoldSend2 = HandResultPending = HandSeen = 0;
+    LoginSent = LoggedIn = g_bCanRecon = HoldSend1 = HoldSend2 = HandResultPending = 0;
     PendingSend1 = {};
     PendingSend2 = {};
     TimeLeft = 0;
@@ -106,3 +103,6 @@ void ResetLinkState() {
         s.clear();
     ShuffleAdUrl.clear();
 }
+
+bool FourSecOn = false;
+int16_t HandSeen = 0;

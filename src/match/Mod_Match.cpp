@@ -3,6 +3,7 @@
 #include "rewards/Mod_Jadetask.h"
 
 int16_t G_MatchType = 0;
+int16_t ZoomAbort = 0;
 
 namespace Mod_Match {
 // No match list yet: every table is an ordinary one.
@@ -16,4 +17,5 @@ void RefreshMatchShow() {}
 void MsgDecodeMatch(Frame& msg) {
     if (msg[3] == 95) Mod_Jadetask::RecvJadeResultFrame(msg);
 }
+void MsgDecode_47(Frame&) {}
 } // namespace Mod_Match

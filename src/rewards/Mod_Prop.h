@@ -16,11 +16,13 @@ extern int16_t ChestRoundOn;
 extern int16_t ChestTicks;
 extern int16_t ChestSecondsLeft;
 extern int16_t PropPanelOn;
+extern int16_t PropResetPending; // armed by each new hand, consumed by a player leaving
 // The plug-in's score data of the hand, fetched by the main tick, by relative seat (may hold fewer than
 // four entries): lines separated by "|", each ending in an 8-digit colour, and an extra amount.
 extern QStringList PropScoreName;
 extern std::vector<double> PropScore;
 extern QStringList PropScoreLines;
+extern QStringList PropPrizeText;
 
 namespace Mod_Prop {
 void Prop_Exit(int16_t flag);
@@ -29,4 +31,6 @@ void Prop_ShowTip(const QString& text, const std::vector<int32_t>& rect, const s
 void PlayBaoXiang();
 void Prop_OpenBao(int16_t& index);
 void Prop_ShowHero();
+// Once per hand: the plug-in clears its per-hand display.
+void Prop_InitShowNext();
 } // namespace Mod_Prop

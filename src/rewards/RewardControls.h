@@ -5,8 +5,10 @@
 
 class APNG;
 class QLabel;
+class ResImage;
 
 struct RewardControls {
+    ResImage* Img_chip_bt = nullptr; // confirms the bet setting
     // Jade result display.
     APNG* APNG_Jadefinish = nullptr;
     APNG* APNG_JadeKuang = nullptr;

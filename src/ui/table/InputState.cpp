@@ -1,5 +1,8 @@
 #include "ui/table/InputState.h"
 
-int16_t OtherLeft = 0;
 int16_t StartBtnOn = 0;
+QString AdName;
+int16_t OtherLeft = 0;
+int16_t OpFlags[5] = {};
+int16_t opSent = 0;
 int16_t ReadyClicked = 0;
