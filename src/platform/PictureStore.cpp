@@ -7,6 +7,7 @@
 
 namespace {
 QHash<int, QPixmap> g_cache;
+std::function<bool(int)> g_standIns;
 QString PathOf(int id) {
     return QStringLiteral(":/pictures/%1").arg(id);
 }
@@ -37,12 +38,26 @@ QPixmap Pixmap(int id) {
     auto it = g_cache.find(id);
     if (it != g_cache.end()) return *it;
     QImage img = Image(id);
+    if (img.isNull() && g_standIns && g_standIns(id)) {
+        img = QImage(8, 8, QImage::Format_ARGB32);
+        img.fill(Qt::transparent);
+    }
     QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(img);
     if (!pm.isNull()) g_cache.insert(id, pm);
     return pm;
 }
 
 void ClearCache() {
+    g_cache.clear();
+}
+
+void InstallStandIns(std::function<bool(int)> exists) {
+    g_standIns = std::move(exists);
+    g_cache.clear();
+}
+
+void UninstallStandIns() {
+    g_standIns = nullptr;
     g_cache.clear();
 }
 
