@@ -26,6 +26,7 @@ namespace AI {
 void HideClaimButtons() {
     MainForm& f = MainForm::instance();
     for (int i = 0; i <= 4; ++i) {
+        if (!f.Operation.Has(i)) continue;
         ResImage* b = f.Operation[i];
         b->setEnabled(false);
         b->hide();
@@ -83,5 +84,7 @@ void TimeoutAction() {
         RestoreHallAndEnd();
     }
 }
+
+void AutoPlay() {}
 
 } // namespace AI

@@ -15,5 +15,7 @@ void HideClaimButtons();
 // Shows the local player's discard img (tile code tile) face up in the middle of the table, behind
 // everything else.
 void ShowOwnDiscard(int16_t img, int16_t tile);
+// The robot turn (the computer player's; least form here until it lands).
+void AutoPlay();
 
 } // namespace AI

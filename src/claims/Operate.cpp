@@ -6,6 +6,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
+#include "platform/Clock.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
@@ -754,7 +755,7 @@ void RestartChoiceCountdown() {
     MainForm& f = F();
     TimeLeft = static_cast<int16_t>(std::max(TurnTime / 2, 6));
     CountdownOn = true;
-    CountdownTicks = 0;
+    CountdownStamp = static_cast<float>(Clock::SecondsOfDay());
     f.Number->setText(QString::number(TimeLeft));
     f.Number->setStyleSheet(QStringLiteral("color: #00ff00;"));
     f.Time_Img->show();
@@ -1249,5 +1250,8 @@ int16_t FindGangPai() {
     }
     return answer;
 }
+
+// Least form until the settlement sheet lands.
+void ShowScoreSheet() {}
 
 } // namespace Operate

@@ -1,6 +1,8 @@
 #pragma once
 // Claims of every seat (the claim share of Operate): the claim broadcast with its meld displays, the local
 // player's claim senders and the chow and kong choosers.
+#include "claims/KouPai.h"
+
 #include <cstdint>
 
 // Claim kinds of command 7. 32 is the concealed kong and 64 the kong added to an own pung.
@@ -55,5 +57,8 @@ void ChooseGang();
 int16_t FindGangPai();
 // Sends kong option k of the last list with the sender of its kind; false when there is no such option.
 bool SendGangOption(int k);
+
+// The settlement sheet of a finished hand (the settlement's; least form here until it lands).
+void ShowScoreSheet();
 
 } // namespace Operate

@@ -58,3 +58,10 @@ void InitDeskLayout() {
 }
 
 } // namespace NewGame
+
+// Least forms of the per-hand resets.
+namespace NewGame {
+void ResetDeskTiles() {}
+void ClearDesk() {}
+void InitGameData() {}
+} // namespace NewGame

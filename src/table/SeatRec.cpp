@@ -47,21 +47,17 @@ int16_t ID_num = 0;
 int16_t MayDiscard = 0;
 int16_t KongCount[4] = {};
 int32_t WealthRate = 0;
-int16_t WatchMode = 0;
 int16_t PropHandEndA = 0, PropShowState = 0, PropScorePending = 0, PropNextShown = 0;
 
 int16_t StakePanelX = 900, StakePanelY = 435;
 int16_t CountdownAnim = 0;
 int16_t ShuffleAdOn = -1;
-int16_t VipFrame[4] = {}, VipFrameMax[4] = {};
-int16_t VipAnimOn = 0;
 int16_t AnNiuOff[9] = {};
 int16_t AnNiuHover[9] = {};
 int16_t WaitFirstDeal = 0, DealAnimOn = 0;
 double ReserveGold = 200.0;
 int16_t Region = 0;
 int16_t CameraOn = 0;
-int16_t BlinkCount = 0;
 
 int TileSuitIdx(int code) {
     return SeatIdx(static_cast<uint8_t>((code >> 4) & 15));

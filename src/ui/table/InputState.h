@@ -5,11 +5,6 @@
 
 extern int16_t StartBtnOn;
 extern QString AdName;
-extern QString ShuffleAdUrl;
 extern int16_t OtherLeft;
-extern int16_t ShuffleAsk;
-extern int16_t ShuffleAllowed;
-extern int16_t ShuffleShown;
 extern int16_t OpFlags[5]; // per claim button, 2 = offered
-extern int16_t opSent;
-extern int16_t ClaimPhase;
+extern int16_t opSent;     // -1 once the open prompt for the local seat was answered

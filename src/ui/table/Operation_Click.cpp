@@ -2,6 +2,7 @@
 #include "claims/Operate.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "platform/Clock.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
@@ -36,7 +37,7 @@ void ResetButton(int i) {
 
 void StopChoiceCountdown() {
     CountdownOn = false;
-    CountdownTicks = 0;
+    CountdownStamp = static_cast<float>(Clock::SecondsOfDay());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "platform/Clock.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
 
@@ -28,7 +29,7 @@ void StopCountdown() {
     MainForm& f = MainForm::instance();
     TimeLeft = TurnTime;
     CountdownOn = false;
-    CountdownTicks = 0;
+    CountdownStamp = static_cast<float>(Clock::SecondsOfDay());
     if (f.Number) f.Number->hide();
     if (f.Time_Img) f.Time_Img->hide();
 }
@@ -48,7 +49,7 @@ void PassPrompt() {
     MayDiscard = -1;
     TimeLeft = TurnTime;
     CountdownOn = true;
-    CountdownTicks = 0;
+    CountdownStamp = static_cast<float>(Clock::SecondsOfDay());
     if (f.Number) {
         f.Number->setText(QString::number(TimeLeft));
         f.Number->show();
