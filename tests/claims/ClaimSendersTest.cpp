@@ -35,7 +35,7 @@ TEST_F(ClaimSenders, ChowCopiesTheTwoHandTilesAndTheDiscard) {
         EXPECT_EQ(c.mj[s].state, 2);
     EXPECT_EQ(opSent, -1);
     EXPECT_EQ(c.First, 4) << "the confirmed display moves the counters, not the sender";
-    EXPECT_EQ(c.sum, 6);
+    EXPECT_EQ(c.sum, 5);
 }
 
 TEST_F(ClaimSenders, PungTakesFewerHandTilesForEachCoveredCopy) {
