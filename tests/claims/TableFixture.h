@@ -10,13 +10,18 @@
 #include "platform/SoundDevice.h"
 #include "support/ClientState.h"
 #include "table/Image_Resource.h"
+#include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 class TableFixture : public ::testing::Test {
@@ -25,6 +30,7 @@ class TableFixture : public ::testing::Test {
         ClientState::Reset();
         PictureStore::InstallStandIns([](int) { return true; });
         SoundDevice::InstallFake(true);
+        SoundDevice::Open();
         Image_Resource::InitResIds();
         ResetHand();
         MainForm& f = F();
@@ -39,6 +45,18 @@ class TableFixture : public ::testing::Test {
         SoundDevice::UninstallFake();
         PictureStore::UninstallStandIns();
     }
+
+    // A voice file the sound stand-in can load, in a fresh voice folder (CommonPath).
+    void MakeVoice(const QString& name) {
+        if (!voiceDir_) {
+            voiceDir_ = std::make_unique<QTemporaryDir>();
+            CommonPath = voiceDir_->path() + QStringLiteral("/");
+        }
+        QFile f(CommonPath + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
+    }
+    std::unique_ptr<QTemporaryDir> voiceDir_;
 
     static MainForm& F() { return MainForm::instance(); }
     static ResImage* Img(int i) { return MainForm::instance().MJ_Image[i]; }
