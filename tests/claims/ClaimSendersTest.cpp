@@ -54,9 +54,9 @@ TEST_F(ClaimSenders, PungTakesFewerHandTilesForEachCoveredCopy) {
             KouTiles[0][q] = 0x23;
         Operate::SendPeng(0x23);
         const int v = 0x2023;
-        ExpectOneFrame(Expected(7, {8, k.meldValues[0] ? v : 0x2000, k.meldValues[1] ? v : 0x2000,
-                                    k.meldValues[2] ? v : 0x2000},
-                                k.byte17));
+        ExpectOneFrame(Expected(
+            7, {8, k.meldValues[0] ? v : 0x2000, k.meldValues[1] ? v : 0x2000, k.meldValues[2] ? v : 0x2000},
+            k.byte17));
         EXPECT_EQ(Values(0, 1, 3), k.meldValues) << "covered " << k.covered;
         const int withDiscard = 3 - k.covered; // the slot holding the discard's picture
         EXPECT_EQ(custom[0].mj[withDiscard].img, 60);
@@ -122,10 +122,10 @@ TEST_F(ClaimSenders, WinCarriesOnlyItsKindAndLeavesThePromptOpen) {
 TEST_F(ClaimSenders, ArgumentsThatNameNoHandTileSendNothing) {
     SetHand(0, {0x81, 0x82, 0x83}, 10);
     SetDiscard(0x45, 60);
-    Operate::SendChi(2, 5);       // slot 2 is no hand slot
-    Operate::SendPeng(0x45);      // no 5 万 in the hand
-    Operate::SendMingGang(21);    // 21 without covered tiles
-    Operate::SendBuGang(6);       // runs past the hand
+    Operate::SendChi(2, 5);    // slot 2 is no hand slot
+    Operate::SendPeng(0x45);   // no 5 万 in the hand
+    Operate::SendMingGang(21); // 21 without covered tiles
+    Operate::SendBuGang(6);    // runs past the hand
     Operate::SendAnGang(20);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(opSent, 0);

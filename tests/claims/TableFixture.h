@@ -70,7 +70,9 @@ class TableFixture : public ::testing::Test {
     static int ResId(ResImage* c) { return c->resId(); }
 
     // The local seat is seat bit 1: seat bits 8, 4 and 2 are relative seats 1, 2 and 3.
-    static uint8_t Bit(int rel) { return static_cast<uint8_t>(rel == 0 ? 1 : rel == 1 ? 8 : rel == 2 ? 4 : 2); }
+    static uint8_t Bit(int rel) {
+        return static_cast<uint8_t>(rel == 0 ? 1 : rel == 1 ? 8 : rel == 2 ? 4 : 2);
+    }
 
     static void ResetHand() {
         for (int k = 0; k < 4; ++k) {
