@@ -5,10 +5,20 @@
 #include <QHash>
 #include <QImageReader>
 
+#ifdef TESMOR_HAS_PICTURES
+// The compiled pictures sit in a static library; initialising them by name keeps them linked in.
+static void InitPictures() {
+    Q_INIT_RESOURCE(pictures);
+}
+#endif
+
 namespace {
 QHash<int, QPixmap> g_cache;
-std::function<bool(int)> g_standIns;
 QString PathOf(int id) {
+#ifdef TESMOR_HAS_PICTURES
+    static const bool registered = (InitPictures(), true);
+    (void)registered;
+#endif
     return QStringLiteral(":/pictures/%1").arg(id);
 }
 } // namespace
@@ -32,6 +42,10 @@ QImage Image(int id) {
     buf.open(QIODevice::ReadOnly);
     QImageReader reader(&buf);
     return reader.read();
+}
+
+namespace {
+std::function<bool(int)> g_standIns;
 }
 
 QPixmap Pixmap(int id) {

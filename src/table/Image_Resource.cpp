@@ -5,6 +5,7 @@
 #include "platform/ResImage.h"
 
 #include <QFile>
+#include <QLabel>
 
 std::array<QString, 20> ResAnNiu;
 std::array<QString, 180> TilePicIds;
@@ -69,6 +70,15 @@ int16_t LoadResPicture(int resId, const QString&, ResImage* ctl) {
     const QPixmap pm = PictureStore::Pixmap(resId);
     if (pm.isNull()) return 0;
     ctl->setResPicture(resId, pm);
+    return 1;
+}
+
+int16_t LoadResPicture(int resId, const QString&, QLabel* ctl) {
+    if (!ctl) return 0;
+    const QPixmap pm = PictureStore::Pixmap(resId);
+    if (pm.isNull()) return 0;
+    ctl->setPixmap(pm);
+    ctl->setProperty("ResId", resId);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <array>
 
+class QLabel;
 class ResImage;
 
 // Resource-id tables (decimal id texts), filled once at start-up by Image_Resource::InitResIds.
@@ -32,6 +33,8 @@ bool SaveResToFile(int resId, const QString& resType, const QString& path);
 // Shows resource resId on ctl: 1 on success; 0 when the resource is missing or cannot be decoded, and then
 // ctl keeps its picture.
 int16_t LoadResPicture(int resId, const QString& resType, ResImage* ctl);
+// The same for a label that shows a picture.
+int16_t LoadResPicture(int resId, const QString& resType, QLabel* ctl);
 // The same for an entry of an id table.
 int16_t LoadResPicture(const QString& idText, ResImage* ctl);
 // The picture of resource resId, null when it has none.

@@ -2,6 +2,8 @@
 // The table model shared by every table routine: tile codes, seat bits and relative seats, the four seat
 // records and the per-hand state that the deal, draw, discard and claim displays read and write directly.
 // All of it lives for the whole process; NewGame resets it per hand.
+#include "link/LinkState.h"
+
 #include <QString>
 #include <cstdint>
 
@@ -102,19 +104,15 @@ extern int16_t ID_num;
 extern int16_t MayDiscard;
 extern int16_t KongCount[4];
 extern int32_t WealthRate;
-extern int16_t WatchMode; // -1 while the client watches a table (set at start-up)
 extern int16_t PropHandEndA, PropShowState, PropScorePending, PropNextShown;
 
 // ---- Table state that the start-up layout gives its start values ---------------------------------------
 extern int16_t StakePanelX, StakePanelY; // base of the dice-double / wealth-double group
 extern int16_t CountdownAnim;            // the start-countdown animation runs
 extern int16_t ShuffleAdOn;              // the shuffle advertisement is allowed
-extern int16_t VipFrame[4], VipFrameMax[4];
-extern int16_t VipAnimOn;
-extern int16_t AnNiuOff[9];   // per toolbar button: not available or already done
-extern int16_t AnNiuHover[9]; // per toolbar button: shows its hover picture
+extern int16_t AnNiuOff[9];              // per toolbar button: not available or already done
+extern int16_t AnNiuHover[9];            // per toolbar button: shows its hover picture
 extern int16_t WaitFirstDeal, DealAnimOn;
 extern double ReserveGold;
 extern int16_t Region;
 extern int16_t CameraOn;
-extern int16_t BlinkCount; // blink toggles left for the last discard (the main tick counts down)

@@ -34,8 +34,8 @@ class TableFixture : public ::testing::Test {
         Image_Resource::InitResIds();
         ResetHand();
         MainForm& f = F();
-        NewGame::CreateDeskControls();
         NewGame::InitDeskLayout();
+        NewGame::InitDeskPanels();
         f.CreateClaimControls(f.Pic1);
         f.ConnectTableInput();
         for (int i = 0; i <= 4; ++i)

@@ -1,0 +1,444 @@
+// The practice table driven by a scripted client: whole hands, seating and deal frames, refusals,
+// unanswered prompts, claim ranking, kong replacement draws and drawn hands.
+#include "Table.h"
+#include "Robot.h"
+
+#include <QStringList>
+#include <gtest/gtest.h>
+
+using Rules::Tile;
+
+namespace {
+
+int64_t Amount(const Wire::Frame& f, int at) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; --i)
+        v = (v << 8) | f[size_t(at + i)];
+    return int64_t(v);
+}
+
+// Plays the client's seat the way the client does: it tracks its hand from the frames alone and
+// answers every prompt addressed to it (win when offered, else pass and discard, pung when offered).
+struct Harness {
+    explicit Harness(const Table::Options& o) : t(o), bit(Table::Bit(o.clientSeat)) {
+        t.toClient = [this](const Wire::Frame& f) { On(f); };
+        t.warn = [this](const QString& w) { warnings << w; };
+        t.SetClientLinked(true, 0);
+    }
+
+    void On(const Wire::Frame& f) {
+        got.push_back(f);
+        if (f[3] == Wire::kSetJoker) hand.clear(); // a new hand
+        if (f[6] == bit) {
+            switch (f[3]) {
+            case Wire::kDeal:
+                for (int k = 0; k < 4; ++k)
+                    hand.push_back(Tile(Wire::Low(f, k)));
+                break;
+            case Wire::kDraw:
+                EXPECT_EQ(Wire::Low(f, 0), Wire::Low(f, 3));
+                hand.push_back(Tile(Wire::Low(f, 0)));
+                break;
+            case Wire::kDiscard:
+                EXPECT_TRUE(Rules::TakeTile(hand, Tile(Wire::Low(f, 3))));
+                break;
+            case Wire::kClaim: {
+                int kind = Wire::Low(f, 0), n = 0;
+                if (kind == Rules::kChow) {
+                    Rules::TakeTile(hand, Tile(Wire::Low(f, 1)));
+                    Rules::TakeTile(hand, Tile(Wire::Low(f, 2)));
+                }
+                if (kind == Rules::kPung) n = 2;
+                if (kind == Rules::kKongDiscard) n = 3;
+                if (kind == Rules::kKongConcealed) n = 4;
+                if (kind == Rules::kKongAdded) n = 1;
+                for (int i = 0; i < n; ++i)
+                    EXPECT_TRUE(Rules::TakeTile(hand, Tile(Wire::Low(f, 3))));
+                break;
+            }
+            case Wire::kPrompt: {
+                ++prompts;
+                std::vector<Tile> a = hand, b = t.seat(t.clientSeat()).hand;
+                std::sort(a.begin(), a.end());
+                std::sort(b.begin(), b.end());
+                EXPECT_EQ(a, b) << "the frames and the table disagree about the client's hand";
+                if (answer) Answer(f);
+                break;
+            }
+            }
+        }
+        if (f[3] == Wire::kDiscard) lastDiscard = Tile(Wire::Low(f, 3));
+        if (f[3] == Wire::kResult) results.push_back(f);
+        if (f[3] == Wire::kSettle) settles.push_back(f);
+        if (f[3] == Wire::kContinue && ready) queue.push_back(Wire::Make(Wire::kContinue, bit, 0, 0, 0, 1));
+    }
+
+    void Answer(const Wire::Frame& prompt) {
+        uint8_t serial = prompt[7];
+        int bits = Wire::Low(prompt, 0);
+        auto frame = [&](int cmd, int v0, int v3) {
+            return Wire::Make(uint8_t(cmd), bit, v0, 0, 0, v3, serial);
+        };
+        if (bits & Rules::kWin) {
+            queue.push_back(frame(Wire::kClaim, Rules::kWin, 0));
+        } else if (hand.size() % 3 == 2) {
+            queue.push_back(frame(Wire::kClaim, Rules::kPass, 0));
+            queue.push_back(frame(Wire::kDiscard, 0, Robot::ChooseDiscard(hand, t.wild()) | 0x4000));
+        } else if (bits & Rules::kPung) {
+            Wire::Frame f = frame(Wire::kClaim, Rules::kPung, lastDiscard | 0x2000);
+            Wire::SetValue(f, 1, lastDiscard | 0x2000);
+            Wire::SetValue(f, 2, lastDiscard | 0x2000);
+            queue.push_back(f);
+        } else {
+            queue.push_back(frame(Wire::kClaim, Rules::kPass, 0));
+        }
+    }
+
+    // Delivers what the client queued, then lets `ms` pass.
+    void Step(int64_t ms = 50) {
+        std::vector<Wire::Frame> q;
+        q.swap(queue);
+        for (const Wire::Frame& f : q)
+            t.FromClient(f, now);
+        now += ms;
+        t.Advance(now);
+    }
+    void RunUntilFinished(int maxSteps = 200000) {
+        for (int i = 0; i < maxSteps && t.phase() != Table::Phase::Finished; ++i)
+            Step();
+    }
+    int Count(int cmd) const {
+        int n = 0;
+        for (const Wire::Frame& f : got)
+            n += f[3] == cmd;
+        return n;
+    }
+
+    Table t;
+    uint8_t bit;
+    std::vector<Tile> hand;
+    std::vector<Wire::Frame> got, queue, results, settles;
+    QStringList warnings;
+    Tile lastDiscard = 0;
+    int prompts = 0;
+    bool answer = true, ready = true;
+    int64_t now = 0;
+};
+
+Table::Options Opt(uint32_t seed, int clientSeat, int hands = 1) {
+    Table::Options o;
+    o.seed = seed;
+    o.clientSeat = clientSeat;
+    o.hands = hands;
+    o.timeScale = 0;
+    o.autoStart = true;
+    o.promptSeconds = 2;
+    o.graceMs = 1000;
+    return o;
+}
+
+int DealerOf(uint32_t seed) {
+    return Table(Opt(seed, 0)).dealer();
+}
+
+// The wall for hands[seat] (13 tiles each) dealt from `dealer` on, then the draws in order.
+std::vector<Tile> Wall(int dealer, const std::array<std::vector<Tile>, 4>& hands,
+                       const std::vector<Tile>& draws) {
+    std::vector<Tile> w;
+    for (int round = 0; round < 4; ++round)
+        for (int k = 0; k < 4; ++k) {
+            const auto& h = hands[size_t((dealer + k) % 4)];
+            for (int n = 0; n < (round < 3 ? 4 : 1); ++n)
+                w.push_back(h[size_t(round * 4 + n)]);
+        }
+    w.insert(w.end(), draws.begin(), draws.end());
+    return w;
+}
+
+std::vector<Tile> H(std::initializer_list<int> codes) {
+    std::vector<Tile> v;
+    for (int c : codes)
+        v.push_back(Tile(c));
+    return v;
+}
+
+} // namespace
+
+TEST(Table, PlaysWholeHandsWithoutFaults) {
+    for (uint32_t seed = 1; seed <= 6; ++seed) {
+        Harness h(Opt(seed, int(seed % 4), 3));
+        h.t.Seat(0);
+        h.RunUntilFinished();
+        ASSERT_EQ(h.t.phase(), Table::Phase::Finished) << seed;
+        const Table::Stats& s = h.t.stats();
+        EXPECT_EQ(s.hands, 3);
+        EXPECT_EQ(s.wins + s.drawn, 3);
+        EXPECT_EQ(s.refused, 0) << h.warnings.join('\n').toStdString();
+        EXPECT_EQ(s.unanswered, 0);
+        EXPECT_EQ(s.missingReady, 0);
+        EXPECT_GT(h.prompts, 0);
+        // Every hand's four results balance, and each settlement record carries its seat's result.
+        ASSERT_EQ(h.results.size() % 4, 0u);
+        for (size_t i = 0; i + 3 < h.results.size(); i += 4) {
+            int64_t sum = 0;
+            for (size_t k = 0; k < 4; ++k)
+                sum += Amount(h.results[i + k], 16);
+            EXPECT_EQ(sum, 0);
+        }
+        ASSERT_EQ(h.settles.size(), size_t(s.wins) * 4);
+        for (const Wire::Frame& st : h.settles) {
+            int64_t final = Amount(st, 36) * (st[44] == 2 ? -1 : 1);
+            bool found = false;
+            for (const Wire::Frame& r : h.results)
+                found |= r[6] == st[6] && Amount(r, 16) == final;
+            EXPECT_TRUE(found);
+        }
+    }
+}
+
+TEST(Table, FourComputerSeatsKeepEveryTileAndBalance) {
+    Table::Options o = Opt(11, -1, 300);
+    Table t(o);
+    t.Seat(0);
+    int64_t now = 0;
+    while (t.phase() != Table::Phase::Finished && now < 1000000)
+        t.Advance(now++);
+    EXPECT_EQ(t.stats().hands, 300);
+    int64_t sum = 0;
+    for (int i = 0; i < 4; ++i)
+        sum += t.seat(i).total;
+    EXPECT_EQ(sum, 0);
+}
+
+TEST(Table, SeatingFramesNameEverySeatThenDetailsThenReadies) {
+    Harness h(Opt(3, 2));
+    h.t.Seat(0);
+    ASSERT_GE(h.got.size(), 11u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(h.got[size_t(i)][3], Wire::kPlayerName);
+        EXPECT_EQ(h.got[size_t(i)][6], 1 << i);
+    }
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&h.got[2][16])), "player");
+    // The client's own details first, by seat byte 15, its id text its login name.
+    EXPECT_EQ(h.got[4][3], Wire::kUserInfo);
+    EXPECT_EQ(h.got[4][6], 15);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&h.got[4][168])), "player");
+    for (int i = 5; i < 8; ++i) {
+        EXPECT_EQ(h.got[size_t(i)][3], Wire::kUserInfo);
+        EXPECT_NE(h.got[size_t(i)][6], 4);
+    }
+    for (int i = 8; i < 11; ++i)
+        EXPECT_EQ(h.got[size_t(i)][3], Wire::kReady);
+}
+
+TEST(Table, DealSendsTheWildTileThenTheWallThenTheClientsTilesInItsOrder) {
+    Harness h(Opt(5, DealerOf(5)));
+    h.answer = false;
+    h.t.Seat(0);
+    h.got.clear();
+    h.Step();
+    ASSERT_GE(h.got.size(), 19u);
+    EXPECT_EQ(h.got[0][3], Wire::kSetJoker);
+    EXPECT_EQ(h.got[0][13], h.t.wild());
+    EXPECT_EQ(h.got[0][6], Table::Bit(h.t.dealer()));
+    EXPECT_EQ(h.got[1][3], Wire::kNewHand);
+    for (int i = 2; i < 14; ++i)
+        EXPECT_EQ(h.got[size_t(i)][3], Wire::kDeal);
+    for (int i = 14; i < 19; ++i)
+        EXPECT_EQ(h.got[size_t(i)][3], Wire::kDraw);
+    std::vector<Tile> first13(h.hand.begin(), h.hand.begin() + 13);
+    EXPECT_TRUE(std::is_sorted(first13.begin(), first13.end(), Rules::ClientOrderLess));
+    EXPECT_EQ(h.t.wallLeft(), 136 - 53);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(h.t.seat(s).hand.size(), s == h.t.dealer() ? 14u : 13u);
+    // Another seat's tiles never reach the client.
+    for (const Wire::Frame& f : h.got) {
+        if ((f[3] == Wire::kDeal || f[3] == Wire::kDraw) && f[6] != h.bit) {
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(Wire::Low(f, k), 0);
+        }
+    }
+}
+
+TEST(Table, RefusesIllegalAnswersAndCountsThem) {
+    const uint32_t seed = 8;
+    const int c = DealerOf(seed);
+    Harness h(Opt(seed, c));
+    h.answer = false;
+    h.t.Seat(0);
+    h.Step();
+    ASSERT_TRUE(h.t.promptOpen());
+    uint8_t serial = h.t.serial();
+    Tile held = h.t.seat(c).hand.back();
+    Tile missing = 0;
+    for (int k = 0; k < Rules::kKinds && !missing; ++k)
+        if (Rules::CountTile(h.t.seat(c).hand, Rules::TileOfKind(k)) == 0) missing = Rules::TileOfKind(k);
+
+    // An answer to an earlier prompt is refused and the prompt stays open.
+    h.t.FromClient(Wire::Make(Wire::kDiscard, h.bit, 0, 0, 0, held | 0x4000, uint8_t(serial + 1)), h.now);
+    EXPECT_EQ(h.t.stats().refused, 1);
+    EXPECT_TRUE(h.t.promptOpen());
+    // A pung on its own turn was not offered: refused, and the server discards for the client.
+    h.t.FromClient(Wire::Make(Wire::kClaim, h.bit, Rules::kPung, 0, 0, 0, serial), h.now);
+    EXPECT_EQ(h.t.stats().refused, 2);
+    EXPECT_FALSE(h.t.promptOpen());
+    bool ownDiscard = false;
+    for (const Wire::Frame& f : h.got)
+        ownDiscard |= f[3] == Wire::kDiscard && f[6] == h.bit;
+    EXPECT_TRUE(ownDiscard);
+    // A discard with no prompt open.
+    h.t.FromClient(Wire::Make(Wire::kDiscard, h.bit, 0, 0, 0, missing | 0x4000, serial), h.now);
+    EXPECT_EQ(h.t.stats().refused, 3);
+
+    // On the next own turn: a tile the client does not hold.
+    for (int i = 0; i < 2000 && !(h.t.promptOpen() && h.t.turn() == c && h.t.phase() == Table::Phase::Turn);
+         ++i) {
+        // Pass every claim prompt on the way.
+        if (h.t.promptOpen())
+            h.t.FromClient(Wire::Make(Wire::kClaim, h.bit, Rules::kPass, 0, 0, 0, h.t.serial()), h.now);
+        h.Step();
+    }
+    if (h.t.phase() == Table::Phase::Turn && h.t.promptOpen()) {
+        missing = 0;
+        for (int k = 0; k < Rules::kKinds && !missing; ++k)
+            if (Rules::CountTile(h.t.seat(c).hand, Rules::TileOfKind(k)) == 0) missing = Rules::TileOfKind(k);
+        size_t before = h.t.seat(c).hand.size();
+        h.t.FromClient(Wire::Make(Wire::kDiscard, h.bit, 0, 0, 0, missing | 0x4000, h.t.serial()), h.now);
+        EXPECT_EQ(h.t.stats().refused, 4);
+        EXPECT_EQ(h.t.seat(c).hand.size(), before - 1) << "the server discards a held tile instead";
+    }
+}
+
+TEST(Table, UnansweredPromptIsPlayedForTheClientAndCounted) {
+    const uint32_t seed = 4;
+    const int c = DealerOf(seed);
+    Harness h(Opt(seed, c));
+    h.answer = false;
+    h.t.Seat(0);
+    h.Step();
+    ASSERT_TRUE(h.t.promptOpen());
+    Tile drawn = h.t.seat(c).hand.back();
+    h.Step(2000 + 999);
+    EXPECT_EQ(h.t.stats().unanswered, 0) << "still inside the countdown and its grace";
+    h.Step(10);
+    EXPECT_EQ(h.t.stats().unanswered, 1);
+    bool discarded = false;
+    for (const Wire::Frame& f : h.got)
+        discarded |= f[3] == Wire::kDiscard && f[6] == h.bit && Wire::Low(f, 3) == drawn;
+    EXPECT_TRUE(discarded) << "the drawn tile goes out for the client";
+}
+
+TEST(Table, WinOutranksPungOnTheSameDiscard) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), x = (d + 1) % 4, c = (d + 2) % 4, z = (d + 3) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
+    hands[size_t(c)] = H({0x21, 0x22, 0x23, 0x41, 0x41, 0x41, 0x86, 0x87, 0x88, 0x12, 0x12, 0x12, 0x17});
+    hands[size_t(x)] = H({0x17, 0x17, 0x13, 0x13, 0x14, 0x14, 0x15, 0x15, 0x16, 0x16, 0x27, 0x28, 0x83});
+    hands[size_t(z)] = H({0x29, 0x29, 0x42, 0x43, 0x47, 0x48, 0x49, 0x82, 0x84, 0x85, 0x11, 0x11, 0x27});
+    Harness h(Opt(seed, c));
+    h.t.SetNextWall(Wall(d, hands, H({0x17})), 0x89);
+    h.t.Seat(0);
+    h.RunUntilFinished(100);
+    ASSERT_EQ(h.t.stats().wins, 1);
+    int winKind = 0, winner = -1, pungs = 0;
+    for (const Wire::Frame& f : h.got)
+        if (f[3] == Wire::kClaim) {
+            if (Wire::Low(f, 0) == Rules::kWin) winner = f[6], winKind = 1;
+            if (Wire::Low(f, 0) == Rules::kPung) ++pungs;
+        }
+    EXPECT_EQ(winKind, 1);
+    EXPECT_EQ(winner, Table::Bit(c));
+    EXPECT_EQ(pungs, 0);
+    // The discarder pays alone: the dealer doubles, dealing in doubles.
+    ASSERT_EQ(h.results.size(), 4u);
+    for (const Wire::Frame& r : h.results) {
+        int64_t a = Amount(r, 16);
+        if (r[6] == Table::Bit(c))
+            EXPECT_EQ(a, 400);
+        else if (r[6] == Table::Bit(d))
+            EXPECT_EQ(a, -400);
+        else
+            EXPECT_EQ(a, 0);
+    }
+    for (const Wire::Frame& s : h.settles) {
+        if (s[6] == Table::Bit(d)) {
+            EXPECT_EQ(s[20], 1); // dealt in
+            EXPECT_EQ(s[28], 1); // dealer
+        }
+        if (s[6] == Table::Bit(c)) {
+            EXPECT_EQ(s[18], 64); // a plain win
+        }
+    }
+}
+
+TEST(Table, ComputerWinBeatsTheClientsPungWhichIsNotRefused) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), x = (d + 1) % 4, c = (d + 2) % 4, z = (d + 3) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
+    hands[size_t(x)] = H({0x21, 0x22, 0x23, 0x41, 0x41, 0x41, 0x86, 0x87, 0x88, 0x12, 0x12, 0x12, 0x17});
+    hands[size_t(c)] = H({0x17, 0x17, 0x13, 0x13, 0x14, 0x14, 0x15, 0x15, 0x16, 0x16, 0x27, 0x28, 0x83});
+    hands[size_t(z)] = H({0x29, 0x29, 0x42, 0x43, 0x47, 0x48, 0x49, 0x82, 0x84, 0x85, 0x11, 0x11, 0x27});
+    Harness h(Opt(seed, c));
+    h.t.SetNextWall(Wall(d, hands, H({0x17})), 0x89);
+    h.t.Seat(0);
+    h.RunUntilFinished(100);
+    EXPECT_EQ(h.t.stats().wins, 1);
+    EXPECT_EQ(h.t.stats().refused, 0);
+    EXPECT_EQ(h.t.stats().claims, 0);
+    bool prompted = false;
+    for (const Wire::Frame& f : h.got)
+        prompted |= f[3] == Wire::kPrompt && f[6] == h.bit && (Wire::Low(f, 0) & 8);
+    EXPECT_TRUE(prompted) << "the client was offered the pung";
+}
+
+TEST(Table, ConcealedKongDrawsItsReplacementFromTheTail) {
+    const uint32_t seed = 30;
+    const int c = DealerOf(seed);
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(c)] = H({0x81, 0x81, 0x81, 0x81, 0x22, 0x25, 0x28, 0x43, 0x46, 0x49, 0x11, 0x13, 0x15});
+    for (int k = 1; k < 4; ++k)
+        hands[size_t((c + k) % 4)] =
+            H({0x21, 0x24, 0x27, 0x42, 0x45, 0x48, 0x82, 0x85, 0x88, 0x12, 0x14, 0x16, 0x17});
+    std::vector<Tile> wall = Wall(c, hands, H({0x29}));
+    while (wall.size() < 135)
+        wall.push_back(0x17 - 1); // fill; the counts need not be real here
+    wall.push_back(0x89);         // the tail end
+    Harness h(Opt(seed, c));
+    h.answer = false;
+    h.t.SetNextWall(wall, 0x44, true);
+    h.t.Seat(0);
+    h.Step();
+    ASSERT_TRUE(h.t.promptOpen());
+    EXPECT_EQ(h.t.promptBits() & Rules::kKongConcealed, Rules::kKongConcealed);
+    h.got.clear();
+    h.t.FromClient(
+        Wire::Make(Wire::kClaim, h.bit, Rules::kKongConcealed, 0x2081, 0x2081, 0x2081, h.t.serial()), h.now);
+    ASSERT_GE(h.got.size(), 3u);
+    EXPECT_EQ(h.got[0][3], Wire::kClaim);
+    EXPECT_EQ(Wire::Low(h.got[0], 0), Rules::kKongConcealed);
+    EXPECT_EQ(h.got[0][17], 0);
+    EXPECT_EQ(h.got[1][3], Wire::kDraw);
+    EXPECT_EQ(Wire::Low(h.got[1], 0), 0x89);
+    EXPECT_EQ(h.got[2][3], Wire::kPrompt);
+    EXPECT_EQ(h.t.stats().claims, 1);
+}
+
+TEST(Table, ExhaustedWallEndsTheHandDrawn) {
+    const uint32_t seed = 2;
+    const int d = DealerOf(seed);
+    std::array<std::vector<Tile>, 4> hands;
+    for (int k = 0; k < 4; ++k)
+        hands[size_t(k)] = H({0x21, 0x24, 0x27, 0x42, 0x45, 0x48, 0x82, 0x85, 0x88, 0x11, 0x12, 0x13, 0x14});
+    Harness h(Opt(seed, (d + 1) % 4));
+    h.t.SetNextWall(Wall(d, hands, H({0x17})), 0x89, true); // the dealer's draw is the last tile
+    h.t.Seat(0);
+    h.RunUntilFinished(100);
+    EXPECT_EQ(h.t.stats().drawn, 1);
+    ASSERT_EQ(h.results.size(), 4u);
+    for (const Wire::Frame& r : h.results)
+        EXPECT_EQ(Amount(r, 16), 0);
+    EXPECT_TRUE(h.settles.empty());
+    EXPECT_EQ(h.Count(Wire::kContinue), 1);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The computer opponents: simple, sound play on the practice table.
+#include "Rules.h"
+
+namespace Robot {
+
+using Rules::Tile;
+
+// The tile that helps the hand least: lone honours first, then tiles far from their neighbours.
+// Wild tiles are kept.
+Tile ChooseDiscard(const std::vector<Tile>& concealed, Tile wild);
+
+struct TurnChoice {
+    int kind = 0; // 0 discard, Rules::kWin, Rules::kKongConcealed or Rules::kKongAdded
+    Tile tile = 0;
+};
+TurnChoice OnTurn(const std::vector<Tile>& concealed, Tile wild, const Rules::TurnOptions& options);
+
+struct ClaimChoice {
+    int kind = Rules::kPass;
+    std::array<Tile, 2> chow{};
+};
+ClaimChoice OnDiscard(const std::vector<Tile>& concealed, Tile discard, Tile wild,
+                      const Rules::ClaimOptions& options);
+
+} // namespace Robot

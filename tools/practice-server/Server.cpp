@@ -1,0 +1,208 @@
+#include "Server.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRandomGenerator>
+#include <cstdio>
+
+namespace {
+
+void Out(const QString& line) {
+    std::fputs(line.toLocal8Bit().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+void Err(const QString& line) {
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+QByteArray FreshTicket() {
+    QByteArray raw(16, '\0');
+    for (char& c : raw)
+        c = char(QRandomGenerator::system()->generate() & 0xFF);
+    return raw.toHex();
+}
+
+} // namespace
+
+PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObject(parent), opt_(options) {
+    if (opt_.ticket.isEmpty()) opt_.ticket = FreshTicket();
+    if (opt_.clientPath.isEmpty())
+        opt_.clientPath =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmor-table"));
+    table_ = std::make_unique<Table>(opt_.table);
+    table_->toClient = [this](const Wire::Frame& f) {
+        if (client_ && client_->state() == QAbstractSocket::ConnectedState)
+            client_->write(reinterpret_cast<const char*>(f.data()), Wire::kSize);
+    };
+    table_->say = Out;
+    table_->warn = Err;
+    connect(&listener_, &QTcpServer::newConnection, this, &PracticeServer::OnConnection);
+    connect(&tick_, &QTimer::timeout, this, &PracticeServer::OnTick);
+    connect(&process_, &QProcess::finished, this, &PracticeServer::OnClientFinished);
+    process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    clock_.start();
+}
+
+PracticeServer::~PracticeServer() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) process_.kill();
+        process_.waitForFinished(1000);
+    }
+}
+
+quint16 PracticeServer::port() const {
+    return listener_.serverPort();
+}
+
+QString PracticeServer::ClientCommandLine() const {
+    // Fields: name, ticket, host, port, room title, connection mode (0 direct), proxy host, port, user,
+    // password, custom lobby (1 = the client plays itself), hall caption, window caption, props switch,
+    // props argument; every field ends in "$".
+    QStringList f;
+    f << QString::fromLatin1(opt_.table.clientAccount) << QString::fromLatin1(opt_.ticket)
+      << QStringLiteral("127.0.0.1") << QString::number(port()) << opt_.roomTitle << QStringLiteral("0")
+      << QString() << QStringLiteral("0") << QString() << QString()
+      << QString::fromLatin1(opt_.robotClient ? "1" : "0") << opt_.hallTitle << opt_.windowCaption
+      << QStringLiteral("0") << QStringLiteral("0");
+    return f.join(QLatin1Char('$')) + QLatin1Char('$');
+}
+
+bool PracticeServer::Start(QString* error) {
+    if (!listener_.listen(QHostAddress::LocalHost, opt_.port)) {
+        if (error) *error = listener_.errorString();
+        return false;
+    }
+    tick_.start(20);
+    if (opt_.table.clientSeat < 0) {
+        // Four computer seats: nothing to wait for.
+        table_->Seat(Now());
+        return true;
+    }
+    Out(QStringLiteral("practice server on 127.0.0.1:%1, seed %2, client seat %3")
+            .arg(port())
+            .arg(opt_.table.seed)
+            .arg(opt_.table.clientSeat));
+    if (opt_.startClient) {
+        process_.start(opt_.clientPath, {ClientCommandLine()});
+        if (!process_.waitForStarted(10000)) {
+            if (error)
+                *error = QStringLiteral("cannot start the client %1: %2")
+                             .arg(opt_.clientPath, process_.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+void PracticeServer::OnConnection() {
+    while (QTcpSocket* s = listener_.nextPendingConnection()) {
+        if (client_ || finishing_) {
+            // One client per table: a second link is closed at once.
+            s->abort();
+            s->deleteLater();
+            continue;
+        }
+        pending_.insert(s, QByteArray());
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { OnData(s); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] { OnDisconnected(s); });
+    }
+}
+
+void PracticeServer::OnData(QTcpSocket* s) {
+    auto it = pending_.find(s);
+    if (it == pending_.end()) return;
+    it->append(s->readAll());
+    while (it->size() >= Wire::kSize) {
+        Wire::Frame f;
+        std::copy_n(reinterpret_cast<const uint8_t*>(it->constData()), Wire::kSize, f.begin());
+        it->remove(0, Wire::kSize);
+        if (s != client_) {
+            // A link must log in with its first frame, with the name and ticket this server issued.
+            Wire::Login login;
+            bool ok = Wire::ReadLogin(f, login) && !client_ && login.name == opt_.table.clientAccount &&
+                      login.ticket == opt_.ticket;
+            if (!ok) {
+                Err(QStringLiteral("refused a login on the practice table"));
+                if (f[3] == Wire::kReconnect) {
+                    Wire::Frame r = Wire::ReconnectReply(false);
+                    s->write(reinterpret_cast<const char*>(r.data()), Wire::kSize);
+                } else {
+                    Wire::Frame r = Wire::LoginReply(false, 0);
+                    s->write(reinterpret_cast<const char*>(r.data()), Wire::kSize);
+                }
+                s->disconnectFromHost();
+                pending_.remove(s);
+                return;
+            }
+            client_ = s;
+            Wire::Frame reply = login.reconnect ? Wire::ReconnectReply(true)
+                                                : Wire::LoginReply(true, opt_.table.promptSeconds);
+            s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
+            table_->SetClientLinked(true, Now());
+            if (!seated_) {
+                seated_ = true;
+                table_->Seat(Now());
+            }
+            continue;
+        }
+        table_->FromClient(f, Now());
+    }
+}
+
+void PracticeServer::OnDisconnected(QTcpSocket* s) {
+    pending_.remove(s);
+    if (s == client_) {
+        client_ = nullptr;
+        if (!finishing_) {
+            ++faults_.dropped;
+            Err(QStringLiteral("the client's link was lost"));
+            table_->SetClientLinked(false, Now());
+        }
+    }
+    s->deleteLater();
+}
+
+void PracticeServer::OnTick() {
+    table_->Advance(Now());
+    if (table_->phase() == Table::Phase::Finished && !finishing_) Finish();
+}
+
+void PracticeServer::OnClientFinished() {
+    if (finishing_) return;
+    ++faults_.clientExit;
+    Err(QStringLiteral("the client ended"));
+    Finish();
+}
+
+QString PracticeServer::FinalLine() const {
+    const Table::Stats& s = table_->stats();
+    return QStringLiteral("practice: hands %1, wins %2, drawn %3, claims %4, refused %5, unanswered %6, "
+                          "missing ready %7, dropped %8, client exit %9")
+        .arg(s.hands)
+        .arg(s.wins)
+        .arg(s.drawn)
+        .arg(s.claims)
+        .arg(s.refused)
+        .arg(s.unanswered)
+        .arg(s.missingReady)
+        .arg(faults_.dropped)
+        .arg(faults_.clientExit);
+}
+
+void PracticeServer::Finish() {
+    finishing_ = true;
+    tick_.stop();
+    Out(FinalLine());
+    const Table::Stats& s = table_->stats();
+    int faults = s.refused + s.unanswered + s.missingReady + faults_.dropped + faults_.clientExit;
+    if (process_.state() != QProcess::NotRunning) {
+        process_.terminate();
+        if (!process_.waitForFinished(3000)) process_.kill();
+    }
+    emit Finished(faults == 0 ? 0 : 1);
+}

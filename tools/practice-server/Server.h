@@ -1,0 +1,70 @@
+#pragma once
+// The practice server: one table on 127.0.0.1, the login check, and the client process it starts with
+// the hall's command line.
+#include "Table.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+#include <QObject>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <memory>
+
+class PracticeServer : public QObject {
+    Q_OBJECT
+  public:
+    struct Options {
+        Table::Options table;
+        quint16 port = 0; // 0 = any free port
+        bool startClient = true;
+        bool robotClient = false;
+        QString clientPath;
+        QString roomTitle = QString::fromUtf8("练习房");
+        QString hallTitle;     // the hall window's caption the client is told (empty: none)
+        QString windowCaption; // the client's caption in robot mode
+        QByteArray ticket;     // empty: a fresh random one
+    };
+
+    explicit PracticeServer(const Options& options, QObject* parent = nullptr);
+    ~PracticeServer() override;
+
+    // Listens and, unless told not to, starts the client. False when the port cannot be opened.
+    bool Start(QString* error);
+    quint16 port() const;
+    // The command line the hall would hand the client.
+    QString ClientCommandLine() const;
+    const Table& table() const { return *table_; }
+
+    struct Faults {
+        int dropped = 0;    // the link to a logged-in client was lost
+        int clientExit = 0; // the client process ended before the game did
+    };
+    const Faults& faults() const { return faults_; }
+    QString FinalLine() const;
+
+  signals:
+    void Finished(int exitCode);
+
+  private:
+    void OnConnection();
+    void OnData(QTcpSocket* s);
+    void OnDisconnected(QTcpSocket* s);
+    void OnTick();
+    void OnClientFinished();
+    void Finish();
+    int64_t Now() const { return clock_.elapsed(); }
+
+    Options opt_;
+    std::unique_ptr<Table> table_;
+    QTcpServer listener_;
+    QTcpSocket* client_ = nullptr;           // the logged-in link
+    QHash<QTcpSocket*, QByteArray> pending_; // received bytes of a frame not yet whole, per link
+    QProcess process_;
+    QTimer tick_;
+    QElapsedTimer clock_;
+    Faults faults_;
+    bool seated_ = false;
+    bool finishing_ = false;
+};

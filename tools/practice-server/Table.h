@@ -1,0 +1,158 @@
+#pragma once
+// One practice table: four seats, three (or four) of them computer players, the client at one seat.
+// The table decides what is legal, deals, draws, ranks claims, scores hands and drives the pauses.
+// It owns no socket and no timer: the server feeds it the client's frames and the time, and sends
+// what it emits; tests drive it the same way.
+#include "Rules.h"
+#include "Wire.h"
+
+#include <QString>
+#include <functional>
+#include <random>
+
+class Table {
+  public:
+    struct Options {
+        uint32_t seed = 1;
+        int hands = 0;           // hands to play; 0 = no limit
+        int clientSeat = 0;      // server seat index of the client; -1 = four computer seats
+        double timeScale = 1.0;  // multiplies the table's own pauses (0 = none)
+        int promptSeconds = 8;   // countdown the client is given for a decision
+        int graceMs = 10000;     // extra wait before an unanswered prompt is played for the client
+        int readyWaitMs = 30000; // wait for the client's ready after a hand
+        bool autoStart = false;  // first hand without the client's ready (the client plays itself)
+        QByteArray clientAccount = "player";
+    };
+
+    struct Stats {
+        int hands = 0, wins = 0, drawn = 0, claims = 0;
+        int refused = 0, unanswered = 0, missingReady = 0;
+    };
+
+    enum class Phase { Waiting, Turn, Claims, HandOver, Finished };
+
+    struct SeatState {
+        QByteArray account;
+        QString nick;
+        std::vector<Rules::Tile> hand;
+        std::vector<Rules::Meld> melds;
+        std::vector<Rules::Tile> discards;
+        int64_t gold = 10000;
+        int64_t total = 0;
+        bool ready = false;
+    };
+
+    explicit Table(const Options& options);
+
+    std::function<void(const Wire::Frame&)> toClient; // a frame for the client (dropped without link)
+    std::function<void(const QString&)> say;          // one summary line
+    std::function<void(const QString&)> warn;         // a refused move, with its reason
+
+    // The client logged in: seat identities, player details, then the first hand when ready.
+    void Seat(int64_t now);
+    void FromClient(const Wire::Frame& f, int64_t now);
+    // Runs everything that is due by `now`.
+    void Advance(int64_t now);
+    int64_t NextWake() const { return wakeAt_; }
+    // Without a link the client's seat is played by the computer; with it back the open prompt is resent.
+    void SetClientLinked(bool linked, int64_t now);
+
+    Phase phase() const { return phase_; }
+    const Stats& stats() const { return stats_; }
+    const SeatState& seat(int i) const { return seats_[size_t(i & 3)]; }
+    int wallLeft() const { return tail_ - head_; }
+    Rules::Tile wild() const { return wild_; }
+    int dealer() const { return dealer_; }
+    int turn() const { return turn_; }
+    int clientSeat() const { return opt_.clientSeat; }
+    bool promptOpen() const { return promptOpen_; }
+    int promptBits() const { return promptBits_; }
+    uint8_t serial() const { return serial_; }
+    // Tests arrange the next hand: the wall is used in order from `tiles`, the rest of the set after them
+    // (or, with `whole`, the wall is exactly `tiles`).
+    void SetNextWall(const std::vector<Rules::Tile>& tiles, Rules::Tile wild, bool whole = false) {
+        nextWall_ = tiles;
+        nextWild_ = wild;
+        nextWhole_ = whole;
+    }
+
+    static uint8_t Bit(int seat) { return uint8_t(1 << (seat & 3)); }
+
+  private:
+    enum class Step {
+        None,
+        StartHand,
+        RobotTurn,
+        ClientTurnDeadline,
+        ClientClaimDeadline,
+        RobotsReady,
+        ClientReadyDeadline
+    };
+    struct Answer {
+        int kind = 0; // 0 none yet
+        std::array<Rules::Tile, 2> chow{};
+    };
+    struct Kong {
+        int seat = 0;
+        int type = 0; // 1 on a discard, 2 added to a pung, 3 concealed
+    };
+
+    bool IsComputer(int seat) const;
+    void Send(const Wire::Frame& f);
+    void Schedule(int64_t at, Step step);
+    int64_t Pause(int ms, int64_t now) const;
+    void Refuse(const QString& why);
+
+    void StartHand(int64_t now);
+    void DrawFor(int seat, bool fromTail);
+    void BeginTurn(int seat, bool afterClaim, int64_t now);
+    void RobotTurn(int64_t now);
+    void ClientTurnFrame(const Wire::Frame& f, int64_t now);
+    void PlayForClient(int64_t now);
+    void Discard(int seat, Rules::Tile t, int64_t now);
+    void TurnKong(int seat, int kind, Rules::Tile t, int64_t now);
+    void OpenClaims(int64_t now);
+    void ClientClaimFrame(const Wire::Frame& f, int64_t now);
+    void ResolveClaims(int64_t now);
+    void NextTurn(int seat, int64_t now);
+    void Win(int winner, int discarder, int64_t now);
+    void Drawn(int64_t now);
+    void EndHand(int64_t now);
+    void RobotsReady(int64_t now);
+    void MarkReady(int seat, int64_t now);
+
+    Options opt_;
+    std::mt19937 rng_;
+    std::array<SeatState, 4> seats_;
+    Stats stats_;
+    Phase phase_ = Phase::Waiting;
+    Step step_ = Step::None;
+    int64_t wakeAt_ = -1;
+    bool linked_ = false;
+
+    std::vector<Rules::Tile> wall_, nextWall_;
+    Rules::Tile nextWild_ = 0;
+    bool nextWhole_ = false;
+    int head_ = 0, tail_ = 0;
+    int dealer_ = 0, turn_ = 0, handNo_ = 0, claimsThisHand_ = 0;
+    Rules::Tile wild_ = 0, indicator_ = 0;
+    std::vector<Kong> kongs_;
+
+    // The turn: the drawn tile (0 after a claim), whether it came from the wall's tail after a kong.
+    Rules::Tile drawn_ = 0;
+    bool fromKong_ = false;
+    bool afterClaim_ = false;
+    Rules::TurnOptions turnOptions_;
+
+    // The open prompt of the client.
+    bool promptOpen_ = false;
+    int promptBits_ = 0;
+    uint8_t serial_ = 0;
+
+    // The claim window on a discard.
+    Rules::Tile discardTile_ = 0;
+    int discarder_ = 0;
+    std::array<Rules::ClaimOptions, 4> claimOptions_;
+    std::array<Answer, 4> answers_;
+    int64_t handEndAt_ = 0;
+};

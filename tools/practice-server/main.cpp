@@ -1,0 +1,114 @@
+// tesmor-practice: a local game server with three computer opponents that starts the table client.
+#include "Server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+
+int Fail(const QString& why) {
+    std::fprintf(stderr, "tesmor-practice: %s\n", why.toLocal8Bit().constData());
+    return 2;
+}
+
+// Four computer seats without pauses: how fast the table itself plays.
+int RunComputerOnly(Table::Options t, int hands) {
+    t.clientSeat = -1;
+    t.timeScale = 0;
+    t.hands = hands > 0 ? hands : 200;
+    Table table(t);
+    QElapsedTimer clock;
+    clock.start();
+    table.Seat(0);
+    int64_t now = 0;
+    while (table.phase() != Table::Phase::Finished)
+        table.Advance(now++);
+    double minutes = std::max<qint64>(1, clock.nsecsElapsed()) / 60e9;
+    std::printf("computer seats: %d hands, %d wins, %d drawn, %.0f hands per minute\n", table.stats().hands,
+                table.stats().wins, table.stats().drawn, table.stats().hands / minutes);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tesmor-practice"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral("Practice table with three computer opponents on 127.0.0.1."));
+    p.addHelpOption();
+    QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("Seed of the walls (repeatable hands)."),
+                            QStringLiteral("n"));
+    QCommandLineOption hands(QStringLiteral("hands"), QStringLiteral("Hands to play; 0 = no limit."),
+                             QStringLiteral("n"), QStringLiteral("0"));
+    QCommandLineOption robot(
+        QStringLiteral("robot"),
+        QStringLiteral("Start the client in custom-lobby mode, so that it plays itself."));
+    QCommandLineOption noClient(
+        QStringLiteral("no-client"),
+        QStringLiteral("Serve only; the client is started by hand (needs --ticket)."));
+    QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port; 0 = any free port."),
+                            QStringLiteral("n"), QStringLiteral("0"));
+    QCommandLineOption client(QStringLiteral("client"), QStringLiteral("Path of the client program."),
+                              QStringLiteral("path"));
+    QCommandLineOption scale(QStringLiteral("time-scale"),
+                             QStringLiteral("Multiplies the server's own pauses (0 = none)."),
+                             QStringLiteral("x"), QStringLiteral("1"));
+    QCommandLineOption seconds(QStringLiteral("seconds"),
+                               QStringLiteral("Decision time given to the client (2 to 15)."),
+                               QStringLiteral("n"));
+    QCommandLineOption seat(QStringLiteral("seat"), QStringLiteral("Server seat of the client, 0 to 3."),
+                            QStringLiteral("n"));
+    QCommandLineOption ticket(QStringLiteral("ticket"),
+                              QStringLiteral("Login ticket to accept (with --no-client)."),
+                              QStringLiteral("text"));
+    QCommandLineOption computer(
+        QStringLiteral("computer-only"),
+        QStringLiteral("Play four computer seats without pauses and print hands per minute."));
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, computer});
+    p.process(app);
+
+    bool ok = true;
+    PracticeServer::Options o;
+    o.table.seed = p.isSet(seed) ? p.value(seed).toUInt(&ok)
+                                 : uint32_t(QDateTime::currentMSecsSinceEpoch() & 0x7FFFFFFF);
+    if (!ok) return Fail(QStringLiteral("--seed wants a number"));
+    o.table.hands = p.value(hands).toInt(&ok);
+    if (!ok || o.table.hands < 0) return Fail(QStringLiteral("--hands wants a number of 0 or more"));
+    if (p.isSet(computer)) return RunComputerOnly(o.table, o.table.hands);
+
+    o.robotClient = p.isSet(robot);
+    o.startClient = !p.isSet(noClient);
+    o.table.autoStart = o.robotClient;
+    o.table.timeScale = p.value(scale).toDouble(&ok);
+    if (!ok || o.table.timeScale < 0) return Fail(QStringLiteral("--time-scale wants a number of 0 or more"));
+    o.table.promptSeconds = o.robotClient ? 2 : 8;
+    if (p.isSet(seconds)) {
+        o.table.promptSeconds = p.value(seconds).toInt(&ok);
+        if (!ok || o.table.promptSeconds < 2 || o.table.promptSeconds > 15)
+            return Fail(QStringLiteral("--seconds wants 2 to 15"));
+    }
+    o.table.clientSeat = int(o.table.seed % 4);
+    if (p.isSet(seat)) {
+        o.table.clientSeat = p.value(seat).toInt(&ok);
+        if (!ok || o.table.clientSeat < 0 || o.table.clientSeat > 3)
+            return Fail(QStringLiteral("--seat wants 0 to 3"));
+    }
+    int portNumber = p.value(port).toInt(&ok);
+    if (!ok || portNumber < 0 || portNumber > 65535) return Fail(QStringLiteral("--port wants 0 to 65535"));
+    o.port = quint16(portNumber);
+    if (p.isSet(client)) o.clientPath = p.value(client);
+    if (p.isSet(ticket)) o.ticket = p.value(ticket).toLatin1();
+    if (!o.startClient && o.ticket.isEmpty())
+        return Fail(QStringLiteral("--no-client needs --ticket, the ticket the client will log in with"));
+    o.windowCaption = QString::fromUtf8("Tesmor麻将练习");
+
+    PracticeServer server(o);
+    QString error;
+    if (!server.Start(&error)) return Fail(error);
+    QObject::connect(&server, &PracticeServer::Finished, &app, [&](int code) { app.exit(code); });
+    return app.exec();
+}
