@@ -772,9 +772,10 @@ void LoadLargeFace(ResImage* ctl, int code) {
 
 struct GangList {
     int n = 0;
-    bool has(int16_t v) const {
+    // Options of one kind only: a tile code of one kind may equal a hand slot of another.
+    bool has(int16_t v, int16_t kind) const {
         for (int i = 0; i < n; ++i)
-            if (gangPaiValue[i] == v) return true;
+            if (gangPaiValue[i] == v && gangPaiKind[i] == kind) return true;
         return false;
     }
     // Lists an option; a list already full drops it.
@@ -1084,7 +1085,7 @@ void ChooseGang() {
             const int code = c.mj[j].value;
             const int k = FindInHand(code);
             if (k >= 0) {
-                if (!list.has(static_cast<int16_t>(k)))
+                if (!list.has(static_cast<int16_t>(k), kClaimAddedKong))
                     list.add(static_cast<int16_t>(k), kClaimAddedKong, false, code);
             } else if (KouPaiNum > 0) {
                 int n = CoveredCount(code);
@@ -1141,7 +1142,8 @@ void ChooseGang() {
                 int same = 0;
                 for (int q = 0; q < 16; ++q)
                     if (q != p && codes[q] == codes[p]) ++same;
-                if (same == 3 && !list.has(codes[p])) list.add(codes[p], kClaimConcealedKong, true, codes[p]);
+                if (same == 3 && !list.has(codes[p], kClaimConcealedKong))
+                    list.add(codes[p], kClaimConcealedKong, true, codes[p]);
             }
         } else {
             for (int i = lo; i <= hi - 3; ++i)

@@ -281,6 +281,39 @@ TEST_F(TableInput, TheTimeOutPassesAndDiscardsTheLastConcealedTile) {
     EXPECT_EQ(Sent().size(), 2u);
 }
 
+TEST_F(TableInput, AfterAWinClicksRevealTheConcealedKongsFourthTileAndTheDisclosedWallTiles) {
+    DiscardImg[0] = 70;
+    DiscardImg2[0] = 0x45;
+    DiscardFlag[0] = 2;
+    DiscardCount = 1;
+    KouWallNum = 3;
+    KouWallCnt[0] = 0x81;
+    KouWallCnt[1] = 0x82;
+    KouWallCnt[2] = 0x29;
+    KouWallPos[0] = 100;
+    KouWallPos[1] = 101;
+    KouWallPos[2] = 40;
+    WallTail = 100;
+    WallHead = 42;
+    Img(70)->show();
+    Click(Img(70));
+    EXPECT_NE(Pic(70), 72 + 18 + 4) << "nothing before the win";
+    WinSeat = 1;
+    Click(Img(70));
+    EXPECT_EQ(Pic(70), 72 + 18 + 4);
+    EXPECT_EQ(DiscardImg[0], -1);
+    // The wall tiles form one row in the order of their entries, whatever order they are clicked in.
+    Click(Img(40));
+    EXPECT_EQ(Img(40)->geometry(), QRect(490, 340, 45, 60));
+    EXPECT_EQ(Pic(40), 9 + 8);
+    Click(Img(100));
+    EXPECT_EQ(Img(100)->geometry(), QRect(400, 340, 45, 60));
+    EXPECT_EQ(KouWallPos[0], -1);
+    Img(100)->move(0, 0);
+    Click(Img(100));
+    EXPECT_EQ(Img(100)->pos(), QPoint(0, 0)) << "a second click does nothing";
+}
+
 TEST_F(TableInput, TheTimeOutSendsNothingForAWatchedPlayer) {
     SetHand(0, {0x81, 0x45, 0x23, 0x82, 0x29}, 10);
     Prompt(kClaimPass);
