@@ -82,9 +82,9 @@ inline std::vector<Spec> Table() {
     }
     add(158, 64, 18, "caption 报告错误");
     for (int i = 0; i < 6; ++i)
-        add(161 + i, 36, 36, "die face " + std::to_string(i + 1));
+        add(161 + i, 44, 44, "die face " + std::to_string(i + 1));
     for (int i = 0; i < 10; ++i)
-        add(167 + i, 36, 36, "rolling die, frame " + std::to_string(i + 1), 3);
+        add(167 + i, 44, 44, "rolling die, frame " + std::to_string(i + 1), 3);
     // Claim bubbles: one shape per other seat (row 1 left, 2 top, 3 right), columns 0 chow, 1 pung,
     // 2 kong, 7 win.
     static const int bubbleBase[3] = {183, 484, 492};
@@ -288,6 +288,12 @@ inline std::vector<Spec> Table() {
     add(2052, 208, 104, "speech bubble window, seat 2 (tail up at the top left)");
     add(2053, 208, 104, "speech bubble window, seat 3 (tail right)");
     add(2054, 114, 114, "jade exchange cell frame");
+    add(2072, 96, 96, "random seat change mark, turning arrows", 8);
+    add(2070, 64, 56, "treasure chest, closed (for a props plug-in stand-in)");
+    add(2071, 80, 70, "treasure chest, open (for a props plug-in stand-in)");
+    static const char* settingRows[5] = {"背景音乐", "系统声音", "功能声音", "方言选择", "视频功能"};
+    for (int i = 0; i < 5; ++i)
+        add(2060 + i, 91, 35, std::string("settings row label ") + settingRows[i]);
     add(2048, 1024, 768, "table background");
     return t;
 }

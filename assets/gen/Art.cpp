@@ -224,8 +224,8 @@ QList<QImage> Dice(const Pictures::Spec& s) {
         const int face = (k * 7 + f * 3) % 6 + 1;
         p.setPen(QPen(QColor(255, 255, 255, 90), 1.5));
         for (int l = 0; l < 3; ++l) { // motion lines
-            const double y = 8 + l * 10;
-            p.drawLine(QPointF(1, y + (k % 3)), QPointF(7 + l * 2, y + (k % 3)));
+            const double y = s.h * (0.22 + l * 0.25) + (k % 3);
+            p.drawLine(QPointF(1, y), QPointF(s.w * (0.18 + l * 0.05), y));
         }
         Die(p, QRectF(4, 3, s.w - 6, s.h - 6), face, angle, 0.75 + 0.25 * std::cos((k + f) * 0.9));
         p.end();
@@ -1161,6 +1161,51 @@ QImage Design(const Pictures::Spec& s) {
         Paint::Bubble(p, r, dir[s.id - 2050], Qt::white, QColor(0xa0, 0xa0, 0xa0));
         break;
     }
+    case 2060:
+    case 2061:
+    case 2062:
+    case 2063:
+    case 2064: {
+        static const char* rows[5] = {"背景音乐", "系统声音", "功能声音", "方言选择", "视频功能"};
+        Paint::Text(p, QRectF(4, 6, s.w - 8, s.h - 12), U(rows[s.id - 2060]), QColor(0xff, 0xe8, 0xb0),
+                    Fit::Em, 0.6, QColor(0x40, 0x18, 0x04), 1.2);
+        break;
+    }
+    case 2070:
+    case 2071: { // a wooden chest with gold bands; the open one shows its lid up and gold inside
+        const bool open = s.id == 2071;
+        const QColor wood(0x9a, 0x52, 0x1c);
+        const double w = s.w, h = s.h;
+        const QRectF body(w * 0.08, h * 0.42, w * 0.84, h * 0.54);
+        if (open) {
+            p.setPen(QPen(wood.darker(170), 1.2));
+            p.setBrush(wood.darker(115));
+            p.drawRoundedRect(QRectF(w * 0.1, h * 0.04, w * 0.8, h * 0.34), 6, 6);
+            QRadialGradient glow(QPointF(w / 2, h * 0.44), w * 0.45);
+            glow.setColorAt(0, QColor(0xff, 0xf0, 0x90));
+            glow.setColorAt(1, QColor(0xe0, 0xa0, 0x10));
+            p.setBrush(glow);
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(w / 2, h * 0.44), w * 0.38, h * 0.12);
+        } else {
+            p.setPen(QPen(wood.darker(170), 1.2));
+            p.setBrush(wood.lighter(110));
+            p.drawChord(QRectF(w * 0.08, h * 0.1, w * 0.84, h * 0.64), 0, 180 * 16);
+        }
+        QLinearGradient g(body.topLeft(), body.bottomLeft());
+        g.setColorAt(0, wood.lighter(120));
+        g.setColorAt(1, wood.darker(130));
+        p.setPen(QPen(wood.darker(170), 1.2));
+        p.setBrush(g);
+        p.drawRoundedRect(body, 4, 4);
+        p.setPen(Qt::NoPen);
+        p.setBrush(kGold);
+        p.drawRect(QRectF(body.left() + body.width() * 0.18, body.top(), body.width() * 0.08, body.height()));
+        p.drawRect(
+            QRectF(body.right() - body.width() * 0.26, body.top(), body.width() * 0.08, body.height()));
+        p.drawRoundedRect(QRectF(w / 2 - w * 0.07, body.top() - h * 0.02, w * 0.14, h * 0.18), 2, 2);
+        break;
+    }
     case 2054: {
         p.setPen(QPen(kGold, 3));
         p.setBrush(QColor(0xfa, 0xf0, 0xd8));
@@ -1425,6 +1470,38 @@ QImage VideoBackground(const Pictures::Spec& s) {
     return img;
 }
 
+// Two arrows chasing each other round a circle, turned a little further in every frame.
+QImage SeatChange(const Pictures::Spec& s, int f) {
+    QImage img = Canvas(s);
+    QPainter p;
+    Paint::Begin(p, img);
+    const QPointF c(s.w / 2.0, s.h / 2.0);
+    const double R = s.w * 0.36;
+    p.translate(c);
+    p.rotate(f * 360.0 / s.frames / 2);
+    for (int k = 0; k < 2; ++k) {
+        p.save();
+        p.rotate(k * 180);
+        p.setPen(
+            QPen(k ? QColor(0x30, 0x90, 0xe0) : QColor(0xf0, 0x90, 0x20), 8, Qt::SolidLine, Qt::FlatCap));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(-R, -R, 2 * R, 2 * R), 20 * 16, 140 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(k ? QColor(0x30, 0x90, 0xe0) : QColor(0xf0, 0x90, 0x20));
+        const double a = 160 * M_PI / 180;
+        const QPointF tip(std::cos(a) * R, -std::sin(a) * R);
+        QPolygonF head;
+        head << tip + QPointF(-10, 0) << tip + QPointF(8, -6) << tip + QPointF(6, 12);
+        p.drawPolygon(head);
+        p.restore();
+    }
+    p.resetTransform();
+    Paint::Text(p, QRectF(c.x() - 22, c.y() - 12, 44, 24), U("换座"), Qt::white, Fit::Em, 0.8,
+                QColor(0x40, 0x20, 0x00), 1.4);
+    p.end();
+    return img;
+}
+
 } // namespace
 
 int FrameDelayCs(const Pictures::Spec& spec) {
@@ -1468,6 +1545,12 @@ QList<QImage> DrawPicture(const Pictures::Spec& s) {
         const int i = id - 1850;
         const bool hover = (i >= 4 && i <= 7) || i == 9 || i == 11;
         return {SmallIcon(s, U(kind[i]), hover)};
+    }
+    if (id == 2072) {
+        QList<QImage> frames;
+        for (int f = 0; f < s.frames; ++f)
+            frames << SeatChange(s, f);
+        return frames;
     }
     if (id == 777 || id == 2048) return {TableBackground(s)};
     if (id == 2000) return {SkinBitmap(s)};

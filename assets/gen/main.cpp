@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(spec.id).arg(name);
-        firstFrames.push_back(frames[0]);
+        firstFrames.push_back(QImage::fromData(bytes)); // what the program will decode
         if (frames.size() > 1 && spec.format == Pictures::Format::Gif)
             animations.push_back({spec.id, frames});
     }

@@ -10,6 +10,14 @@
 
 namespace {
 
+int ImageCount(int id) {
+    QByteArray bytes = PictureStore::Bytes(id);
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::ReadOnly);
+    return QImageReader(&buf).imageCount();
+}
+
+// Frames actually decoded, one after the other.
 int FrameCount(int id) {
     QByteArray bytes = PictureStore::Bytes(id);
     QBuffer buf(&bytes);
@@ -63,10 +71,12 @@ TEST(Pictures, EveryListedIdDecodesAtItsSize) {
         EXPECT_EQ(img.width(), s.w);
         EXPECT_EQ(img.height(), s.h);
         if (s.format == Pictures::Format::Gif) {
-            if (s.frames > 1)
+            if (s.frames > 1) {
+                EXPECT_GT(ImageCount(s.id), 1);
                 EXPECT_EQ(FrameCount(s.id), s.frames);
-            else
+            } else {
                 EXPECT_EQ(FrameCount(s.id), 1);
+            }
         }
     }
 }
