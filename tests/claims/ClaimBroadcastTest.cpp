@@ -6,6 +6,7 @@
 #include "ui/table/TablePass.h"
 
 #include <QLabel>
+#include <cmath>
 
 namespace {
 
@@ -301,6 +302,23 @@ TEST_F(ClaimBroadcast, LocalConcealedKongInTheMiddleOfTheHand) {
         EXPECT_EQ(Img(c.mj[7 + k].img)->pos(), QPoint(60 + (7 + k) * 48, 660));
     EXPECT_EQ(GangType[0][0], 3);
     EXPECT_EQ(DiscardCount, 0);
+}
+
+TEST_F(ClaimBroadcast, ASmallTableScalesTheMeldAndTheHand) {
+    ScaleX = ScaleY = 0.78125f;
+    SetHand(0, {0x81, 0x45, 0x45, 0x45, 0x45, 0x29, 0x19}, 10);
+    gangPaiValue[0] = 5;
+    Operate::SendBuGang(5);
+    Sent();
+    Claim(kClaimConcealedKong, 0, {0x2045, 0x2045, 0x2045}, 0);
+    // Meld tiles 35 x 47 at a step of 33.4375; concealed tiles 38 x 61 (37.5 rounds to the even 38).
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_EQ(Geo(custom[0].mj[s].img),
+                  QRect(static_cast<int>(std::nearbyint(60 + (s + 1) * 33.4375)),
+                        static_cast<int>(std::nearbyint(660 + 29 * 0.78125)), 35, 47));
+    EXPECT_EQ(Geo(custom[0].mj[7].img), QRect(60 + 7 * 38, 660, 38, 61));
+    EXPECT_EQ(mjWidth[0], 38);
+    EXPECT_EQ(mjHeight[0], 61);
 }
 
 TEST_F(ClaimBroadcast, LocalConcealedKongOfFourCoveredTilesShiftsTheHandLeft) {

@@ -276,33 +276,32 @@ TEST_F(ClaimChoice, SeveralKongsAreShownAsAColumnAtTheWinButton) {
 }
 
 TEST_F(ClaimChoice, MoreThanFiveKongsShowFiveChoices) {
-    // Six pungs, each with its fourth tile in the hand.
+    // Three pungs with their fourth tiles, four 5 万 (the discard too) and four 7 万: six options, more
+    // than any real hand holds.
     SeatRec& c = custom[0];
-    const int codes[6] = {0x81, 0x82, 0x83, 0x84, 0x85, 0x86};
-    for (int p = 0; p < 6; ++p)
+    const int pungs[3] = {0x81, 0x82, 0x83};
+    for (int p = 0; p < 3; ++p)
         for (int s = 0; s < 3; ++s)
-            c.mj[1 + 3 * p + s] = {3, static_cast<int16_t>(codes[p]), static_cast<int16_t>(100 + 3 * p + s)};
-    c.meldTop = 18;
-    c.First = 19;
-    c.mj[19] = {1, 0x81, 10};
-    c.mj[20] = {1, 0x82, 11};
-    c.sum = 2;
-    gangMask = 64;
+            c.mj[1 + 3 * p + s] = {3, static_cast<int16_t>(pungs[p]), static_cast<int16_t>(100 + 3 * p + s)};
+    c.meldTop = 12;
+    c.First = 10;
+    SetHand(0, {0x81, 0x82, 0x83, 0x45, 0x45, 0x45, 0x45, 0x47, 0x47, 0x47, 0x47}, 10);
+    lastOutMJ = 0x45;
+    gangMask = 64 | 32 | 16;
     Operate::ChooseGang();
-    EXPECT_EQ(gangOptionCount, 2);
-    // A longer list than there are pictures: the list keeps what it can, the pictures the first five.
-    ResetHand();
-    SetHand(0,
-            {0x81, 0x81, 0x81, 0x81, 0x82, 0x82, 0x82, 0x82, 0x83, 0x83, 0x83, 0x83, 0x84, 0x84, 0x84, 0x84},
-            10);
-    custom[0].First = 4;
-    KouPaiNum = 0;
-    gangMask = 32;
-    Operate::ChooseGang();
-    EXPECT_EQ(gangOptionCount, 4);
-    for (int i = 0; i < 4; ++i)
+    EXPECT_TRUE(Sent().empty());
+    ASSERT_EQ(gangOptionCount, 6);
+    EXPECT_EQ(gangPaiKind[3], 16);
+    EXPECT_EQ(gangPaiKind[5], 32);
+    for (int i = 0; i <= 4; ++i)
         EXPECT_FALSE(F().Gang[i]->isHidden());
-    EXPECT_TRUE(F().Gang[4]->isHidden());
+    // The option without a picture can still be sent (the time-out takes the first one).
+    EXPECT_TRUE(Operate::SendGangOption(5));
+    const auto frames = Sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][9], 32);
+    EXPECT_EQ(frames[0][15], 0x47);
+    EXPECT_FALSE(Operate::SendGangOption(6));
 }
 
 TEST_F(ClaimChoice, NoKongFoundPassesInsteadOfLeavingThePlayerStuck) {
