@@ -1253,7 +1253,4 @@ int16_t FindGangPai() {
     return answer;
 }
 
-// Least form until the settlement sheet lands.
-void ShowScoreSheet() {}
-
 } // namespace Operate
