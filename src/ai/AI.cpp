@@ -85,6 +85,4 @@ void TimeoutAction() {
     }
 }
 
-void AutoPlay() {}
-
 } // namespace AI
