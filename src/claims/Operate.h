@@ -3,7 +3,21 @@
 // player's claim senders and the chow and kong choosers.
 #include "claims/KouPai.h"
 
+#include <QString>
 #include <cstdint>
+
+// The settlement's state that the dispatcher fills (least forms until the settlement lands).
+struct ScoreIcon {
+    QString name;
+    QString PicIndex; // decimal index into ResAvatar
+};
+extern ScoreIcon ScoreIcons[4];
+extern double SeatTotal[4];   // running totals of the seats over the hands
+extern int16_t QiangGangSeat; // relative seat of a robbed kong, -1 none
+extern int16_t DiceDouble;
+extern QString WealthText;
+// Records the shown sheet in the hand-record file.
+void SaveScoreRecord(int16_t juNum);
 
 // Claim kinds of command 7. 32 is the concealed kong and 64 the kong added to an own pung.
 constexpr int16_t kClaimPass = 1;
@@ -58,7 +72,7 @@ int16_t FindGangPai();
 // Sends kong option k of the last list with the sender of its kind; false when there is no such option.
 bool SendGangOption(int k);
 
-// The settlement sheet of a finished hand (the settlement's; least form here until it lands).
+// The settlement sheet of a finished hand (the settlement's; least form until it lands).
 void ShowScoreSheet();
 
 } // namespace Operate

@@ -1,10 +1,17 @@
 #include "claims/Score.h"
 
+#include "link/MainForm.h"
+
+#include "platform/ResImage.h"
+
 #include <QLabel>
+#include <QListWidget>
+#include <QPointer>
 
 namespace {
-Score* g_score = nullptr;
-}
+// Owned by the table window where it exists, so it may go with it.
+QPointer<Score> g_score;
+} // namespace
 
 void SetLabelForeColor(QLabel* label, int32_t color) {
     if (!label) return;
@@ -13,21 +20,27 @@ void SetLabelForeColor(QLabel* label, int32_t color) {
     label->setPalette(p);
 }
 
+bool Score::exists() {
+    return !g_score.isNull();
+}
+
 Score& Score::instance() {
     if (!g_score) g_score = new Score();
     return *g_score;
-}
-bool Score::exists() {
-    return g_score != nullptr;
 }
 void Score::destroyInstance() {
     delete g_score;
     g_score = nullptr;
 }
 
-Score::Score() {
-    for (int i = 0; i < 4; ++i) {
-        ID[i] = new QLabel(QStringLiteral("玩家%1").arg(i), this);
-        SetLabelForeColor(ID[i], 0x0000FF);
-    }
+Score::Score() : QWidget(MainForm::exists() ? &MainForm::instance() : nullptr, Qt::Window) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    resize(600, 400);
+    for (auto& s : State)
+        s = new QListWidget(this);
+    for (auto& t : Tou)
+        t = new ResImage(this);
+    for (auto& i : ID)
+        i = new QLabel(this);
+    hide();
 }

@@ -1,9 +1,11 @@
 #pragma once
-// Least form until the settlement sheet lands: the window's player-name labels.
+// The settlement sheet window.
 #include <QWidget>
 #include <cstdint>
 
 class QLabel;
+class ResImage;
+class QListWidget;
 
 // Text colour of a label as a Windows RGB value (red in the low byte).
 void SetLabelForeColor(QLabel* label, int32_t color);
@@ -13,7 +15,8 @@ class Score : public QWidget {
     static Score& instance();
     static bool exists();
     static void destroyInstance();
-
+    QListWidget* State[8] = {}; // rel: fan lines of a seat, rel + 4: its total lines
+    ResImage* Tou[4] = {};
     QLabel* ID[4] = {};
 
   private:
