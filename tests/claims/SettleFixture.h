@@ -95,6 +95,8 @@ class SettleFixture : public ::testing::Test {
         ScoreSheetWaiting = 0;
         HandSeen = 0;
         HandStarted = 0;
+        OtherLeft = 0;
+        AnNiuOff[2] = 0;
     }
 
     void TearDown() override {
