@@ -7,6 +7,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Winsock.h"
 #include "support/FrameBuilder.h"
+#include "support/ScriptedServer.h"
 
 #include <QCoreApplication>
 
@@ -22,6 +23,18 @@ class SettleServer : public DispatchTest {
         sock().SetFake(true);
         sock().SetFakeState(Winsock::sckConnected);
     }
+    // Over loopback TCP to the scripted server instead of the socket's fake mode.
+    void useServer() {
+        server = std::make_unique<ScriptedServer>();
+        sock().SetFake(false);
+        sock().RemoteHost = QStringLiteral("127.0.0.1");
+        sock().RemotePort = server->port();
+        sock().Connect();
+        ASSERT_TRUE(
+            WaitUntil([&] { return sock().State() == Winsock::sckConnected && server->HasClient(); }, 5000));
+    }
+    std::unique_ptr<ScriptedServer> server;
+    int readiesSeen = 0;
     void TearDown() override {
         ProgramFolder::SetOverride(QString());
         DispatchTest::TearDown();
@@ -35,16 +48,37 @@ class SettleServer : public DispatchTest {
         QCoreApplication::processEvents();
     }
     void play(const std::vector<Frame>& frames) {
-        sock().FakeReceive(FB::Bytes(frames));
+        if (server) {
+            const int32_t from = RecvWrite;
+            const int32_t want = static_cast<int32_t>(frames.size()) * kFrameSize;
+            server->Play(frames);
+            ASSERT_TRUE(WaitUntil([&] { return (RecvWrite - from + kRingSize) % kRingSize >= want; }, 5000));
+        } else {
+            sock().FakeReceive(FB::Bytes(frames));
+        }
         for (int i = 0; i < 10 * static_cast<int>(frames.size()) + 10 && RecvRead != RecvWrite; ++i)
             tick();
         ASSERT_EQ(RecvRead, RecvWrite) << "frames left undecoded";
         tick(2);
     }
+    // Ready frames the client sent since the last call.
     int readiesSent() {
-        int n = 0;
-        for (const Frame& f : FB::Split(sock().TakeFakeSent()))
-            if (FB::Cmd(f) == 16 && FB::Value(f, 3) == 1) ++n;
+        auto isReady = [](const Frame& f) { return FB::Cmd(f) == 16 && FB::Value(f, 3) == 1; };
+        if (!server) {
+            int n = 0;
+            for (const Frame& f : FB::Split(sock().TakeFakeSent()))
+                if (isReady(f)) ++n;
+            return n;
+        }
+        auto count = [&] {
+            int n = 0;
+            for (const Frame& f : server->Received())
+                if (isReady(f)) ++n;
+            return n;
+        };
+        WaitUntil([&] { return count() > readiesSeen; }, 2000);
+        const int n = count() - readiesSeen;
+        readiesSeen = count();
         return n;
     }
     static Frame Name(int bit, const char* name) {
@@ -85,9 +119,10 @@ class SettleServer : public DispatchTest {
         }
         play(frames);
     }
+    void twoHands();
 };
 
-TEST_F(SettleServer, TwoHandsInARowWithTheAutomaticReadyBetween) {
+void SettleServer::twoHands() {
     play({FB::Make(18, 0, {3, 8, 0, 1})});
     play({Name(1, "east"), Name(2, "me"), Name(4, "west"), Name(8, "north")});
     ASSERT_EQ(custom[0].seat, 2);
@@ -132,6 +167,15 @@ TEST_F(SettleServer, TwoHandsInARowWithTheAutomaticReadyBetween) {
     EXPECT_EQ(Score::instance().State[4]->item(0)->text(), QStringLiteral("最终分：40金币"));
     LoadScoreRecord(2);
     EXPECT_EQ(Score::instance().State[4]->item(0)->text(), lastHand);
+}
+
+TEST_F(SettleServer, TwoHandsInARowWithTheAutomaticReadyBetween) {
+    twoHands();
+}
+
+TEST_F(SettleServer, TwoHandsFromTheScriptedServerOverLoopback) {
+    useServer();
+    twoHands();
 }
 
 } // namespace
