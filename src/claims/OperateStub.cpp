@@ -9,7 +9,6 @@
 
 #define TESMOR_STUB __attribute__((weak))
 
-TESMOR_STUB int16_t gangMask = 0;
 TESMOR_STUB int16_t ChiOptions[6] = {};
 
 namespace {

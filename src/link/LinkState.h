@@ -36,7 +36,6 @@ extern int16_t FirstReadyPending;
 extern int16_t AdNavFailed;
 extern QString RoomTitle;    // caption of the room label Location
 extern int LocationFontSize; // its font size after the title rule (0: the design size)
-extern double WatchUserNo;   // watched player's number in watch mode (for Detail(0).userNo)
 extern int16_t InDeskInit;
 extern int16_t Reconnected;
 extern int16_t StayChosen;
@@ -97,3 +96,7 @@ constexpr uint32_t kHallWallLaid = 0x467;  // to the hall: the wall of a new han
 
 // Puts every variable of this header back to its start value (tests, and nothing else).
 void ResetLinkState();
+
+// ---- Read and written by the server command handlers ------------------------------------------------------
+extern bool FourSecOn;   // the main tick's 4-second check runs
+extern int16_t HandSeen; // 1 once a hand started since the login reply

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <vector>
 
 class PropDll {
@@ -23,4 +24,11 @@ class PropDll {
     virtual void FixBuffPos() = 0;
     virtual void UpdataMyProp(bool on) = 0;
     virtual void InitExit(int flag) = 0;
+    // The player at that relative seat is gone.
+    virtual bool ClearUser(int16_t seat) {
+        (void)seat;
+        return true;
+    }
+    // End-of-hand hook.
+    virtual void InitShowEnd() {}
 };

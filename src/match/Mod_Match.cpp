@@ -1,6 +1,7 @@
 #include "match/Mod_Match.h"
 
 int16_t G_MatchType = 0;
+int16_t ZoomAbort = 0;
 
 namespace Mod_Match {
 // No match list yet: every table is an ordinary one.
@@ -10,4 +11,6 @@ int16_t GetMatchType(int32_t) {
 }
 void ShowMainFormByMatchType() {}
 void RefreshMatchShow() {}
+void MsgDecodeMatch(Frame&) {}
+void MsgDecode_47(Frame&) {}
 } // namespace Mod_Match

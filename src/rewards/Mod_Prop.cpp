@@ -9,6 +9,7 @@ int16_t ChestRoundOn = 0;
 int16_t ChestTicks = 0;
 int16_t ChestSecondsLeft = 0;
 int16_t PropPanelOn = 0;
+int16_t PropResetPending = 0;
 
 namespace Mod_Prop {
 void Prop_Exit(int16_t flag) {
@@ -20,4 +21,5 @@ void Prop_ShowTip(const QString&, const std::vector<int32_t>&, const std::vector
 void PlayBaoXiang() {}
 void Prop_OpenBao(int16_t&) {}
 void Prop_ShowHero() {}
+void Prop_InitShowNext() {}
 } // namespace Mod_Prop

@@ -7,4 +7,4 @@ extern int16_t StartBtnOn;
 extern QString AdName;
 extern int16_t OtherLeft;
 extern int16_t OpFlags[5]; // per claim button, 2 = offered
-extern int16_t opSent;     // -1 once the open prompt for the local seat was answered
+extern int16_t opSent;

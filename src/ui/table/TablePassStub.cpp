@@ -1,16 +1,14 @@
-// Least forms of the prompt state, the pass and the hand-size test that the computer player uses, until
-// the table window's input code lands. Weak, so the real definitions take their place when both are linked.
-#include "ui/table/InputState.h"
+// Least forms of the pass and the hand-size test that the computer player uses, until the table window's
+// input code lands. Weak, so the real definitions take their place when both are linked.
 #include "ui/table/TablePass.h"
+
+#include "ui/table/InputState.h"
 
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "table/SeatRec.h"
 
 #define TESMOR_STUB __attribute__((weak))
-
-TESMOR_STUB int16_t OpFlags[5] = {};
-TESMOR_STUB int16_t opSent = 0;
 
 namespace TablePass {
 
