@@ -34,6 +34,11 @@ int fen(int seat, int entry) {
     return FenInfo[seat][entry] & 0xFF;
 }
 
+// s followed by blanks up to n characters; a longer s unchanged.
+QString PadRight(const QString& s, int n) {
+    return s.size() >= n ? s : s + QString(n - s.size(), QLatin1Char(' '));
+}
+
 QListWidget* col(int i) {
     return Score::instance().State[i];
 }
@@ -157,7 +162,7 @@ void ShowScoreSheet() {
     }
     const bool draw = finalAmt[0] == 0 && finalAmt[1] == 0 && finalAmt[2] == 0 && finalAmt[3] == 0;
 
-    if (hero.Num) hero.Num->addItem(PadLeft(QString::number(JuNum), 12));
+    if (hero.Num) hero.Num->addItem(PadRight(QString::number(JuNum), 12));
 
     for (int i = 0; i < 4; ++i) {
         add(i, QStringLiteral("   房间底金:  ") + QString::number(FenInfo[i][0]));
@@ -284,7 +289,7 @@ void ShowScoreSheet() {
         setCaption(Ctl(mf.Cash, i), AmountText(Detail[i].gold) + cur);
         if (sheet.State[i + 4])
             sheet.State[i + 4]->addItem(QStringLiteral("最终分：") + AmountText(FinalScore[i]) + cur);
-        if (hero.Grade[i]) hero.Grade[i]->addItem(PadLeft(AmountText(FinalScore[i]), 9) + cur);
+        if (hero.Grade[i]) hero.Grade[i]->addItem(PadRight(AmountText(FinalScore[i]), 9) + cur);
         setCaption(hero.sumScore[i], AmountText(SeatTotal[i]) + cur);
         // Filler so the lower parts of all four columns start on the same row.
         if (QListWidget* l = col(i))

@@ -61,7 +61,7 @@ TEST_F(SettleSheet, AmountsDecodeSignedAndIn64Bits) {
     MainForm& mf = MainForm::instance();
     EXPECT_EQ(mf.Cash[1]->text(), QStringLiteral("256005金币"));
     EXPECT_EQ(mf.Cash[3]->text(), QStringLiteral("0金条"));
-    EXPECT_EQ(Hero::instance().Grade[0]->item(0)->text(), QStringLiteral("  -256000金币"));
+    EXPECT_EQ(Hero::instance().Grade[0]->item(0)->text(), QStringLiteral("-256000  金币"));
     EXPECT_EQ(Hero::instance().sumScore[2]->text(), QStringLiteral("1152921504606846976金币"));
 }
 
@@ -232,7 +232,7 @@ TEST_F(SettleSheet, EndsTheHandAndStartsTheCountdown) {
     EXPECT_EQ(JadeStep2On, -1);
     EXPECT_EQ(Score::instance().ID[1]->text(), QStringLiteral("李四"));
     EXPECT_TRUE(Score::instance().isHidden()); // shown later by the end-of-hand sequence
-    EXPECT_EQ(Hero::instance().Num->item(0)->text(), QStringLiteral("           1"));
+    EXPECT_EQ(Hero::instance().Num->item(0)->text(), QStringLiteral("1           "));
     EXPECT_TRUE(QFile::exists(HandRecordPath()));
 }
 
