@@ -12,6 +12,7 @@
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
+#include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 
@@ -102,6 +103,9 @@ int32_t WindowProc(uint32_t uMsg, int32_t, int32_t) {
             NeedLogin = false;
             Mod_Proxy::ProxyConnect(f.Winsock1);
         }
+        if (f.AnNiu.Has(2)) Image_Resource::LoadResPicture(ResAnNiu[4], f.AnNiu[2]);
+        if (f.Time_Img) f.Time_Img->hide();
+        if (f.Number) f.Number->hide();
         return 0;
     default:
         return 0;
@@ -145,20 +149,39 @@ void ResetGame() {
     LoginSent = 0;
     while (f.Winsock1.State() == Winsock::sckConnected)
         QCoreApplication::processEvents();
+    for (int i = 0; i <= 1; ++i)
+        if (f.Sysmsg.Has(i)) f.Sysmsg[i]->clear();
     for (int i = 0; i < 4; ++i) {
+        if (f.Tou.Has(i)) f.Tou[i]->clearPicture();
+        for (auto* arr : {&f.Nid, &f.Cash, &f.Level, &f.lbl_score, &f.lbl_sort})
+            if (arr->Has(i)) (*arr)[i]->setText(QString());
+        if (f.img_vip.Has(i)) f.img_vip[i]->hide();
+        if (f.OK.Has(i)) f.OK[i]->hide();
         custom[i].name.clear();
         custom[i].seat = 0;
         VipFrame[i] = 0;
         VipFrameMax[i] = 0;
     }
     if (VipAnimOn == -1) VipAnimOn = 0;
+    for (int i = 0; i <= 2; ++i) {
+        if (f.Speak.Has(i)) f.Speak[i]->hide();
+        if (f.tsSpeak.Has(i)) f.tsSpeak[i]->hide();
+    }
     InGame = 0;
+    if (f.QV_Image) f.QV_Image->hide();
+    for (int i = 0; i <= 1; ++i)
+        if (f.imgKoupai.Has(i)) f.imgKoupai[i]->hide();
     TimeoutCount = 0;
     FirstReadyPending = -1;
     QFile::remove(ProgramFolder::File(QStringLiteral("info.qv")));
     HandStarted = 0;
     JuNum = 0;
     f.showMinimized();
+    if (f.lbwealth) {
+        f.lbwealth->setText(QStringLiteral("0"));
+        f.lbwealth->hide();
+    }
+    if (f.Imgwealth) f.Imgwealth->hide();
     for (int32_t& r : SeatWealthRate)
         r = 0;
     if (Prop_GameDllState > 0) Mod_Prop::Prop_Exit(0);

@@ -18,7 +18,6 @@ int16_t FirstReadyPending = -1;
 int16_t AdNavFailed = 0;
 QString RoomTitle;
 int LocationFontSize = 0;
-double WatchUserNo = 0;
 int16_t InDeskInit = 0;
 int16_t Reconnected = 0;
 int16_t StayChosen = 0;
@@ -81,7 +80,6 @@ void ResetLinkState() {
     AdNavFailed = 0;
     RoomTitle.clear();
     LocationFontSize = 0;
-    WatchUserNo = 0;
     InDeskInit = Reconnected = StayChosen = JuNum = VideoOn = VideoStarted = 0;
     LoginTicks = BlinkTicks = WatchdogTicks = BubbleTicks = DBQS_Num = 0;
     DBQS_flag = RecvBusy = 0;

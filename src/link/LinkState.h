@@ -36,7 +36,6 @@ extern int16_t FirstReadyPending;
 extern int16_t AdNavFailed;
 extern QString RoomTitle;    // caption of the room label Location
 extern int LocationFontSize; // its font size after the title rule (0: the design size)
-extern double WatchUserNo;   // watched player's number in watch mode (for Detail(0).userNo)
 extern int16_t InDeskInit;
 extern int16_t Reconnected;
 extern int16_t StayChosen;

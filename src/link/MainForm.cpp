@@ -4,6 +4,7 @@
 #include "link/Frame.h"
 #include "link/Mod_Proxy.h"
 #include "link/classIniFile.h"
+#include "platform/Process.h"
 #include "platform/Settings.h"
 #include "platform/WindowLink.h"
 
@@ -16,6 +17,18 @@ QString MainForm::CommandLine;
 
 namespace {
 MainForm* g_instance = nullptr;
+
+// Event handlers without error handling of their own: a fault ends the program at once and quietly,
+// instead of escaping into the event loop.
+template <class F> auto endOnFault(F fn) {
+    try {
+        return fn();
+    } catch (const Process::Ended&) {
+        throw;
+    } catch (...) {
+        Process::End(1);
+    }
+}
 
 // Key codes of the system for the keys the table handles by code.
 int16_t keyCodeOf(const QKeyEvent* e) {
@@ -53,11 +66,11 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
     Pic1->setGeometry(8, 20, 1024, 768);
     VideoIni = std::make_unique<classIniFile>();
 
-    TimerBong.onTimer = [this] { TimerBong_Timer(); };
-    TimerChat.onTimer = [this] { TimerChat_Timer(); };
-    TimerKeepAlive.onTimer = [this] { TimerKeepAlive_Timer(); };
-    Winsock1.onDataArrival = [this](int64_t n) { Winsock1_DataArrival(n); };
-    Winsock1.onClose = [this] { Winsock1_Close(); };
+    TimerBong.onTimer = [this] { endOnFault([this] { TimerBong_Timer(); }); };
+    TimerChat.onTimer = [this] { endOnFault([this] { TimerChat_Timer(); }); };
+    TimerKeepAlive.onTimer = [this] { endOnFault([this] { TimerKeepAlive_Timer(); }); };
+    Winsock1.onDataArrival = [this](int64_t n) { endOnFault([this, n] { Winsock1_DataArrival(n); }); };
+    Winsock1.onClose = [this] { endOnFault([this] { Winsock1_Close(); }); };
 }
 
 MainForm::~MainForm() {
@@ -70,8 +83,9 @@ void MainForm::InitSkin() {
 }
 
 void MainForm::HookWindowProc() {
-    hallLink_ = std::make_unique<WindowLink::Window>(
-        windowTitle(), [](uint32_t m, int32_t w, int32_t l) { return Api::WindowProc(m, w, l); });
+    hallLink_ = std::make_unique<WindowLink::Window>(windowTitle(), [](uint32_t m, int32_t w, int32_t l) {
+        return endOnFault([=] { return Api::WindowProc(m, w, l); });
+    });
 }
 
 void MainForm::UnhookWindowProc() {
@@ -80,13 +94,13 @@ void MainForm::UnhookWindowProc() {
 
 void MainForm::closeEvent(QCloseEvent* e) {
     int16_t cancel = 0;
-    Form_Unload(cancel);
+    endOnFault([&] { Form_Unload(cancel); });
     e->accept();
 }
 
 void MainForm::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::WindowStateChange) Form_Resize();
+    if (e->type() == QEvent::WindowStateChange) endOnFault([this] { Form_Resize(); });
 }
 
 void MainForm::keyPressEvent(QKeyEvent* e) {
@@ -94,7 +108,13 @@ void MainForm::keyPressEvent(QKeyEvent* e) {
     int16_t shift = static_cast<int16_t>(((e->modifiers() & Qt::ShiftModifier) ? 1 : 0) |
                                          ((e->modifiers() & Qt::ControlModifier) ? 2 : 0) |
                                          ((e->modifiers() & Qt::AltModifier) ? 4 : 0));
-    if (code) Form_KeyDown(code, shift);
+    // Faults of the key handler are ignored.
+    try {
+        if (code) Form_KeyDown(code, shift);
+    } catch (const Process::Ended&) {
+        throw;
+    } catch (...) {
+    }
     QWidget::keyPressEvent(e);
 }
 

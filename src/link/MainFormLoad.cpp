@@ -1,4 +1,5 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
+#include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
@@ -16,6 +17,11 @@
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
+#include "table/Image_Resource.h"
+#include "table/Mod_Music.h"
+#include "table/Mod_Resource.h"
+#include "table/Mod_Sound.h"
+#include "table/NewGame.h"
 #include "table/SeatRec.h"
 
 #include <QFile>
@@ -101,7 +107,15 @@ void MainForm::FitWindow(int W, int H) {
     } else {
         ScaleY = 600.0f / 768.0f;
         ScaleX = 800.0f / 1024.0f;
+        // The small table background is the table layout's; the banker marker and the ticker shrink here.
         Pic1->lower();
+        if (Host) Host->move(6, 215);
+        for (int i = 0; i <= 1; ++i) {
+            if (!Sysmsg.Has(i)) continue;
+            QFont font = Sysmsg[i]->font();
+            font.setPointSize(8);
+            Sysmsg[i]->setFont(font);
+        }
     }
 }
 
@@ -136,10 +150,18 @@ void MainForm::ReadCmdLine(const QString& raw) {
             if (f.size() > 10) size = (size ? size : kLocationDesignFont) - 2;
             LocationFontSize = size;
             RoomTitle = f;
+            if (Location) {
+                if (size) {
+                    QFont font = Location->font();
+                    font.setPointSize(size);
+                    Location->setFont(font);
+                }
+                Location->setText(f);
+            }
             if (WatchMode) {
                 const auto no = TextToNumber(line);
                 if (!no) throw StartupError{};
-                WatchUserNo = *no;
+                Detail[0].userNo = *no;
             }
             break;
         }
@@ -216,9 +238,15 @@ void MainForm::Form_Load() {
         TurnTime = 8;
         HandResultPending = 0;
 
+        NewGame::CreateDeskControls();
+        if (WebBrowser1) WebBrowser1->hide();
+
         const QScreen* screen = QGuiApplication::primaryScreen();
         const QRect sg = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
         FitWindow(sg.width(), sg.height());
+
+        Image_Resource::LoadResPicture(450, QStringLiteral("GIF"), Bank);
+        if (Bank) Bank->show();
 
         AdNavFailed = 0;
         SendPending = DataArrived = NeedLogin = BlinkOn = LinkUp = CountdownOn = HandEndOn = false;
@@ -226,6 +254,15 @@ void MainForm::Form_Load() {
         BubbleOn = 0;
         ChatMaySend = -1;
         LoginSent = 0;
+        MusicOn = SoundOn = -1;
+
+        Mod_Resource::InitSoundPath();
+        if (SoundOn) {
+            Mod_Sound::InitDirectSound(this);
+            Mod_Sound::StopSound();
+            Mod_Sound::PlaySound(WavFile[1], -1, 0);
+            Mod_Sound::SetVolume(3000);
+        }
 
         g_bCanRecon = 0;
         ShuffleStep = ShuffleAllowed = ShuffleShown = 0;
@@ -237,6 +274,8 @@ void MainForm::Form_Load() {
         RecvBusy = 0;
 
         InDeskInit = -1;
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
         InDeskInit = 0;
         JuNum = 0;
         BlinkImg = -1;
@@ -259,6 +298,11 @@ void MainForm::Form_Load() {
                                   QStringLiteral("1"));
         VideoOn = 0;
         VideoStarted = 0;
+
+        if (Sysmsg.Has(0)) {
+            Sysmsg[0]->clear();
+            Sysmsg[0]->addItem(QStringLiteral("正在连接服务器..."));
+        }
 
         TimerBong.setEnabled(false);
         ProxyDone = -1;
@@ -286,6 +330,7 @@ void MainForm::Form_Load() {
             HallTitle = Settings::HallCaption();
         }
 
+        NewGame::InitDeskPanels();
         Mod_Jadetask::InitJadeTask();
 
         custom[0].seat = 0;
@@ -316,11 +361,13 @@ void MainForm::BossKeyHide() {
 void MainForm::Form_Resize() {
     if (windowState() & Qt::WindowMinimized) return;
     raise();
+    activateWindow();
     if (BossKey) {
         // The turn time in force before the boss key comes back (1 s in robot mode, 8 s or the server's).
         TurnTime = BossTurnTime;
         BossKey = 0;
     }
+    if (Chat && Chat->isEnabled() && !Chat->isHidden()) Chat->setFocus();
     MinimizeHall();
     TimeoutCount = 0;
     if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->FixBuffPos();
@@ -339,6 +386,8 @@ void MainForm::Form_KeyDown(int16_t& KeyCode, int16_t&) {
 
 void MainForm::Form_Unload(int16_t&) {
     UnhookWindowProc();
+    if (MusicOn) Mod_Music::StopMusic();
+    if (SoundOn) Mod_Sound::StopSound();
     if (Prop_GameDllState > 0) Mod_Prop::Prop_Exit(1);
     PropDllObj = nullptr;
     frmReconnect::Unload();

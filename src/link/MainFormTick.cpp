@@ -2,6 +2,7 @@
 #include "ai/AI.h"
 #include "claims/Operate.h"
 #include "dispatch/MsgDecode.h"
+#include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
@@ -15,6 +16,9 @@
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
+#include "table/Image_Resource.h"
+#include "table/Mod_Resource.h"
+#include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 
@@ -28,6 +32,31 @@ std::vector<double> PropScore(4, 0.0);
 QStringList PropPrizeText;
 
 namespace {
+
+// Checked helpers: a control that is not there is skipped.
+template <class T> T* element(const ControlArray<T>& a, int i) {
+    return a.Has(i) ? a[i] : nullptr;
+}
+void setShown(QWidget* w, bool on) {
+    if (w) w->setVisible(on);
+}
+void showPicture(ResImage* ctl, const QString& id) {
+    if (ctl) Image_Resource::LoadResPicture(id, ctl);
+}
+
+// The seconds label of the clock: green above 5, red from 5 down.
+void showSeconds(MainForm& f) {
+    if (!f.Number) return;
+    f.Number->setText(QString::number(TimeLeft));
+    QPalette pal = f.Number->palette();
+    pal.setColor(QPalette::WindowText, TimeLeft > 5 ? QColor(0, 255, 0) : QColor(255, 0, 0));
+    f.Number->setPalette(pal);
+}
+
+void hideClock(MainForm& f) {
+    setShown(f.Time_Img, false);
+    setShown(f.Number, false);
+}
 
 bool stepDue(float stamp, float now) {
     const float d = now - stamp;
@@ -237,19 +266,40 @@ void MainForm::TimerBong_Timer() {
 
     // Blinking of the last discard and the chat button (the pictures are the table's).
     if (BlinkTicks >= 8 && BlinkOn) {
-        if (BlinkCount > 0) --BlinkCount;
-        BlinkPrevImg = BlinkImg;
-        if (ChatBlinkCount > 0) --ChatBlinkCount;
+        if (BlinkCount > 0) {
+            --BlinkCount;
+            if (BlinkPrevImg > -1 && BlinkPrevImg != BlinkImg)
+                setShown(element(MJ_Image, BlinkPrevImg), true);
+            if (ResImage* t = element(MJ_Image, BlinkImg)) t->setVisible(t->isHidden());
+            BlinkPrevImg = BlinkImg;
+        } else {
+            setShown(element(MJ_Image, BlinkImg), true);
+        }
+        if (ChatBlinkCount > 0) {
+            --ChatBlinkCount;
+            showPicture(element(AnNiu, 1), ResAnNiu[ChatBlinkCount % 2 == 0 ? 3 : 2]);
+        } else {
+            showPicture(element(AnNiu, 1), ResAnNiu[2]);
+        }
         BlinkTicks = 0;
     }
     if (BlinkTicks >= 8) BlinkTicks = 0;
 
-    const float now = static_cast<float>(Clock::SecondsOfDay());
+    // The time of day is read only while a countdown runs.
+    const bool countdowns = LoggedIn && (CountdownOn || HandEndOn);
+    const float now = countdowns ? static_cast<float>(Clock::SecondsOfDay()) : 0.0f;
 
     // Decision countdown, one step per second of the time of day.
-    if (LoggedIn && CountdownOn && stepDue(CountdownStamp, now)) {
+    if (countdowns && CountdownOn && stepDue(CountdownStamp, now)) {
         CountdownStamp = now;
-        if (TimeLeft > 0) --TimeLeft;
+        if (TimeLeft > 0) {
+            --TimeLeft;
+            if (TimeLeft <= 5 && SoundOn == -1) {
+                Mod_Sound::PlaySound(WavFile[6], 0, 0);
+                Mod_Sound::SetVolume(3000);
+            }
+            showSeconds(*this);
+        }
         if (TimeLeft <= 0 && MyTurn) {
             if (ClaimPhase < 2) {
                 ClaimPhase = 3;
@@ -261,6 +311,7 @@ void MainForm::TimerBong_Timer() {
                         Pic1_KeyDown(key, shift);
                     }
                 }
+                hideClock(*this);
                 TimeLeft = TurnTime;
                 CountdownOn = false;
                 if (!RobotMode || KouPaiDone)
@@ -269,24 +320,30 @@ void MainForm::TimerBong_Timer() {
                     AI::AutoPlay();
             }
         } else if (TimeLeft <= 0) {
+            hideClock(*this);
             TimeLeft = TurnTime;
             CountdownOn = false;
         }
     }
 
     // End-of-hand (or koupai) countdown.
-    if (LoggedIn && HandEndOn && stepDue(HandEndStamp, now)) {
+    if (countdowns && HandEndOn && stepDue(HandEndStamp, now)) {
         HandEndStamp = now;
         if (TimeLeft > 0) {
             --TimeLeft;
+            showSeconds(*this);
         } else {
+            hideClock(*this);
             if (KouOffered) {
                 SendKouPaiNo();
+                setShown(element(imgKoupai, 0), false);
+                setShown(element(imgKoupai, 1), false);
                 KouOffered = 0;
                 HandEndOn = false;
             }
             if (HandEndOn) {
                 if (HandStarted == 0) {
+                    showPicture(element(AnNiu, 2), ResAnNiu[6]);
                     NewGame::ResetDeskTiles();
                     NewGame::ClearDesk();
                     NewGame::InitGameData();
@@ -325,16 +382,42 @@ void MainForm::TimerBong_Timer() {
     if (WatchdogTicks >= 1) WatchdogTicks = 0;
 
     // Speech bubble: hidden after 2 s (the bubble pictures are the table's).
-    if (BubbleTicks >= 40 && BubbleOn) BubbleTicks = 0;
+    if (BubbleTicks >= 40 && BubbleOn) {
+        setShown(element(Speak, BubbleSeat), false);
+        setShown(element(tsSpeak, BubbleSeat), false);
+        BubbleTicks = 0;
+    }
     if (BubbleTicks >= 40) BubbleTicks = 0;
 
     // The tick always switches itself back on, also when the props plug-in turned out to be gone.
     if (propsStep(*this)) {
         if (DBQS_flag && DBQS_Num >= 60) {
+            for (int i = 0; i <= 3; ++i)
+                if (ResImage* a = element(ucAni_BBQS, i)) a->clearPicture();
             DBQS_flag = 0;
             DBQS_Num = 0;
         }
         if (DBQS_Num >= 60) DBQS_Num = 0;
+
+        // VIP badges: level L alternates between pictures 899 + 4L and 897 + 4L every 500 ms.
+        if (VipAnimOn) {
+            for (int i = 0; i <= 3; ++i) {
+                ResImage* badge = element(img_vip, i);
+                if (!badge || badge->isHidden()) continue;
+                if (++VipFrame[i] != 10) continue;
+                VipFrameMax[i] = static_cast<int16_t>(((VipFrameMax[i] + 1) % 4) + 1);
+                const int level = Detail[i].vip;
+                if (level >= 1 && level <= 6) {
+                    badge->show();
+                    Image_Resource::LoadResPicture(896 + 4 * level + VipFrameMax[i], QStringLiteral("GIF"),
+                                                   badge);
+                    badge->raise();
+                } else {
+                    badge->hide();
+                }
+                VipFrame[i] = 0;
+            }
+        }
     }
 
     TimerBong.setEnabled(true);

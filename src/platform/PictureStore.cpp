@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHash>
 #include <QImageReader>
+#include <QPainter>
 
 #ifdef TESMOR_HAS_PICTURES
 // The compiled pictures sit in a static library; initialising them by name keeps them linked in.
@@ -53,8 +54,13 @@ QPixmap Pixmap(int id) {
     if (it != g_cache.end()) return *it;
     QImage img = Image(id);
     if (img.isNull() && g_standIns && g_standIns(id)) {
-        img = QImage(8, 8, QImage::Format_ARGB32);
-        img.fill(Qt::transparent);
+        // A plain card with its id, so that a saved table shows where each picture went.
+        img = QImage(48, 64, QImage::Format_ARGB32);
+        img.fill(QColor::fromHsv((id * 47) % 360, 60, 235));
+        QPainter p(&img);
+        p.setPen(Qt::black);
+        p.drawRect(0, 0, 47, 63);
+        p.drawText(img.rect(), Qt::AlignCenter, QString::number(id));
     }
     QPixmap pm = img.isNull() ? QPixmap() : QPixmap::fromImage(img);
     if (!pm.isNull()) g_cache.insert(id, pm);

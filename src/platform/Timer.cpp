@@ -1,5 +1,13 @@
 #include "platform/Timer.h"
 
+namespace {
+bool g_manual = false;
+}
+
+void Timer::SetManual(bool on) {
+    g_manual = on;
+}
+
 Timer::Timer(int intervalMs, QObject* parent) : QObject(parent), interval_(intervalMs) {
     timer_.setTimerType(Qt::CoarseTimer);
     connect(&timer_, &QTimer::timeout, this, &Timer::fire);
@@ -8,7 +16,9 @@ Timer::Timer(int intervalMs, QObject* parent) : QObject(parent), interval_(inter
 void Timer::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    sync();
+    // Inside its own handler the timer is only marked; the handler's end applies the state, so a tick
+    // that switches itself off and on again costs no timer re-registration.
+    if (!inTick_) sync();
 }
 
 void Timer::setInterval(int ms) {
@@ -18,7 +28,7 @@ void Timer::setInterval(int ms) {
 }
 
 void Timer::sync() {
-    if (enabled_ && interval_ > 0) {
+    if (enabled_ && interval_ > 0 && !g_manual) {
         if (!timer_.isActive()) timer_.start(interval_);
     } else {
         timer_.stop();
@@ -29,8 +39,11 @@ void Timer::fire() {
     if (inTick_ || !onTimer) return;
     inTick_ = true;
     struct Done {
-        bool& f;
-        ~Done() { f = false; }
-    } done{inTick_};
+        Timer& t;
+        ~Done() {
+            t.inTick_ = false;
+            t.sync();
+        }
+    } done{*this};
     onTimer();
 }

@@ -20,6 +20,8 @@ class Timer : public QObject {
     std::function<void()> onTimer;
     // Runs one tick now, as the timer would (tests drive ticks with this).
     void fire();
+    // Tests that drive every tick by hand keep all timers from ticking on their own.
+    static void SetManual(bool on);
 
   private:
     void sync();

@@ -1,30 +1,19 @@
 #include "table/Mod_Resource.h"
 
 #include "dispatch/UserDetail.h"
+#include "platform/ProgramFolder.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 std::array<QString, 101> WavFile;
 QString CommonPath;
-
-namespace {
-
-// The program folder: TESMOR_HOME when set, else the executable's folder.
-QString AppPath() {
-    const QString home = qEnvironmentVariable("TESMOR_HOME");
-    if (!home.isEmpty()) return home;
-    return QCoreApplication::applicationDirPath();
-}
-
-} // namespace
 
 namespace Mod_Resource {
 
 void InitSoundPath() {
     static const char* const kFiles[6] = {"majiang.wav", "dapai.wav", "qupai.wav",
                                           "xipai.wav",   "zhise.wav", "tishi.wav"};
-    const QString folder = AppPath();
+    const QString folder = ProgramFolder::Path();
     for (int i = 1; i <= 6; ++i)
         WavFile[i] = folder + QStringLiteral("/../common/music/") + QLatin1String(kFiles[i - 1]);
     CommonPath = folder + QStringLiteral("/../common/zomt/");

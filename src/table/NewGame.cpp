@@ -61,6 +61,7 @@ void LoadCopy(ControlArray<QLabel>& a, const char* name, int i) {
     c->setFont(e0->font());
     c->setAlignment(e0->alignment());
     c->setStyleSheet(e0->styleSheet());
+    c->setPalette(e0->palette());
     a.Set(i, c);
 }
 
@@ -110,6 +111,16 @@ template <class Form> void HideChoices(Form& f) {
 void HideTalkWindow() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == QLatin1String("Talk")) w->hide();
+}
+
+// The table's felt, scaled to the table picture as the window was fitted to the screen.
+void PaintFelt(QWidget* p) {
+    const QPixmap felt = Image_Resource::GetResPicture(2048, QStringLiteral("GIF"));
+    if (felt.isNull() || p->size().isEmpty()) return;
+    QPalette pal = p->palette();
+    pal.setBrush(QPalette::Window, felt.scaled(p->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p->setPalette(pal);
+    p->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -193,13 +204,19 @@ void CreateDeskControls() {
     f.Level.Set(0, MakeLabel(p, Indexed("Level", 0), QString(), true));
     f.lbl_score.Set(0, MakeLabel(p, Indexed("lbl_score", 0), QString(), false));
     f.lbl_sort.Set(0, MakeLabel(p, Indexed("lbl_sort", 0), QString(), false));
-    for (QLabel* l : {f.Nid[0], f.Cash[0], f.Level[0], f.lbl_score[0], f.lbl_sort[0]})
+    for (QLabel* l : {f.Nid[0], f.Cash[0], f.Level[0], f.lbl_score[0], f.lbl_sort[0]}) {
         l->resize(150, 20);
+        // Light text on the table's felt.
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 244, 200));
+        l->setPalette(pal);
+    }
     f.Location = MakeLabel(p, QStringLiteral("Location"), QString(), true);
     f.Location->resize(200, 20);
     f.imgword1 = Make<ResImage>(p, QStringLiteral("imgword1"), true);
     f.imgword2 = Make<ResImage>(p, QStringLiteral("imgword2"), true);
     f.imgLocation = Make<ResImage>(p, QStringLiteral("imgLocation"), true);
+    f.imgLocation->lower(); // the bar lies behind the room title and its two buttons
 
     f.ZhiNan = Make<ResImage>(p, QStringLiteral("ZhiNan"), false);
     f.ZhiNan->setGeometry(452, 324, 120, 120);
@@ -227,12 +244,31 @@ void CreateDeskControls() {
     f.Chat = Make<QLineEdit>(p, QStringLiteral("Chat"), true);
     f.Bird = Make<ResImage>(p, QStringLiteral("Bird"), true);
     f.WebBrowser1 = Make<QWidget>(p, QStringLiteral("WebBrowser1"), false);
+
+    // The design's pictures (copies made later take them over from element 0).
+    auto design = [](ResImage* c, int id) { Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), c); };
+    for (int i = 0; i <= 2; ++i)
+        design(f.Picture_ani[i], 2014 + i);
+    design(f.Orvik, 2011);
+    design(f.Time_Img, 2010);
+    design(f.OK[0], 2012);
+    design(f.Host, 2013);
+    design(f.Bird, 2017);
+    design(f.imgLocation, 2018);
+    design(f.imgBeishu, 2019);
+    design(f.Imgwealth, 2020);
+    for (int i = 0; i <= 3; ++i)
+        design(f.ImgShow[i], 2021);
+    for (int i = 1; i <= 3; ++i)
+        design(f.ImgKuang[i], 2022);
+    design(f.Bank, 450);
 }
 
 void InitDeskLayout() {
     CreateDeskControls();
     MainForm& f = F();
     const bool small = SmallScreen();
+    PaintFelt(f.Pic1);
 
     // 1. Start-countdown pictures.
     for (int i = 0; i <= 2; ++i) {

@@ -333,8 +333,9 @@ void DaPai(uint8_t seat, int16_t tile, int16_t) {
             if ((isMyClickMJ & 0xFF) != (tile & 0xFF)) {
                 // The server discarded another tile than the one clicked: repair the hand.
                 const int k = findTile();
+                // The middle shows the server's tile, whether or not the hand holds it.
+                SetMJImage(lastOutImg, suitIdx * 9 + number - 1);
                 if (k >= 0) {
-                    SetMJImage(lastOutImg, suitIdx * 9 + number - 1);
                     c.mj[k].value = isMyClickMJ;
                     SetMJImage(c.mj[k].img, FacePic(4, isMyClickMJ));
                     SortMJ(0, c.sum - 1);

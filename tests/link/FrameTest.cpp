@@ -228,6 +228,12 @@ TEST_F(FrameTest, ClosedConnectionDropsItsPartialFrame) {
     EXPECT_EQ(Msg, b);
 }
 
+TEST_F(FrameTest, DirectConnectStartsOnAFrameBoundary) {
+    receive(FB::Bytes(FB::Make(9, 1)) + QByteArray(31, '\x7f'));
+    MainForm::instance().ConnectDirect(); // a reconnect after an error, without a close event
+    EXPECT_EQ(RecvQueued(), kFrameSize);
+}
+
 TEST_F(FrameTest, FullReceiveRingIsFatal) {
     QByteArray big(kRingSize - 1, '\0');
     receive(big);

@@ -1,5 +1,6 @@
 // The real client process, started with a hall command line, logs in to the scripted server on loopback.
 #include "platform/Profile.h"
+#include "platform/Timer.h"
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
 #include "support/FrameBuilder.h"
@@ -16,6 +17,7 @@ namespace {
 
 TEST(RealRunTest, ClientLogsInKeepsTheLinkAliveAndAnswersTheHall) {
     ClientState::Reset(); // shares this program's window-link directory with the child
+    Timer::SetManual(false);
     const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
     ASSERT_FALSE(bin.isEmpty()) << "run through ctest";
     QTemporaryDir home;
@@ -37,8 +39,9 @@ TEST(RealRunTest, ClientLogsInKeepsTheLinkAliveAndAnswersTheHall) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     client.setProcessEnvironment(env);
     client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString line =
-        QStringLiteral("player1$TK-123456$127.0.0.1$%1$Room$0$$0$$$0$%2$$0$0$").arg(server.port()).arg(hallCaption);
+    const QString line = QStringLiteral("player1$TK-123456$127.0.0.1$%1$Room$0$$0$$$0$%2$$0$0$")
+                             .arg(server.port())
+                             .arg(hallCaption);
     client.start(bin + QStringLiteral("/tesmor-table"), {line});
     ASSERT_TRUE(client.waitForStarted(5000));
 

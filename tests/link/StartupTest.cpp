@@ -1,4 +1,5 @@
 // Command line, login frame, screen fit, start-up refusals and the load step.
+#include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/classIniFile.h"
@@ -93,7 +94,7 @@ TEST_F(StartupTest, CommandLineCases) {
         EXPECT_EQ(CustomLobby, c.lobby) << c.line;
         EXPECT_EQ(ProxyType, c.proxyType) << c.line;
         EXPECT_EQ(GameServer.port, c.port) << c.line;
-        EXPECT_EQ(WatchUserNo, c.watchNo) << c.line;
+        EXPECT_EQ(Detail[0].userNo, c.watchNo) << c.line;
         EXPECT_EQ(HallTitle, QString::fromUtf8(c.hall)) << c.line;
     }
 }

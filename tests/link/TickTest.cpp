@@ -1,4 +1,5 @@
 // The main tick's order of work, the keep-alive and the link watchdog.
+#include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -10,6 +11,8 @@
 #include "support/FakeHall.h"
 #include "support/FrameBuilder.h"
 #include "support/ScriptedServer.h"
+#include "table/Image_Resource.h"
+#include "table/NewGame.h"
 #include "table/SeatRec.h"
 
 #include <QCoreApplication>
@@ -132,6 +135,29 @@ TEST_F(TickTest, LoginGoesOutOnceConnectedWithNothingUndecodedAndTheHallIsToldMe
     EXPECT_EQ(LoginSent, -1);
     tick(8);
     EXPECT_TRUE(sent().empty()) << "sent once";
+}
+
+TEST_F(TickTest, OneTickSendsThenDecodesThenLogsIn) {
+    // A queued frame, a received frame and a due login meet in one tick: the queued frame leaves first
+    // with the token it was queued with, the received frame is dispatched next (new token), and the
+    // login frame, now that nothing waits undecoded, goes out last with the new token.
+    form().BuildLoginFrame();
+    NeedLogin = true;
+    EchoToken[0] = 1;
+    queue(24);
+    Frame in = FB::Make(9, 1);
+    FB::PutEcho(in, 2, 0);
+    sock().FakeReceive(FB::Bytes(in));
+    RecvIdleTicks = 1;
+    LoginTicks = 3;
+    SendTicks = 0;
+    form().TimerBong_Timer();
+    const auto s = sent();
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(FB::Cmd(s[0]), 24);
+    EXPECT_EQ(s[0][260], 1);
+    EXPECT_EQ(FB::Cmd(s[1]), 18);
+    EXPECT_EQ(s[1][260], 2);
 }
 
 TEST_F(TickTest, PropsFramesOfCommand45AreHeldOnce) {
@@ -265,6 +291,87 @@ TEST_F(TickTest, IdleTickTouchesNothing) {
     EXPECT_LT(LoginTicks, 4);
     EXPECT_LT(BlinkTicks, 8);
     EXPECT_LT(BubbleTicks, 40);
+}
+
+} // namespace
+
+namespace {
+
+class TickControlsTest : public TickTest {
+  protected:
+    void SetUp() override {
+        TickTest::SetUp();
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        NewGame::InitDeskPanels();
+        BlinkOn = true;
+    }
+};
+
+TEST_F(TickControlsTest, LastDiscardBlinksThreeTimesThenStaysShown) {
+    ResImage* tile = form().MJ_Image[40];
+    tile->show();
+    BlinkImg = 40;
+    BlinkCount = 3;
+    std::vector<bool> seen;
+    for (int step = 0; step < 5; ++step) {
+        tick(8);
+        seen.push_back(!tile->isHidden());
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false, true, true}));
+    // A new blink shows the previous tile again.
+    form().MJ_Image[41]->hide();
+    tile->hide();
+    BlinkPrevImg = 40;
+    BlinkImg = 41;
+    BlinkCount = 3;
+    tick(8);
+    EXPECT_FALSE(tile->isHidden());
+}
+
+TEST_F(TickControlsTest, ClockCountsDownInGreenThenRed) {
+    LoggedIn = -1;
+    CountdownOn = true;
+    MyTurn = 0;
+    TimeLeft = 7;
+    form().Number->show();
+    tick();
+    EXPECT_EQ(form().Number->text(), QStringLiteral("6"));
+    EXPECT_EQ(form().Number->palette().color(QPalette::WindowText), QColor(0, 255, 0));
+    tick(20);
+    EXPECT_EQ(form().Number->text(), QStringLiteral("5"));
+    EXPECT_EQ(form().Number->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    TimeLeft = 1;
+    tick(20);
+    EXPECT_TRUE(form().Number->isHidden()) << "another seat's countdown only hides the clock at zero";
+    EXPECT_EQ(TimeLeft, TurnTime);
+}
+
+TEST_F(TickControlsTest, VipBadgeAlternatesEvery500ms) {
+    VipAnimOn = -1;
+    Detail[1].vip = 2;
+    VipFrameMax[1] = 1;
+    form().img_vip[1]->show();
+    form().img_vip[2]->show(); // level 0: hidden at its next step
+    std::vector<int> ids;
+    for (int i = 0; i < 3; ++i) {
+        tick(10);
+        ids.push_back(form().img_vip[1]->resId());
+    }
+    EXPECT_EQ(ids, (std::vector<int>{899 + 8, 897 + 8, 899 + 8}));
+    EXPECT_TRUE(form().img_vip[2]->isHidden());
+}
+
+TEST_F(TickControlsTest, BubbleHiddenAfterTwoSeconds) {
+    BubbleOn = -1;
+    BubbleSeat = 2;
+    form().Speak[2]->show();
+    tick(39);
+    EXPECT_FALSE(form().Speak[2]->isHidden());
+    tick();
+    EXPECT_TRUE(form().Speak[2]->isHidden());
+    BubbleSeat = 7; // out of range: skipped, never a fault
+    EXPECT_NO_THROW(tick(40));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 namespace {
 
 TEST(TimerTest, EnabledAndIntervalAndOneTickAtATime) {
+    Timer::SetManual(false);
     Timer t(5);
     int ticks = 0, nested = 0;
     bool inside = false;
@@ -40,6 +41,27 @@ TEST(TimerTest, EnabledAndIntervalAndOneTickAtATime) {
     t.setEnabled(true);
     WaitUntil([] { return false; }, 30);
     EXPECT_EQ(ticks, seen) << "interval 0 never ticks";
+}
+
+TEST(TimerTest, AHandlerSwitchingItselfOffStaysOffAndOffOnKeepsTicking) {
+    Timer::SetManual(false);
+    Timer self(5), bong(5);
+    int selfTicks = 0, bongTicks = 0;
+    self.onTimer = [&] {
+        ++selfTicks;
+        self.setEnabled(false);
+    };
+    bong.onTimer = [&] {
+        ++bongTicks;
+        bong.setEnabled(false);
+        bong.setEnabled(true);
+    };
+    self.setEnabled(true);
+    bong.setEnabled(true);
+    EXPECT_TRUE(WaitUntil([&] { return bongTicks >= 3; }, 2000));
+    EXPECT_EQ(selfTicks, 1);
+    EXPECT_FALSE(self.Enabled());
+    EXPECT_TRUE(bong.Enabled());
 }
 
 TEST(WinsockTest, ConnectSendReceiveAndClose) {

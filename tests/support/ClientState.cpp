@@ -1,5 +1,6 @@
 #include "support/ClientState.h"
 
+#include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -10,6 +11,7 @@
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
 
@@ -39,6 +41,8 @@ void Reset() {
     SendTicks = RecvIdleTicks = 0;
     for (SeatRec& s : custom)
         s = SeatRec{};
+    for (DetailRec& d : Detail)
+        d = DetailRec{};
     InGame = HandStarted = KouPaiDone = PropScorePending = 0;
     BlinkImg = -1;
     ProxyDone = -1;
@@ -53,6 +57,7 @@ void Reset() {
     MsgBox::ClearRecorded();
     Process::ThrowOnEnd();
     Clock::InstallFake();
+    Timer::SetManual(true);
     // Window-link sockets of this test program apart from those of programs running beside it.
     if (!g_linkDir) {
         g_linkDir = std::make_unique<QTemporaryDir>();

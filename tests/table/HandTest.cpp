@@ -274,6 +274,12 @@ TEST_P(Hand, DealDrawAndDiscardOfAWholeHand) {
         EXPECT_EQ(sl.value, sorted[static_cast<size_t>(i)]);
         EXPECT_EQ(f.MJ_Image[sl.img]->resId(), FaceId(4, sl.value));
         EXPECT_EQ(f.MJ_Image[sl.img]->x(), custom[0].HandX + (4 + i) * mjWidth[0]) << i;
+        EXPECT_FALSE(f.MJ_Image[sl.img]->isHidden());
+    }
+    // Every tile still in the wall shows its side's back where it stood.
+    for (int n = (head0 + 53) % 136; n != head0; n = (n + 1) % 136) {
+        EXPECT_FALSE(f.MJ_Image[n]->isHidden());
+        EXPECT_EQ(f.MJ_Image[n]->resId(), BackId(n / 34, kBackWall)) << n;
     }
     EXPECT_EQ(WallHead, (head0 + 53) % 136);
     EXPECT_EQ(mjWidth[0], S(48));
@@ -439,6 +445,7 @@ TEST_P(Hand, OwnDiscardConfirmedOrRepaired) {
     Operate::DaPai(c.seat, 0x89, 0);
     EXPECT_EQ(c.sum, 4);
     EXPECT_EQ(isMyClickMJ, 0);
+    EXPECT_EQ(f.MJ_Image[40]->resId(), FaceId(0, 0x89));
     // Tile 0 changes only the last discard code.
     OutSeat = 2;
     Operate::DaPai(c.seat, 0, 0);
