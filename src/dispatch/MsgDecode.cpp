@@ -829,8 +829,7 @@ void RunArm(MsgHead& info) {
     } catch (const Process::Ended&) {
         throw;
     } catch (...) {
-        RestoreHall();
-        Process::End(1);
+        RestoreHallAndEnd();
     }
 }
 
