@@ -556,12 +556,15 @@ void OnResult(MsgHead& info) {
                     HandEndOn = true;
                     HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
                     TimeLeft = 15;
-                    C(f.Number).setText(QStringLiteral("15"));
-                    ForeColor(f.Number, kGreen);
-                    C(f.Number).setVisible(true);
-                    C(f.Time_Img).setVisible(true);
-                    C(f.Time_Img).raise();
-                    C(f.Number).raise();
+                    // The clock is only shown where the table is laid out.
+                    if (f.Number && f.Time_Img) {
+                        f.Number->setText(QStringLiteral("15"));
+                        ForeColor(f.Number, kGreen);
+                        f.Number->setVisible(true);
+                        f.Time_Img->setVisible(true);
+                        f.Time_Img->raise();
+                        f.Number->raise();
+                    }
                 }
             }
             HandResultPending = 0;
@@ -832,8 +835,7 @@ void RunArm(MsgHead& info) {
     } catch (const Process::Ended&) {
         throw;
     } catch (...) {
-        RestoreHall();
-        Process::End(1);
+        RestoreHallAndEnd();
     }
 }
 
