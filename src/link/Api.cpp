@@ -1,6 +1,5 @@
 #include "link/Api.h"
 
-#include "chat/Hero.h"
 #include "chat/Mod_SpeakBox.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"

@@ -1,6 +1,5 @@
 // The skinned frame of the table window: painted border and title strip, icon, caption, the close and
 // minimise buttons and the drag strip.
-#include "chat/Hero.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
 #include "link/EventGuard.h"

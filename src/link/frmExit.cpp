@@ -1,6 +1,5 @@
 #include "link/frmExit.h"
 
-#include "chat/Hero.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
 #include "link/Api.h"
@@ -8,7 +7,6 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
-#include "link/frmOtherExit.h"
 #include "link/frmReconnect.h"
 #include "platform/ResImage.h"
 #include "rewards/Mod_Prop.h"
@@ -22,7 +20,6 @@
 namespace {
 
 QPointer<frmExit> g_exit;
-QPointer<frmOtherExit> g_other;
 
 constexpr Qt::WindowFlags kPopup = Qt::Tool | Qt::FramelessWindowHint;
 
@@ -173,62 +170,4 @@ void frmExit::pbCloseMe_Click() {
     Unload();
     Api::HandOverToHall();
     stopCountdownAnim();
-}
-
-// ---- frmOtherExit -----------------------------------------------------------------------------------------
-
-frmOtherExit& frmOtherExit::instance() {
-    if (!g_other) {
-        g_other = new frmOtherExit();
-        g_other->Form_Load();
-    }
-    return *g_other;
-}
-
-bool frmOtherExit::Loaded() {
-    return !g_other.isNull();
-}
-
-void frmOtherExit::Unload() {
-    unload(g_other);
-}
-
-frmOtherExit::frmOtherExit() : QWidget(owner(), kPopup) {
-    setObjectName(QStringLiteral("frmOtherExit"));
-    resize(300, 160);
-    Label1 = new QLabel(this);
-    Label1->setGeometry(20, 20, 260, 80);
-    Label1->setWordWrap(true);
-    imgOK = button(this, 60, 112, [this] { imgOK_Click(); });
-    imgCancel = button(this, 170, 112, [this] { imgCancel_Click(); });
-}
-
-void frmOtherExit::Form_Load() {
-    translucent(this);
-    for (ResImage* b : {imgOK, imgCancel}) {
-        b->setStretch(true);
-        b->resize(70, 30);
-    }
-    Image_Resource::LoadResPicture(130, QStringLiteral("GIF"), imgOK);
-    Image_Resource::LoadResPicture(132, QStringLiteral("GIF"), imgCancel);
-}
-
-void frmOtherExit::imgCancel_Click() {
-    StayChosen = -1;
-    InGame = 0;
-    LinkUp = false;
-    MainForm& f = MainForm::instance();
-    f.setWindowState(f.windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
-    Unload();
-}
-
-void frmOtherExit::imgOK_Click() {
-    if (Api::LeaveUnderWay()) return;
-    Api::LeaveScope leave;
-    HandStarted = 0;
-    Api::ResetGame();
-    NewGame::InitGameData2();
-    NewGame::ClearDesk();
-    Unload();
-    Api::HandOverToHall();
 }

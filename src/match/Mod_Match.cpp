@@ -4,6 +4,7 @@
 #include "link/ChatRecv.h"
 #include "link/SmallRoutines.h"
 
+#include "rewards/Mod_Jadetask.h"
 #include <QListWidget>
 
 int16_t G_MatchType = 0;
@@ -17,7 +18,10 @@ int16_t GetMatchType(int32_t) {
 }
 void ShowMainFormByMatchType() {}
 void RefreshMatchShow() {}
-void MsgDecodeMatch(Frame&) {}
+// Only the jade-task result (command 95 of kind 7) so far.
+void MsgDecodeMatch(Frame& msg) {
+    if (msg[3] == 95) Mod_Jadetask::RecvJadeResultFrame(msg);
+}
 void MsgDecode_47(Frame&) {}
 void ShowSysMsg(const QString& text) {
     if (text.trimmed().isEmpty()) return;

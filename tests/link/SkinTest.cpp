@@ -1,5 +1,4 @@
 // The skinned frame of the table window: painted border, buttons with their pictures, the drag strip.
-#include "chat/Hero.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
 #include "link/LinkState.h"
