@@ -3,6 +3,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
+#include "link/frmReconnect.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "support/ClientState.h"
@@ -235,6 +236,34 @@ TEST_F(ProxyTest, AnUnreachableProxyEndsTheWaitWithAMessage) {
     MsgBox::ClearRecorded();
     Mod_Proxy::ProxyConnect(sock(), true);
     EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(ProxyTest, AReconnectThroughTheProxyKeepsQueuedFramesBehindTheReconnectFrame) {
+    sock().SetFake(true);
+    sock().SetFakeState(Winsock::sckConnected);
+    ReconnectId = 0x11223344;
+    form().TimerKeepAlive_Timer();
+    form().TimerKeepAlive_Timer();
+    const auto tick = [this] {
+        form().TimerBong_Timer();
+        Clock::Advance(50);
+    };
+    QTimer::singleShot(0, [this] { sock().SetFakeState(Winsock::sckConnected); });
+    ReconnectServer(LoginFrame);
+    EXPECT_EQ(sock().TakeFakeSent(), bytes({5, 2, 0, 2}));
+    tick();
+    sock().FakeReceive(bytes({5, 0}));
+    tick();
+    EXPECT_EQ(sock().TakeFakeSent().size(), 10) << "only the CONNECT request reaches the proxy";
+    sock().FakeReceive(bytes({5, 0, 0, 1, 1, 2, 3, 4, 0, 80}));
+    for (int i = 0; i < 4; ++i)
+        tick();
+    const auto s = FB::Split(sock().TakeFakeSent());
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(FB::Cmd(s[0]), 28);
+    EXPECT_EQ(s[0][268], 0x44);
+    EXPECT_EQ(FB::Cmd(s[1]), 24);
+    EXPECT_EQ(FB::Cmd(s[2]), 24);
 }
 
 TEST_F(ProxyTest, CredentialLengthsCountTheirBytes) {
