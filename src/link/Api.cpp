@@ -12,6 +12,7 @@
 #include "match/Mod_Match.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WebBrowser.h"
 #include "platform/WindowLink.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
@@ -169,8 +170,12 @@ void exitBianma() {
     WaitSec(Reconnected ? 0.8f : 0.4f);
     Mod_SpeakBox::UnloadAll();
     g_bCanRecon = 0;
+    if (f.LblShuffle) f.LblShuffle->hide();
+    if (f.ImgShuffle) f.ImgShuffle->hide();
+    if (f.TimerShuffle) f.TimerShuffle->setEnabled(false);
     ShuffleAllowed = 0;
     ShuffleShown = 0;
+    if (f.WebBrowser2) f.WebBrowser2->hide();
 }
 
 void ResetGame() {

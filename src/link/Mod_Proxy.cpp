@@ -107,6 +107,14 @@ void ResetProxyBuf() {
 }
 
 void ProxyConnect(Winsock& ws, bool reconnect) {
+    // A connect request that arrives during the wait (a hall message, a reconnect timer) is the one already
+    // under way; starting a second handshake would send its greeting into the finished first one.
+    static bool waiting = false;
+    if (waiting) return;
+    struct Waiting {
+        Waiting() { waiting = true; }
+        ~Waiting() { waiting = false; }
+    };
     if (reconnect)
         DropPartialRecvFrame();
     else
@@ -117,15 +125,19 @@ void ProxyConnect(Winsock& ws, bool reconnect) {
     ws.Connect();
     // The wait ends when the proxy is reached, refuses, or takes too long; it never hangs.
     const int64_t deadline = Clock::TickMs() + kProxyConnectMs;
-    while (ws.State() != Winsock::sckConnected) {
-        const int st = ws.State();
-        const bool refused = st == Winsock::sckClosed || st == Winsock::sckError || st == Winsock::sckClosing;
-        if (refused || Clock::TickMs() >= deadline) {
-            ws.Close();
-            if (!reconnect) MsgBox::Show(kProxyUnreachable, QCoreApplication::applicationName());
-            return;
+    {
+        const Waiting guard;
+        while (ws.State() != Winsock::sckConnected) {
+            const int st = ws.State();
+            const bool refused =
+                st == Winsock::sckClosed || st == Winsock::sckError || st == Winsock::sckClosing;
+            if (refused || Clock::TickMs() >= deadline) {
+                ws.Close();
+                if (!reconnect) MsgBox::Show(kProxyUnreachable, QCoreApplication::applicationName());
+                return;
+            }
+            Clock::WaitSec(0.01);
         }
-        Clock::WaitSec(0.01);
     }
     LoginSent = -1;
     ProxyStep = 0;

@@ -266,6 +266,18 @@ TEST_F(ProxyTest, AReconnectThroughTheProxyKeepsQueuedFramesBehindTheReconnectFr
     EXPECT_EQ(FB::Cmd(s[2]), 24);
 }
 
+TEST_F(ProxyTest, AConnectRequestDuringTheWaitStartsNoSecondHandshake) {
+    form().HookWindowProc();
+    sock().SetFake(true);
+    // The hall's connect-now arrives while the first connect still waits.
+    FakeHall::PostToClient(form().windowTitle(), kHallLoginWait);
+    QTimer::singleShot(0, [this] { sock().SetFakeState(Winsock::sckConnected); });
+    Mod_Proxy::ProxyConnect(sock());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(sock().FakeConnects(), 1);
+    EXPECT_EQ(sock().TakeFakeSent(), bytes({5, 2, 0, 2})) << "one greeting";
+}
+
 TEST_F(ProxyTest, CredentialLengthsCountTheirBytes) {
     form().ReadCmdLine(QStringLiteral("p$t$1.2.3.4$5$R$5$h$6$用户$密码ab$0$Hall$$0$0$"));
     EXPECT_EQ(ProxyAuth.userLen, 4);
