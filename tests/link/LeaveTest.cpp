@@ -9,6 +9,7 @@
 #include "link/frmExit.h"
 #include "link/frmOtherExit.h"
 #include "link/frmReconnect.h"
+#include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -133,6 +134,15 @@ TEST_F(LeaveTest, ASecondLeaveCannotStartInsideTheFirstOnesWait) {
     EXPECT_EQ(FB::Cmd(s[0]), 16);
     EXPECT_EQ(hall->Restores(), 1);
     EXPECT_EQ(hall->CountOf(kHallIdle), 1) << "the hall still gets its answer";
+}
+
+TEST_F(LeaveTest, OnAMatchTableTheKeepAliveRunsUntilTheReset) {
+    G_MatchType = 2;
+    Api::exitBianma();
+    EXPECT_TRUE(form().TimerKeepAlive.Enabled());
+    Api::ResetGame();
+    EXPECT_FALSE(form().TimerKeepAlive.Enabled());
+    G_MatchType = 0;
 }
 
 TEST_F(LeaveTest, WithTheHallGoneLeavingEndsAfterTheReset) {
