@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -44,6 +46,8 @@ PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObjec
     connect(&tick_, &QTimer::timeout, this, &PracticeServer::OnTick);
     connect(&process_, &QProcess::finished, this, &PracticeServer::OnClientFinished);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The client goes when the server goes, however the server ends.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     clock_.start();
 }
 
