@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <sys/prctl.h>
 
 namespace {
@@ -91,6 +91,16 @@ bool PracticeServer::Start(QString* error) {
             .arg(port())
             .arg(opt_.table.seed)
             .arg(opt_.table.clientSeat));
+#ifdef TESMOR_PRACTICE_HALL
+    if (!opt_.hallTitle.isEmpty()) {
+        // The hall's window must exist before the client looks for it.
+        hall_ = std::make_unique<HallStandIn>(opt_.hallTitle);
+        if (!hall_->listening()) {
+            if (error) *error = QStringLiteral("cannot own the hall caption %1").arg(opt_.hallTitle);
+            return false;
+        }
+    }
+#endif
     if (opt_.startClient) {
         process_.start(opt_.clientPath, {ClientCommandLine()});
         if (!process_.waitForStarted(10000)) {
