@@ -1,6 +1,18 @@
+#include "link/MainForm.h"
+
 #include <QApplication>
+#include <QStringList>
+
+namespace {
+// The client writes no log and no debug output, also none of the toolkit's own notices.
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+} // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(quiet);
     QApplication app(argc, argv);
-    return 0;
+    // The hall hands over one "$"-separated line; arguments split by the shell are joined back.
+    MainForm::CommandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    MainForm::instance().Form_Load();
+    return app.exec();
 }

@@ -6,6 +6,8 @@
 
 constexpr int kFrameSize = 272;
 constexpr int kRingSize = 0x22000; // 139,264 bytes = 512 frames
+// A ring holding 512 frames would look empty, so at most 511 wait in it.
+constexpr int kRingFrames = kRingSize / kFrameSize - 1;
 
 // Decoded header of one frame.
 struct MsgHead {
@@ -44,3 +46,20 @@ void Bianma(const MsgHead& info);
 void SendRawFrame(Frame& buf);
 // Takes the frame at RecvRead into Msg and Rinfo (at least one whole frame must be queued).
 void Jiema(uint8_t* ring);
+
+// Bytes waiting in each ring.
+int32_t SendQueued();
+int32_t RecvQueued();
+// Appends a finished frame to the send ring (the common tail of every send-ring writer: Bianma,
+// SendRawFrame and the match sender). When the ring already holds 511 frames the frame waits in an
+// overflow queue and moves into the ring as frames leave, so nothing queued is lost or overwritten.
+void QueueSendFrame(const uint8_t* frame);
+// Frames waiting behind a full send ring.
+int SendOverflowCount();
+// Takes the next frame of the send ring into out (the send pump); false when no whole frame waits.
+bool TakeSendFrame(Frame& out);
+// Appends received bytes to the receive ring; false when they do not fit (the ring would be full).
+bool AppendRecvBytes(const uint8_t* data, int size);
+// Drops the bytes of an incomplete frame at the end of the receive ring: a new connection starts on
+// a frame boundary, so the rest of a frame from the old one must not shift every later frame.
+void DropPartialRecvFrame();

@@ -1,11 +1,48 @@
 #include "link/MainForm.h"
 
+#include "link/Api.h"
+#include "link/Frame.h"
+#include "link/Mod_Proxy.h"
+#include "link/classIniFile.h"
+#include "platform/Process.h"
+#include "platform/Settings.h"
+#include "platform/WindowLink.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+
 float ScaleX = 1.0f;
 float ScaleY = 1.0f;
+QString MainForm::CommandLine;
 
 namespace {
 MainForm* g_instance = nullptr;
+
+// Event handlers without error handling of their own: a fault ends the program at once and quietly,
+// instead of escaping into the event loop.
+template <class F> auto endOnFault(F fn) {
+    try {
+        return fn();
+    } catch (const Process::Ended&) {
+        throw;
+    } catch (...) {
+        Process::End(1);
+    }
 }
+
+// Key codes of the system for the keys the table handles by code.
+int16_t keyCodeOf(const QKeyEvent* e) {
+    const int k = e->key();
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
+    if (k == Qt::Key_Escape) return 27;
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) return 13;
+    if (k == Qt::Key_Space) return 32;
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+        return static_cast<int16_t>(k);
+    if (k >= Qt::Key_Left && k <= Qt::Key_Down) return static_cast<int16_t>(37 + (k - Qt::Key_Left));
+    return 0;
+}
+} // namespace
 
 MainForm& MainForm::instance() {
     if (!g_instance) g_instance = new MainForm();
@@ -22,7 +59,86 @@ void MainForm::destroyInstance() {
 }
 
 MainForm::MainForm(QWidget* parent) : QWidget(parent) {
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowTitle(Settings::TableCaption());
     Pic1 = new QWidget(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
     Pic1->setGeometry(8, 20, 1024, 768);
+    VideoIni = std::make_unique<classIniFile>();
+
+    TimerBong.onTimer = [this] { endOnFault([this] { TimerBong_Timer(); }); };
+    TimerChat.onTimer = [this] { endOnFault([this] { TimerChat_Timer(); }); };
+    TimerKeepAlive.onTimer = [this] { endOnFault([this] { TimerKeepAlive_Timer(); }); };
+    Winsock1.onDataArrival = [this](int64_t n) { endOnFault([this, n] { Winsock1_DataArrival(n); }); };
+    Winsock1.onClose = [this] { endOnFault([this] { Winsock1_Close(); }); };
+}
+
+MainForm::~MainForm() {
+    hallLink_.reset();
+}
+
+void MainForm::InitSkin() {
+    // The skinned frame itself is drawn by the window frame code; start-up only asks for its layout.
+    ++InitSkinCalls;
+}
+
+void MainForm::HookWindowProc() {
+    hallLink_ = std::make_unique<WindowLink::Window>(windowTitle(), [](uint32_t m, int32_t w, int32_t l) {
+        return endOnFault([=] { return Api::WindowProc(m, w, l); });
+    });
+}
+
+void MainForm::UnhookWindowProc() {
+    hallLink_.reset();
+}
+
+void MainForm::closeEvent(QCloseEvent* e) {
+    int16_t cancel = 0;
+    endOnFault([&] { Form_Unload(cancel); });
+    e->accept();
+}
+
+void MainForm::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange) endOnFault([this] { Form_Resize(); });
+}
+
+void MainForm::keyPressEvent(QKeyEvent* e) {
+    int16_t code = keyCodeOf(e);
+    int16_t shift = static_cast<int16_t>(((e->modifiers() & Qt::ShiftModifier) ? 1 : 0) |
+                                         ((e->modifiers() & Qt::ControlModifier) ? 2 : 0) |
+                                         ((e->modifiers() & Qt::AltModifier) ? 4 : 0));
+    // Faults of the key handler are ignored.
+    try {
+        if (code) Form_KeyDown(code, shift);
+    } catch (const Process::Ended&) {
+        throw;
+    } catch (...) {
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void MainForm::Winsock1_DataArrival(int64_t) {
+    const QByteArray chunk = Winsock1.GetData();
+    const auto* p = reinterpret_cast<const uint8_t*>(chunk.constData());
+    const int n = static_cast<int>(chunk.size());
+    if (!ProxyDone) {
+        for (int i = 0; i < n; ++i) {
+            ProxyRing[ProxyWrite] = p[i];
+            ProxyWrite = (ProxyWrite + 1) % kProxyRingSize;
+            if (ProxyWrite == ProxyRead) RestoreHallAndEnd();
+        }
+        Mod_Proxy::ProxyRecv(ProxyStep, ProxyRing, Winsock1);
+        return;
+    }
+    // A receive ring that cannot take the chunk is fatal, as the ring running full is.
+    if (!AppendRecvBytes(p, n)) RestoreHallAndEnd();
+    DataArrived = true;
+    RecvIdleTicks = 0;
+}
+
+void MainForm::Winsock1_Close() {
+    Winsock1.Close();
+    // The rest of a frame cut off by the close would shift every frame of the next connection.
+    DropPartialRecvFrame();
 }

@@ -10,7 +10,18 @@
 #include "ui/table/InputControls.h"
 #include "video/VideoControls.h"
 
+#include "platform/Timer.h"
+#include "platform/Winsock.h"
+
+#include <QString>
 #include <QWidget>
+#include <cstdint>
+#include <memory>
+
+namespace WindowLink {
+class Window;
+}
+class classIniFile;
 
 // Scale factors of the table: 1.0, or 0.78125 on screens smaller than 1024 x 768.
 extern float ScaleX;
@@ -31,10 +42,73 @@ class MainForm : public QWidget,
     static bool exists();
     // Tests destroy and recreate the window between cases.
     static void destroyInstance();
+    ~MainForm() override;
+
+    // The process's command line as the hall handed it over (everything after the program name).
+    static QString CommandLine;
 
     // The table picture: 1024 x 768 at full scale, the parent of the table's controls.
     QWidget* Pic1 = nullptr;
 
+    // Timers: the 50 ms main tick, the chat rate limit and the heartbeat. All off when created.
+    Timer TimerBong{50};
+    Timer TimerChat{800};
+    Timer TimerKeepAlive{5000};
+    // The one TCP connection, to the game server (or the SOCKS5 proxy).
+    Winsock Winsock1;
+    // The video setting file "vidiosetting.ini".
+    std::unique_ptr<classIniFile> VideoIni;
+
+    // Life-cycle handlers.
+    void Form_Load();
+    void Form_Resize();
+    void Form_KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void Form_Unload(int16_t& Cancel);
+
+    void TimerBong_Timer();
+    void TimerChat_Timer();
+    void TimerKeepAlive_Timer();
+    void Winsock1_DataArrival(int64_t bytesTotal);
+    void Winsock1_Close();
+
+    // Lays out the skinned frame for the current window size (counts its calls for tests).
+    void InitSkin();
+    int InitSkinCalls = 0;
+
+    // Steps of the load step that tests run on their own.
+    // Fits the window to a screen of w x h pixels and fixes the scale factors.
+    void FitWindow(int w, int h);
+    // Reads the "$"-separated command line; throws StartupError on a field that does not fit.
+    void ReadCmdLine(const QString& line);
+    // Builds LoginFrame from the account name and ticket; throws StartupError when they do not fit.
+    void BuildLoginFrame();
+    // Connects Winsock1 directly to GameServer, closing a half-open connection first.
+    void ConnectDirect();
+    // Hides the table for the boss key, remembering the turn time in force.
+    void BossKeyHide();
+
+    // The hall's messages reach the window through this link window (the hooked window procedure).
+    WindowLink::Window* HallLink() const { return hallLink_.get(); }
+    void HookWindowProc();
+    void UnhookWindowProc();
+
+    // Handlers of other folders that the link code calls.
+    void Pic1_KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void Tou_MouseMove(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Tou_Click(int16_t& Index);
+    bool Is_File_Exist(const QString& path, const QString& FileName);
+
+  protected:
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
     explicit MainForm(QWidget* parent = nullptr);
+    std::unique_ptr<WindowLink::Window> hallLink_;
+};
+
+// A start-up step found input that does not fit; the load step's error path handles it.
+struct StartupError {
+    QString message; // shown to the player when not empty
 };

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QPixmap>
+#include <functional>
 
 namespace PictureStore {
 
@@ -12,5 +13,10 @@ QByteArray Bytes(int id); // empty when the id has no picture
 QImage Image(int id);     // first frame; null when the id has no picture
 QPixmap Pixmap(int id);   // cached; null when the id has no picture
 void ClearCache();
+
+// Tests: ids for which `exists` answers true give a small blank stand-in picture when the store has none,
+// so that code showing pictures can be checked before the pictures are drawn.
+void InstallStandIns(std::function<bool(int)> exists);
+void UninstallStandIns();
 
 } // namespace PictureStore

@@ -1,0 +1,3 @@
+#include "chat/ChatState.h"
+
+int16_t sbox_flag = 0;

@@ -1,0 +1,34 @@
+#pragma once
+// The optional props plug-in: the members the client calls on it. The plug-in is a shared library in
+// the program folder that hands out an object of this interface; without it none of these calls is made.
+#include "link/Frame.h"
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class PropDll {
+  public:
+    virtual ~PropDll() = default;
+    virtual void Rec_MSG(Frame& frame) = 0;
+    virtual double CheckSendBuff() = 0;
+    // Fills one item: kind 0 system text, 1 tip (rect of 4, fmt), 2 frame of 272 bytes, 3 portrait click,
+    // 4 key press, 5 portrait hover; the picture is not used by the client.
+    virtual void GetSendBuff(QByteArray& picture, QString& text, std::vector<uint8_t>& frame, int& kind,
+                             std::vector<int32_t>& rect, std::vector<int32_t>& fmt) = 0;
+    virtual int GetScoreInfo(QStringList& names, std::vector<double>& scores, QStringList& prizes) = 0;
+    virtual void InitShowNext(bool show) = 0;
+    virtual void rec_state(int what, bool on) = 0;
+    virtual void SetKeyDown(int keyCode) = 0;
+    virtual void FixBuffPos() = 0;
+    virtual void UpdataMyProp(bool on) = 0;
+    virtual void InitExit(int flag) = 0;
+    // The player at that relative seat is gone.
+    virtual bool ClearUser(int16_t seat) {
+        (void)seat;
+        return true;
+    }
+    // End-of-hand hook.
+    virtual void InitShowEnd() {}
+};

@@ -1,0 +1,19 @@
+#pragma once
+// INI profile functions with the Windows semantics: sections and keys compared without case, the first
+// match wins, the file holds code page 936 bytes and is created on the first write.
+#include <QString>
+#include <optional>
+
+namespace Profile {
+
+// Value of key in section, or def when the file, section or key is missing. Surrounding spaces and one
+// pair of matching quotes are removed; the value is cut to size - 1 bytes.
+QString GetString(const QString& section, const QString& key, const QString& def, const QString& file,
+                  int size = 1024);
+
+// Writes key = value. No value deletes the key; no key deletes the whole section.
+// Returns false when the file cannot be written (missing folder, read-only file).
+bool WriteString(const QString& section, const std::optional<QString>& key,
+                 const std::optional<QString>& value, const QString& file);
+
+} // namespace Profile

@@ -1,0 +1,25 @@
+#include "platform/Settings.h"
+
+#include "platform/Profile.h"
+#include "platform/ProgramFolder.h"
+
+namespace Settings {
+
+QString FilePath() {
+    return ProgramFolder::File(QStringLiteral("settings.ini"));
+}
+
+QString Get(const QString& key, const QString& def) {
+    const QString v = Profile::GetString(QStringLiteral("settings"), key, QString(), FilePath());
+    return v.isEmpty() ? def : v;
+}
+
+QString HallCaption() {
+    return Get(QStringLiteral("HallCaption"), QStringLiteral("Orvik山庄"));
+}
+
+QString TableCaption() {
+    return Get(QStringLiteral("TableCaption"), QStringLiteral("Tesmor麻将"));
+}
+
+} // namespace Settings

@@ -1,0 +1,36 @@
+#pragma once
+// Stand-in for DirectSound: one effect channel (replaced by each sound, loop, volume in hundredths of a
+// decibel, 0 = full) and four one-shot seat channels, on QSoundEffect. Without an audio output device
+// Open() fails; a file that is missing or not a WAV file cannot be loaded. Nothing is ever reported.
+#include <QString>
+
+namespace SoundDevice {
+
+bool Open();
+bool IsOpen();
+
+// Effect channel.
+bool HasEffect();
+void ReleaseEffect(); // stops and drops the current sound
+bool LoadEffect(const QString& file);
+void PlayEffect(bool loop);
+void StopEffect(); // stops and rewinds
+void SetEffectVolume(int hundredthsDb);
+
+// Seat channels 0..3: replace the seat's sound, play once at the given volume.
+bool PlaySeat(int seat, const QString& file, int hundredthsDb);
+
+// What the channels hold (tests read it).
+QString EffectFile();
+bool EffectPlaying();
+bool EffectLooping();
+int EffectVolume();
+QString SeatFile(int seat);
+
+// Tests: a device that plays nothing but keeps the channels' state; deviceOk false = no device.
+void InstallFake(bool deviceOk);
+void UninstallFake();
+// Drops every sound and closes the device.
+void Reset();
+
+} // namespace SoundDevice

@@ -1,0 +1,5 @@
+#include "table/Mod_Music.h"
+
+namespace Mod_Music {
+void StopMusic() {}
+} // namespace Mod_Music

@@ -1,0 +1,23 @@
+#pragma once
+// Sound effects, the background sound and the players' voices: one effect channel (each sound replaces the
+// last) and four seat channels for the quick-phrase voices. A failure only switches sound off.
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+extern int16_t SoundOn; // -1 on; the callers play only while it is set
+extern int16_t MusicOn;
+
+namespace Mod_Sound {
+
+void InitDirectSound(QWidget* frm);
+// Plays file on the effect channel, once (looping 0) or in a loop; extra is not read.
+void PlaySound(const QString& file, int looping, int extra = 0);
+void StopSound();
+// Effect channel volume on a 0..3000 scale (3000 full, 0 is -30 dB); other values are ignored.
+void SetVolume(int32_t vol);
+// Plays file once on relative seat 0..3's channel at -8 dB; any other seat does nothing.
+void PlaySeatSound(const QString& file, int seat);
+
+} // namespace Mod_Sound

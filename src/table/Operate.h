@@ -1,0 +1,14 @@
+#pragma once
+// Deal, draw and discard display (the table's part of the Operate routines).
+#include <cstdint>
+
+namespace Operate {
+
+// Gives n tiles (4 for a deal frame, 1 for a draw) to the seat named by its bit, from the wall head
+// (or the tail for a replacement draw), and finishes the last discard into its row first.
+// tiles: the frame's four values; the local seat's deal uses all four, its draw tiles[3].
+void MoPai(uint8_t seat, uint8_t n, int16_t (&tiles)[4]);
+// Shows a seat's discard of tile in the middle of the table; img is not read.
+void DaPai(uint8_t seat, int16_t tile, int16_t img);
+
+} // namespace Operate

@@ -1,0 +1,12 @@
+#pragma once
+// Tile pictures on the tile images, hand sorting and the local hand lookups.
+#include <cstdint>
+
+// Shows tile picture index pic (0..179) in MJ_Image(img) (0..135) and makes it visible; anything out of
+// range, or a picture that is missing, leaves the image as it was.
+void SetMJImage(int img, int pic);
+// Sorts the n concealed slots from First of custom(seat) (筒, 万, 条, honours; ascending) and redraws them.
+void SortMJ(int seat, int n);
+// Lookups over the local concealed range First .. First + sum - 1.
+bool isMyMJImage(int img);
+int16_t getMyMJIndex(int img);

@@ -1,0 +1,7 @@
+#include "ui/table/InputState.h"
+
+int16_t StartBtnOn = 0;
+QString AdName;
+int16_t OtherLeft = 0;
+int16_t OpFlags[5] = {};
+int16_t opSent = 0;

@@ -1,0 +1,149 @@
+#include "DispatchFixture.h"
+
+class ResultTest : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        Seat(2); // relative seats 0..3 are bits 2, 1, 8, 4
+    }
+    void Result(int seatBit, uint64_t amount, int sign = 1, const QByteArray& text = {}) {
+        FrameBuild b(9, seatBit, {0, sign});
+        b.le(16, amount, 8);
+        for (int i = 0; i < text.size(); ++i)
+            b.at(46 + i, {static_cast<uint8_t>(text[i])});
+        Feed(b);
+    }
+};
+
+TEST_F(ResultTest, AmountsAtTheirFullWidthWithTheSignFlag) {
+    const struct {
+        uint64_t bytes;
+        int sign;
+        int32_t gold;
+    } cases[] = {{0x2710, 1, 10000},
+                 {0x2710, 0, -10000},
+                 {0xFFFFFFFFFFFFD8F0ull, 1, -10000},
+                 {0xFFFFFFFFFFFFD8F0ull, 0, 10000},
+                 {0x7FFFFFFF, 1, 2147483647},
+                 {0xFFFFFFFF80000000ull, 1, INT32_MIN}};
+    for (auto c : cases) {
+        Fen_Num = 0;
+        Result(1, c.bytes, c.sign);
+        EXPECT_EQ(custom[1].gold, c.gold) << std::hex << c.bytes << " sign " << c.sign;
+        EXPECT_EQ(Rinfo.seat, 1);
+    }
+}
+
+TEST_F(ResultTest, AmountBeyondTheSeatRecordIsDroppedWhole) {
+    custom[3].gold = 5;
+    for (uint64_t big : {0x80000000ull, 0x100000000ull, 0x8000000000000000ull}) {
+        Result(4, big);
+        EXPECT_EQ(custom[3].gold, 5);
+        EXPECT_EQ(Fen_Num, 0);
+        EXPECT_EQ(HandResultPending, 0);
+        EXPECT_EQ(HoldSend1, 0);
+    }
+    Result(4, 0x80000000ull, 0); // -2^31 fits
+    EXPECT_EQ(custom[3].gold, INT32_MIN);
+}
+
+TEST_F(ResultTest, FirstThreeResultsOnlyRecordAmounts) {
+    Score::instance().State[1]->addItem("old");
+    Score::instance().State[5]->addItem("old");
+    Result(1, 100);
+    Result(8, 0);
+    Result(4, 0);
+    EXPECT_EQ(Fen_Num, 3);
+    EXPECT_EQ(HandResultPending, -1);
+    EXPECT_EQ(HoldSend1, -1);
+    EXPECT_EQ(HoldSend2, -1);
+    EXPECT_EQ(Score::instance().State[1]->count(), 0);
+    EXPECT_EQ(Score::instance().State[5]->count(), 0);
+    EXPECT_FALSE(Shown(&Score::instance()));
+    EXPECT_EQ(Hero::instance().Num->count(), 0);
+
+    // A won hand: the fourth result waits for the settlement values.
+    Result(2, 0, 1, QByteArray("  zimo") + QByteArray(3, '\0'));
+    EXPECT_EQ(Fen_Num, 0);
+    EXPECT_EQ(HandResultPending, -1);
+    EXPECT_EQ(ResultText, QStringLiteral("zimo"));
+    EXPECT_FALSE(Shown(&Score::instance()));
+}
+
+TEST_F(ResultTest, DrawnHandShowsItsSheetAndStartsTheCountdown) {
+    JuNum = 3;
+    ScoreIcons[2] = {"p8", "12"};
+    const QByteArray text = Gbk(QStringLiteral("黄庄黄庄黄庄黄庄黄庄"));
+    ASSERT_EQ(text.size(), 20);
+    for (int bit : {1, 2, 4})
+        Result(bit, 0);
+    Result(8, 0, 1, text);
+    Score& s = Score::instance();
+    EXPECT_EQ(ResultText, QStringLiteral("黄庄黄庄黄庄黄庄黄庄")); // 20 bytes kept whole
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(s.State[i]->count(), 1);
+        EXPECT_EQ(s.State[i]->item(0)->text(), QStringLiteral("      黄  庄"));
+        EXPECT_EQ(s.State[i + 4]->item(0)->text(), QStringLiteral("最终分：0金币"));
+        EXPECT_EQ(Hero::instance().Grade[i]->item(0)->text(), QStringLiteral("0        金币"));
+    }
+    EXPECT_EQ(s.ID[2]->text(), QStringLiteral("p8"));
+    EXPECT_EQ(s.Tou[2]->resId(), 401 + 2); // avatar index 12: the third female avatar
+    EXPECT_EQ(Hero::instance().Num->item(0)->text(), QStringLiteral("3           "));
+    EXPECT_TRUE(Shown(&s));
+    EXPECT_EQ(HandResultPending, 0);
+    EXPECT_EQ(InGame, 0);
+    EXPECT_EQ(AnNiuOff[2], 0);
+    EXPECT_EQ(F().Sysmsg[0]->item(0)->text(), QStringLiteral("请点击【继续】按钮继续游戏！"));
+    EXPECT_EQ(F().Sysmsg[1]->item(0)->text(), QStringLiteral("游戏将在15秒内开始"));
+    EXPECT_TRUE(HandEndOn);
+    EXPECT_EQ(TimeLeft, 15);
+    EXPECT_EQ(F().Number->text(), QStringLiteral("15"));
+    EXPECT_TRUE(Shown(F().Number) && Shown(F().Time_Img));
+}
+
+TEST_F(ResultTest, DrawnHandWithThePlugInLeavesTheSheetToIt) {
+    RecordingProp prop;
+    PropDllObj = &prop;
+    Prop_GameDllState = 1;
+    PropScore = {1.0};
+    for (int bit : {1, 2, 4, 8})
+        Result(bit, 0);
+    EXPECT_EQ(prop.showEnds, 1);
+    EXPECT_EQ(ChestPending, -1);
+    EXPECT_EQ(PropScorePending, -1);
+    EXPECT_TRUE(PropScore.empty());
+    EXPECT_EQ(HandResultPending, 0);
+    EXPECT_EQ(Score::instance().State[0]->count(), 0);
+    EXPECT_FALSE(HandEndOn);
+}
+
+TEST_F(ResultTest, DrawnHandWhileWatchingStartsNoCountdown) {
+    WatchMode = -1;
+    for (int bit : {1, 2, 4, 8})
+        Result(bit, 0);
+    EXPECT_FALSE(HandEndOn);
+    EXPECT_EQ(HandResultPending, 0);
+}
+
+TEST_F(ResultTest, SettlementValuesFillTheirRowsAndTheFourthShowsTheSheet) {
+    HandResultPending = -1;
+    FrameBuild b(17, 8);
+    b.at(10, {0xFF, 0xFE}).at(14, {0x80, 0x00});
+    b.at(16, {200}).at(96, {7}).at(97, {9});
+    Feed(b);
+    EXPECT_EQ(Rinfo.seat, 2);
+    EXPECT_EQ(FenInfo[2][0], -2);
+    EXPECT_EQ(FenInfo[2][1], -32768);
+    EXPECT_EQ(FenInfo[2][2], 200);
+    EXPECT_EQ(FenInfo[2][82], 7);
+    EXPECT_EQ(FinalCount, 1);
+    Feed(FrameBuild(17, 8).at(14, {0x7F, 0xFF})); // the same seat again overwrites and counts
+    EXPECT_EQ(FenInfo[2][1], 32767);
+    EXPECT_EQ(FenInfo[2][2], 0);
+    Feed(FrameBuild(17, 1));
+    EXPECT_EQ(HandResultPending, -1);
+    Feed(FrameBuild(17, 2));
+    EXPECT_EQ(FinalCount, 0);
+    EXPECT_EQ(PropScorePending, -1);
+    EXPECT_EQ(HandResultPending, 0); // the sheet was shown
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Puts the client's global state back to a fresh start between test cases: the window is destroyed,
+// rings, frame state and link flags are reset, message boxes are recorded, the fatal end throws
+// Process::Ended, and the fake clock is installed.
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace ClientState {
+
+void Reset();
+// A fresh program folder (TESMOR_HOME) for the test; kept until the next call.
+QString FreshProgramFolder();
+
+} // namespace ClientState

@@ -1,0 +1,48 @@
+#pragma once
+// A props plug-in for tests: hands out scripted items and records every call the client makes.
+#include "link/PropDll.h"
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+class FakePropDll : public PropDll {
+  public:
+    struct Item {
+        int kind = -1;
+        QString text;
+        std::vector<uint8_t> frame;
+        std::vector<int32_t> rect, fmt;
+    };
+    std::deque<Item> items;
+    int scoreResult = 1;
+    // Runs before each item is handed out (a test can shut the plug-in down from here).
+    std::function<void()> beforeItem;
+
+    std::vector<int> keys;
+    std::vector<std::pair<int, bool>> states;
+    std::vector<int> exits;
+    int fixBuffPos = 0, showNext = 0, received = 0;
+
+    void Rec_MSG(Frame&) override { ++received; }
+    double CheckSendBuff() override { return static_cast<double>(items.size()); }
+    void GetSendBuff(QByteArray&, QString& text, std::vector<uint8_t>& frame, int& kind,
+                     std::vector<int32_t>& rect, std::vector<int32_t>& fmt) override {
+        if (beforeItem) beforeItem();
+        if (items.empty()) return;
+        Item it = items.front();
+        items.pop_front();
+        kind = it.kind;
+        text = it.text;
+        frame = it.frame;
+        rect = it.rect;
+        fmt = it.fmt;
+    }
+    int GetScoreInfo(QStringList&, std::vector<double>&, QStringList&) override { return scoreResult; }
+    void InitShowNext(bool) override { ++showNext; }
+    void rec_state(int what, bool on) override { states.emplace_back(what, on); }
+    void SetKeyDown(int keyCode) override { keys.push_back(keyCode); }
+    void FixBuffPos() override { ++fixBuffPos; }
+    void UpdataMyProp(bool) override {}
+    void InitExit(int flag) override { exits.push_back(flag); }
+};

@@ -1,0 +1,115 @@
+#include "TableFixture.h"
+
+#include <QRect>
+
+namespace {
+QRect G(QWidget* w) {
+    return w->geometry();
+}
+} // namespace
+
+TEST(Layout, FullScreenPlaces) {
+    TableWindow w(1.0f);
+    MainForm& f = w.f();
+    EXPECT_EQ(G(f.AnNiu[0]).topLeft(), QPoint(573, 730));
+    EXPECT_EQ(G(f.AnNiu[1]).topLeft(), QPoint(648, 699));
+    EXPECT_EQ(G(f.AnNiu[4]).topLeft(), QPoint(858, 699));
+    EXPECT_EQ(G(f.AnNiu[5]).topLeft(), QPoint(648, 731));
+    EXPECT_EQ(G(f.AnNiu[8]).topLeft(), QPoint(858, 731));
+    EXPECT_EQ(G(f.Tou[0]), QRect(10, 668, 85, 90));
+    EXPECT_EQ(G(f.Tou[2]), QRect(350, 15, 70, 62));
+    EXPECT_EQ(G(f.Speak[1]).topLeft(), QPoint(376, 130)); // T 129.6
+    EXPECT_EQ(G(f.tsSpeak[1]).topLeft(), G(f.Speak[1]).topLeft());
+    EXPECT_EQ(G(f.QV_Image), QRect(952, 169, 36, 56));
+    // Multiplier group at its design places.
+    EXPECT_EQ(G(f.imgBeishu).topLeft(), QPoint(904, 131));
+    EXPECT_EQ(G(f.lblDifen).topLeft(), QPoint(956, 136));
+    EXPECT_EQ(G(f.Imgwealth).topLeft(), QPoint(904, 162));
+    EXPECT_EQ(G(f.lbwealth).topLeft(), QPoint(956, 167));
+    EXPECT_EQ(G(f.imgsezi[0]).topLeft(), QPoint(918, 105));
+    EXPECT_EQ(G(f.imgsezi[1]).topLeft(), QPoint(948, 105));
+    EXPECT_EQ(G(f.lbfont[2]).topLeft(), QPoint(424, 344));
+    // Seat information and the score/rank labels over them.
+    EXPECT_EQ(G(f.Nid[0]).topLeft(), QPoint(181, 700));
+    EXPECT_EQ(G(f.Level[3]).topLeft(), QPoint(852, 64));
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(G(f.lbl_score[k]).topLeft(), G(f.Cash[k]).topLeft());
+        EXPECT_EQ(G(f.lbl_sort[k]).topLeft(), G(f.Level[k]).topLeft());
+    }
+    // Claim buttons: a gapless row of hidden, disabled buttons showing their normal pictures.
+    for (int i = 0; i <= 4; ++i) {
+        EXPECT_EQ(G(f.Operation[i]), QRect(358 + 50 * i, 461, 50, 71));
+        EXPECT_TRUE(f.Operation[i]->isHidden());
+        EXPECT_FALSE(f.Operation[i]->isEnabled());
+        EXPECT_EQ(f.Operation[i]->resId(), 141 + 3 * i);
+    }
+    // Decision clock below the wild-tile frame.
+    EXPECT_EQ(G(f.Time_Img).topLeft(), QPoint(f.Orvik->x() - 10, f.Orvik->y() + f.Orvik->height() + 20));
+    EXPECT_EQ(G(f.Sysmsg[0]), QRect(312, 696, 281, 13));
+    EXPECT_EQ(G(f.Sysmsg[1]), QRect(312, 709, 281, 13));
+    EXPECT_EQ(G(f.Chat), QRect(318, 729, 244, 18));
+    EXPECT_EQ(G(f.ucAni_BBQS[3]), QRect(752, 262, 65, 65));
+    // Toolbar and koupai pictures; settings shows entry 8, not 6.
+    EXPECT_EQ(f.AnNiu[0]->resId(), 101);
+    EXPECT_EQ(f.AnNiu[2]->resId(), 105);
+    EXPECT_EQ(f.AnNiu[3]->resId(), 109);
+    EXPECT_EQ(f.AnNiu[8]->resId(), 119);
+    EXPECT_EQ(f.imgKoupai[0]->resId(), 121);
+    EXPECT_EQ(f.imgKoupai[1]->resId(), 138);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(f.SZ_Image[i]->resId(), 161 + i);
+    EXPECT_EQ(f.ImgJadeExch->resId(), 466);
+    // Start values of the shared state.
+    EXPECT_EQ(AnNiuOff[2], -1);
+    for (int i : {0, 1, 3, 4, 5, 6, 7, 8})
+        EXPECT_EQ(AnNiuOff[i], 0);
+    EXPECT_EQ(ReserveGold, 200.0);
+    EXPECT_EQ(ShuffleAdOn, -1);
+    EXPECT_EQ(CameraOn, 0);
+    // What is visible after the layout.
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(f.Tou[i]->isHidden());
+        EXPECT_FALSE(f.Nid[i]->isHidden());
+        EXPECT_TRUE(f.OK[i]->isHidden());
+    }
+    for (int i = 0; i <= 8; ++i)
+        EXPECT_FALSE(f.AnNiu[i]->isHidden());
+    EXPECT_FALSE(f.Bank->isHidden());
+    EXPECT_TRUE(f.vcap1->isHidden());
+    EXPECT_TRUE(f.ZhiNan->isHidden());
+    EXPECT_EQ(f.MJ_Image[135]->objectName(), "MJ_Image(135)");
+}
+
+TEST(Layout, SmallScreenPlaces) {
+    TableWindow w(0.78125f);
+    MainForm& f = w.f();
+    // 447.65625 and 570.3125 before the pixel conversion.
+    EXPECT_EQ(G(f.AnNiu[0]).topLeft(), QPoint(448, 570));
+    EXPECT_EQ(f.AnNiu[1]->resId(), 381);
+    EXPECT_EQ(f.AnNiu[0]->resId(), 101);
+    // The wild tile keeps its fixed size and offsets; video frames keep their fixed top.
+    EXPECT_EQ(G(f.QV_Image).size(), QSize(36, 56));
+    EXPECT_EQ(G(f.QV_Image).topLeft(), f.Orvik->pos() + QPoint(20, 59));
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(f.ImgKuang[k]->y(), 3);
+    EXPECT_EQ(G(f.imgBeishu).topLeft(), QPoint(706, 108)); // 706.25, 107.8125
+    EXPECT_EQ(G(f.lbwealth).topLeft(), QPoint(755, 143));  // 754.875, 142.96875
+    EXPECT_EQ(G(f.imgsezi[1]).topLeft(), QPoint(744, 82)); // 743.625, 81.9375
+    EXPECT_EQ(f.lbfont[0]->x(), 321);                      // 321.25
+    EXPECT_EQ(f.Level[0]->font().pointSize(), 8);
+    EXPECT_NE(f.Cash[0]->font().pointSize(), 8);
+    EXPECT_EQ(f.Cash[1]->font().pointSize(), 8);
+    // Seat information shrinks with the factors.
+    EXPECT_EQ(G(f.Nid[0]).topLeft(), QPoint(141, 547)); // 141.40625, 546.875
+    // Clock flush with the wild-tile frame; the countdown two further right in a larger font.
+    EXPECT_EQ(f.Time_Img->x(), f.Orvik->x());
+    EXPECT_EQ(f.Number->x(), f.Time_Img->x() + 38 + 2);
+    EXPECT_EQ(f.Number->font().pointSize(), 12);
+    // Ticker lines 13 sy + 2 high from 696 sy - 2.
+    EXPECT_EQ(G(f.Sysmsg[0]).y(), 542);
+    EXPECT_EQ(G(f.Sysmsg[0]).height(), 12);
+    EXPECT_EQ(G(f.Sysmsg[1]).y(), 554);
+    // Claim buttons keep a gapless row.
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(f.Operation[i]->x(), f.Operation[i - 1]->x() + f.Operation[0]->width());
+}
