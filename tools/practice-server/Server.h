@@ -52,6 +52,7 @@ class PracticeServer : public QObject {
 
   private:
     void OnConnection();
+    bool Admit(QTcpSocket* s, const Wire::Frame& f);
     void OnData(QTcpSocket* s);
     void OnDisconnected(QTcpSocket* s);
     void OnTick();
