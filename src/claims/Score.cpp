@@ -13,6 +13,17 @@ namespace {
 QPointer<Score> g_score;
 } // namespace
 
+void SetLabelForeColor(QLabel* label, int32_t color) {
+    if (!label) return;
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(color & 255, (color >> 8) & 255, (color >> 16) & 255));
+    label->setPalette(p);
+}
+
+bool Score::exists() {
+    return !g_score.isNull();
+}
+
 Score& Score::instance() {
     if (!g_score) g_score = new Score();
     return *g_score;

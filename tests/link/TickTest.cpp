@@ -145,7 +145,7 @@ TEST_F(TickTest, OneTickSendsThenDecodesThenLogsIn) {
     NeedLogin = true;
     EchoToken[0] = 1;
     queue(24);
-    Frame in = FB::Make(9, 1);
+    Frame in = FB::Make(24, 1);
     FB::PutEcho(in, 2, 0);
     sock().FakeReceive(FB::Bytes(in));
     RecvIdleTicks = 1;
