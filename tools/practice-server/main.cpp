@@ -65,10 +65,13 @@ int main(int argc, char** argv) {
     QCommandLineOption ticket(QStringLiteral("ticket"),
                               QStringLiteral("Login ticket to accept (with --no-client)."),
                               QStringLiteral("text"));
+    QCommandLineOption hall(QStringLiteral("hall"),
+                            QStringLiteral("Caption of the hall window the server stands in for."),
+                            QStringLiteral("caption"));
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, computer});
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer});
     p.process(app);
 
     bool ok = true;
@@ -109,6 +112,7 @@ int main(int argc, char** argv) {
     // In robot mode the client keeps the hall caption of its command line; otherwise it looks for the
     // hall under its usual caption.
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
+    if (p.isSet(hall)) o.hallTitle = p.value(hall);
 #endif
 
     PracticeServer server(o);
