@@ -3,15 +3,15 @@
 #include "ai/AI.h"
 #include "ai/Side.h"
 #include "chat/ChatState.h"
-#include "chat/Hero.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
 #include "dispatch/FrameReader.h"
+#include "dispatch/HandEnd.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
-#include "link/frmExit.h"
 #include "link/SmallRoutines.h"
+#include "link/frmExit.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -556,12 +556,15 @@ void OnResult(MsgHead& info) {
                     HandEndOn = true;
                     HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
                     TimeLeft = 15;
-                    C(f.Number).setText(QStringLiteral("15"));
-                    ForeColor(f.Number, kGreen);
-                    C(f.Number).setVisible(true);
-                    C(f.Time_Img).setVisible(true);
-                    C(f.Time_Img).raise();
-                    C(f.Number).raise();
+                    // The clock is only shown where the table is laid out.
+                    if (f.Number && f.Time_Img) {
+                        f.Number->setText(QStringLiteral("15"));
+                        ForeColor(f.Number, kGreen);
+                        f.Number->setVisible(true);
+                        f.Time_Img->setVisible(true);
+                        f.Time_Img->raise();
+                        f.Number->raise();
+                    }
                 }
             }
             HandResultPending = 0;
@@ -751,11 +754,17 @@ void OnPropScore(MsgHead&) {
 // Arms that the other table commands reach; their handling lives with the koupai, seat and hand-end code.
 void OnKouPai(MsgHead&) {}
 void OnKouShow(MsgHead&) {}
-void OnContinue(MsgHead&) {}
+void OnContinue(MsgHead& info) {
+    Cmd_Continue(info);
+}
 void OnUserInfo(MsgHead&) {}
 void OnLeave(MsgHead&) {}
-void OnKickOut(MsgHead&) {}
-void OnReady(MsgHead&) {}
+void OnKickOut(MsgHead& info) {
+    Cmd_Kickout(info);
+}
+void OnReady(MsgHead& info) {
+    Cmd_Ready(info);
+}
 void OnDealWall(MsgHead&) {}
 
 void Dispatch(MsgHead& info) {
@@ -826,8 +835,7 @@ void RunArm(MsgHead& info) {
     } catch (const Process::Ended&) {
         throw;
     } catch (...) {
-        RestoreHall();
-        Process::End(1);
+        RestoreHallAndEnd();
     }
 }
 

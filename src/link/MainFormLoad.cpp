@@ -331,6 +331,8 @@ void MainForm::Form_Load() {
         }
 
         NewGame::InitDeskPanels();
+        // The mouse reaches the tiles, claim buttons and choice pictures once they all exist.
+        ConnectTableInput();
         Mod_Jadetask::InitJadeTask();
 
         custom[0].seat = 0;

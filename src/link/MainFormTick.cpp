@@ -196,6 +196,7 @@ void MainForm::TimerBong_Timer() {
 
     Mod_Match::RefreshMatchShow();
     if (PoolAnimOn) Mod_prize_chip::RefreshPrizePool();
+    if (MyPrizeAnimOn) Mod_prize_chip::RollMyPrize();
     if (JadeStep1On) Mod_Jadetask::JadeAnimStep1();
     if (JadeStep2On) Mod_Jadetask::JadeAnimStep2();
     if (JadeStep3On) Mod_Jadetask::JadeAnimFinish();
@@ -224,19 +225,16 @@ void MainForm::TimerBong_Timer() {
     }
     if (SendTicks >= 1) SendTicks = 0;
 
-    // Receive pump: one frame per tick once the data has settled for two ticks.
+    // Receive pump: one frame per tick once the data has settled for two ticks. A player's leaving that
+    // arrives while the hand's results are still coming is held by the dispatcher alone; the frames
+    // behind it go on, and it is dispatched in a tick without a frame once the results have been shown.
+    bool dispatched = false;
     if (RecvIdleTicks >= 2 && DataArrived) {
         if (RecvQueued() >= kFrameSize) {
             RecvBusy = -1;
-            const int32_t start = RecvRead;
             Jiema(RecvBuf);
-            if (HandResultPending && Rinfo.cmd == 21) {
-                RecvRead = start;
-                if ((Rinfo.seat & 15) != custom[0].seat && !TimerKeepAlive.Enabled())
-                    TimerKeepAlive.setEnabled(true);
-            } else {
-                MsgDecode(Rinfo);
-            }
+            MsgDecode(Rinfo);
+            dispatched = true;
         }
         if (RecvQueued() < kFrameSize) {
             RecvBusy = 0;
@@ -246,6 +244,7 @@ void MainForm::TimerBong_Timer() {
         }
     }
     if (RecvIdleTicks >= 2) RecvIdleTicks = 0;
+    if (!dispatched) MsgDecodeDeferred();
 
     // Login frame, straight to the socket, once connected and with nothing undecoded waiting.
     if (LoginTicks >= 4 && NeedLogin && RecvWrite == RecvRead) {

@@ -86,3 +86,106 @@ TEST_F(TakeWallTileTest, StackingFollowsTheTailsParity) {
     Side::TakeWallTile(7);
     EXPECT_EQ(parent->children().last(), Img(7));
 }
+
+class ShowDrawTest : public TakeWallTileTest {
+  protected:
+    void SetUp() override {
+        TakeWallTileTest::SetUp();
+        NewGame::InitGameData();
+        custom[0].seat = 2; // relative seats 1, 2, 3 are bits 1, 8, 4
+        for (int k = 1; k <= 3; ++k)
+            custom[k].seat = SeatBitOfRel(k);
+        for (int k = 0; k < 4; ++k) {
+            custom[k].HandX = static_cast<int16_t>(300 + 10 * k);
+            custom[k].HandY = static_cast<int16_t>(200 + 10 * k);
+        }
+        WallHead = 96;
+        WallTail = 94;
+        DrawPending = -1;
+        JokerCard = -1;
+    }
+    static int Back(int view) { return TilePicIds[static_cast<size_t>(view * 36 + 7)].toInt(); }
+};
+
+TEST_F(ShowDrawTest, WatchedPlayersDealFromTheHeadShowsStandingBacks) {
+    int16_t v[4] = {0x111, 0x22, 0x33, 0x44};
+    Side::ShowDraw(2, 4, v);
+    EXPECT_EQ(WallHead, 100);
+    EXPECT_EQ(custom[0].sum, 4);
+    for (int i = 0; i < 4; ++i) {
+        const MJSlot& s = custom[0].mj[4 + i];
+        EXPECT_EQ(s.img, 96 + i);
+        EXPECT_EQ(s.state, 1);
+        EXPECT_EQ(s.value, v[i] & 255); // kept, never shown
+        ResImage* img = Img(96 + i);
+        EXPECT_EQ(img->resId(), Back(0));
+        EXPECT_EQ(img->size(), QSize(48, 78));
+        EXPECT_EQ(img->pos(), QPoint(300 + (4 + i) * 48, 200));
+    }
+    EXPECT_EQ(DrawPending, -1);
+}
+
+TEST_F(ShowDrawTest, OtherSeatsStackTheirColumnsAndKeepTheirCodes) {
+    custom[1].mj[4].value = 0x55;
+    int16_t v[4] = {0x11, 0x12, 0x13, 0x14};
+    Side::ShowDraw(1, 4, v); // left seat
+    EXPECT_EQ(custom[1].mj[4].value, 0x55);
+    EXPECT_EQ(Img(96)->pos(), QPoint(310 - 4 * 5, 210 + 4 * 35 / 2));
+    EXPECT_EQ(Img(96)->resId(), Back(1));
+    Side::ShowDraw(4, 4, v);                              // right seat
+    EXPECT_EQ(Img(100)->pos(), QPoint(330 - 5 * 5, 142)); // 230 - 87.5, half to even
+    EXPECT_EQ(Img(100)->resId(), Back(3));
+    Side::ShowDraw(8, 4, v); // opposite seat runs to the left
+    EXPECT_EQ(Img(104)->pos(), QPoint(320 - 4 * 36, 220));
+    EXPECT_EQ(WallHead, 108);
+}
+
+TEST_F(ShowDrawTest, ReplacementTilesComeFromTheTailStackByStack) {
+    const std::pair<int, int> steps[] = {{0, 1}, {1, 134}, {134, 135}, {135, 132}};
+    int16_t v[4] = {0, 0, 0, 0x23};
+    for (auto [from, to] : steps) {
+        WallTail = static_cast<int16_t>(from);
+        DrawPending = 0;
+        Side::ShowDraw(4, 1, v);
+        EXPECT_EQ(WallTail, to);
+        EXPECT_EQ(DrawPending, -1);
+    }
+    EXPECT_EQ(WallHead, 96);
+    WallHead = 135;
+    Side::ShowDraw(4, 1, v);
+    EXPECT_EQ(WallHead, 0);
+}
+
+TEST_F(ShowDrawTest, WatchedPlayersDrawStandsApartOnceAWildTileIsNamed) {
+    int16_t deal[4] = {0x11, 0x12, 0x13, 0x14};
+    Side::ShowDraw(2, 4, deal);
+    int16_t v[4] = {0, 0, 0, 0x29};
+    Side::ShowDraw(2, 1, v); // no wild tile named yet: beside the row
+    EXPECT_EQ(Img(100)->x(), 300 + 8 * 48);
+    EXPECT_EQ(custom[0].mj[8].value, 0x29);
+    JokerCard = 100;
+    Img(96)->move(0, 0);
+    Side::ShowDraw(2, 1, v); // the row is closed up, the drawn tile half a tile apart
+    EXPECT_EQ(Img(96)->pos(), QPoint(300 + 4 * 48, 200));
+    EXPECT_EQ(Img(101)->x(), 300 + 9 * 48 + 24);
+}
+
+TEST_F(ShowDrawTest, SizesAtTheSmallScale) {
+    ScaleX = ScaleY = 0.78125f;
+    int16_t v[4] = {};
+    Side::ShowDraw(1, 4, v);
+    const QSize want[4] = {{38, 61}, {27, 52}, {28, 39}, {27, 52}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(QSize(mjWidth[i], mjHeight[i]), want[i]) << i;
+    ScaleX = ScaleY = 1.0f;
+}
+
+TEST_F(ShowDrawTest, TilesBeyondTheSlotsAreNotLaid) {
+    custom[2].sum = 15; // slots 4..18 taken: four more would pass slot 20
+    int16_t v[4] = {};
+    Side::ShowDraw(8, 4, v);
+    EXPECT_EQ(custom[2].sum, 15);
+    EXPECT_EQ(WallHead, 96);
+    Side::ShowDraw(8, 1, v);
+    EXPECT_EQ(custom[2].sum, 16);
+}

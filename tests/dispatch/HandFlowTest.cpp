@@ -301,3 +301,16 @@ TEST_F(HandFlowTest, ClaimCountsTheTilesItShows) {
     Feed(FrameBuild(7, 8, {8, 0x33, 0x33, 0x33}));
     EXPECT_EQ(SeenTiles[1][3], 2); // unchanged from the first case
 }
+
+TEST_F(HandFlowTest, WatchedTableDealsThroughTheSpectatorDisplay) {
+    WatchMode = -1;
+    Feed(FrameBuild(4, 1, {1, 1, 1, 1})); // the watched player deals: wall from 110
+    EXPECT_EQ(HandStarted, -1);
+    Feed(FrameBuild(1, 1, {0x11, 0x12, 0x13, 0x14}));
+    EXPECT_EQ(custom[0].sum, 4);
+    EXPECT_EQ(WallHead, 114);
+    EXPECT_EQ(custom[0].mj[4].value, 0x11);
+    EXPECT_EQ(ResIdOf(F().MJ_Image[110]), TilePicIds[7].toInt()); // a standing back, never the face
+    Feed(FrameBuild(5, 8, {0, 0, 0, 0}));
+    EXPECT_EQ(custom[1].sum, 1);
+}

@@ -188,3 +188,16 @@ TEST_F(DispatchTest, AdvertHostAndWebSiteComeFromTheSettingsFile) {
     EXPECT_EQ(F().Sysmsg[1]->item(0)->text(), QStringLiteral("欢迎进入Tesmor麻将 www.example.org"));
     ProgramFolder::SetOverride(QString());
 }
+
+TEST_F(DispatchTest, DetailFramesAmongTheNamesDoNotCountTowardTheSeating) {
+    FeedName(1, "a");
+    FeedName(2, "me");
+    Feed(FrameBuild(20, 1));
+    Feed(FrameBuild(40, 2));
+    FeedName(4, "b");
+    EXPECT_EQ(ID_num, 3);
+    EXPECT_EQ(custom[0].seat, 0);
+    FeedName(8, "c");
+    EXPECT_EQ(custom[0].seat, 2);
+    EXPECT_EQ(custom[3].name, QStringLiteral("b"));
+}

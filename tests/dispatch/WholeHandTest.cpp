@@ -5,6 +5,7 @@
 #include "support/FakeHall.h"
 
 #include <QCoreApplication>
+#include <QMouseEvent>
 
 namespace FB = FrameBuilder;
 
@@ -17,6 +18,7 @@ class WholeHandTest : public DispatchTest {
         ClientState::FreshProgramFolder();
         HallTitle = QStringLiteral("Orvik山庄");
         hall = std::make_unique<FakeHall>(HallTitle);
+        F().ConnectTableInput();
         sock().SetFake(true);
         sock().SetFakeState(Winsock::sckConnected);
         custom[0].name = "me";
@@ -44,6 +46,25 @@ class WholeHandTest : public DispatchTest {
         tick(2);
     }
     std::vector<Frame> sent() { return FB::Split(sock().TakeFakeSent()); }
+    // A left click on a control of the table, as the player makes it.
+    static void Click(QWidget* w) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QMouseEvent e(t, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, held,
+                          Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        }
+    }
+    // The tick sends one queued frame per tick: collects what n ticks send.
+    std::vector<Frame> sentOver(int n) {
+        std::vector<Frame> out;
+        for (int i = 0; i < n; ++i) {
+            tick();
+            for (const Frame& f : sent())
+                out.push_back(f);
+        }
+        return out;
+    }
     // Client frame as the server receives it: command, seat, op byte, values, echo token.
     static Frame Expect(int cmd, int seat, std::array<int, 4> v, int op, uint8_t e0, uint8_t e1) {
         Frame f = FB::Make(cmd, static_cast<uint8_t>(seat), v, static_cast<uint8_t>(op));
@@ -130,7 +151,19 @@ TEST_F(WholeHandTest, LoginSeatsDealPlayClaimAndDrawnHandToTheAutomaticReady) {
     tick(40);
     EXPECT_EQ(TimeLeft, 8);
 
-    // The server takes the local discard (9万): the prompt goes, the hand holds 13.
+    // The player discards 9万 with a click: the open prompt is passed first, then the tile goes out with
+    // 0x4000 set and the prompt's operation byte; the server confirms it.
+    int img49 = -1;
+    for (int i = 0; i < 14; ++i)
+        if (custom[0].mj[custom[0].First + i].value == 0x49) img49 = custom[0].mj[custom[0].First + i].img;
+    ASSERT_GE(img49, 0);
+    Click(F().MJ_Image[img49]);
+    {
+        const auto out = sentOver(4);
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(out[0], Expect(7, 2, {1, 0, 0, 0}, 0x21, 0, 0));
+        EXPECT_EQ(out[1], Expect(2, 2, {0, 0, 0, 0x4049}, 0x21, 0, 0));
+    }
     play({FB::Make(2, 2, {0, 0, 0, 0x49})});
     EXPECT_EQ(custom[0].sum, 13);
     EXPECT_FALSE(Shown(F().Time_Img) || Shown(F().Operation[4]));
@@ -159,7 +192,13 @@ TEST_F(WholeHandTest, LoginSeatsDealPlayClaimAndDrawnHandToTheAutomaticReady) {
     EXPECT_EQ(OpByte, 0x33);
     EXPECT_TRUE(sent().empty());
 
-    // The opposite seat pungs it: the buttons go, the tiles count as seen.
+    // The player passes with the button; the opposite seat pungs it: the buttons go, the tiles count.
+    Click(F().Operation[4]);
+    {
+        const auto out = sentOver(3);
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0], Expect(7, 2, {1, 0, 0, 0}, 0x33, 0, 0));
+    }
     play({FB::Make(7, 8, {8, 0x23, 0x23, 0x23})});
     EXPECT_FALSE(Shown(F().Operation[1]) || Shown(F().Operation[4]));
     EXPECT_FALSE(CountdownOn);

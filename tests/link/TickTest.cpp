@@ -1,4 +1,5 @@
 // The main tick's order of work, the keep-alive and the link watchdog.
+#include "dispatch/MsgDecode.h"
 #include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
@@ -91,22 +92,27 @@ TEST_F(TickTest, ReceivePumpWaitsForTheDataToSettleThenDecodesOnePerTick) {
     EXPECT_EQ(RecvBusy, 0);
 }
 
-TEST_F(TickTest, Command21WaitsAtTheHeadWhileAHandResultIsPending) {
+TEST_F(TickTest, Command21WaitsAloneWhileAHandResultIsPending) {
     custom[0].seat = 1;
     HandResultPending = -1;
     Frame held = FB::Make(21, 2);
     FB::PutEcho(held, 0x55, 0);
-    sock().FakeReceive(FB::Bytes({held, FB::Make(9, 1)}));
+    Frame behind = FB::Make(14, 1);
+    FB::PutEcho(behind, 0x66, 0);
+    sock().FakeReceive(FB::Bytes({held, behind}));
     tick(5);
-    EXPECT_EQ(RecvRead, 0);
-    EXPECT_EQ(EchoToken[0], 0) << "decoded again and again but never dispatched";
+    EXPECT_EQ(RecvRead, 2 * kFrameSize) << "the frame behind it is not blocked";
+    EXPECT_EQ(JokerCard, 100);
+    EXPECT_EQ(DeferredFrameCount(), 1);
+    EXPECT_EQ(EchoToken[0], 0x66);
     EXPECT_TRUE(form().TimerKeepAlive.Enabled()) << "another seat's command 21 starts the keep-alive";
+    tick(3);
+    EXPECT_EQ(DeferredFrameCount(), 1) << "held while the results are pending";
     HandResultPending = 0;
     tick();
-    EXPECT_EQ(RecvRead, kFrameSize);
-    EXPECT_EQ(EchoToken[0], 0x55);
-    tick();
-    EXPECT_EQ(RecvRead, 2 * kFrameSize);
+    EXPECT_EQ(DeferredFrameCount(), 0);
+    EXPECT_EQ(Msg[3], 21);
+    EXPECT_EQ(EchoToken[0], 0x66) << "a held frame does not bring back its old token";
 }
 
 TEST_F(TickTest, LoginGoesOutOnceConnectedWithNothingUndecodedAndTheHallIsToldMeanwhile) {

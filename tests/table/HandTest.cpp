@@ -501,3 +501,16 @@ INSTANTIATE_TEST_SUITE_P(Scales, Hand, ::testing::Values(1.0f, 0.78125f),
                          [](const ::testing::TestParamInfo<float>& i) {
                              return i.param < 1 ? "Small" : "Full";
                          });
+
+TEST(Clearing, HidesTheClaimChoicePictures) {
+    TableWindow w(1.0f);
+    MainForm& f = w.f();
+    f.CreateClaimControls(f.Pic1);
+    f.Chi[3]->show();
+    f.Gang[4]->show();
+    f.Speak[1]->show();
+    NewGame::ClearDesk();
+    EXPECT_TRUE(f.Chi[3]->isHidden());
+    EXPECT_TRUE(f.Gang[4]->isHidden());
+    EXPECT_TRUE(f.Speak[1]->isHidden());
+}

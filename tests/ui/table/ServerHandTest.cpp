@@ -1,0 +1,202 @@
+// A hand served by a scripted server through the client's real socket event, rings, decoder and main tick,
+// answered with real mouse events: the local player pungs, makes the three kinds of kong and wins.
+#include "dispatch/DispatchFixture.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Winsock.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMouseEvent>
+
+namespace FB = FrameBuilder;
+
+namespace {
+
+class ServerHand : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        ClientState::FreshProgramFolder();
+        F().ConnectTableInput();
+        sock().SetFake(true);
+        sock().SetFakeState(Winsock::sckConnected);
+    }
+    void TearDown() override {
+        ProgramFolder::SetOverride(QString());
+        DispatchTest::TearDown();
+    }
+    Winsock& sock() { return F().Winsock1; }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            F().TimerBong_Timer();
+            Clock::Advance(50);
+        }
+        QCoreApplication::processEvents();
+    }
+    void play(const std::vector<Frame>& frames) {
+        sock().FakeReceive(FB::Bytes(frames));
+        for (int i = 0; i < 10 * static_cast<int>(frames.size()) + 10 && RecvRead != RecvWrite; ++i)
+            tick();
+        ASSERT_EQ(RecvRead, RecvWrite) << "frames left undecoded";
+        tick(2);
+    }
+    // What the client sent, once the tick has pumped it out.
+    std::vector<Frame> sent() {
+        tick(4);
+        return FB::Split(sock().TakeFakeSent());
+    }
+    static void Click(QWidget* w) {
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        }
+    }
+    static Frame Prompt(int bits) {
+        Frame f = FB::Make(6, 2, {bits, 0, 0, 0}, 0x21);
+        f[100] = 10;
+        return f;
+    }
+    static Frame Claim(int bit, int kind, int t1, int t2, int t3, int hand) {
+        Frame f = FB::Make(7, static_cast<uint8_t>(bit), {kind, t1, t2, t3});
+        f[17] = static_cast<uint8_t>(hand);
+        return f;
+    }
+    static int ImgOf(int code) {
+        const SeatRec& c = custom[0];
+        for (int k = c.First; k < c.First + c.sum; ++k)
+            if (c.mj[k].value == code) return c.mj[k].img;
+        return -1;
+    }
+    // Answers an own-turn prompt with a discard click: pass first, then the tile; the server confirms it.
+    void discard(int code) {
+        play({Prompt(1)});
+        ASSERT_EQ(MayDiscard, -1);
+        Click(F().MJ_Image[ImgOf(code)]);
+        const auto out = sent();
+        ASSERT_EQ(out.size(), 2u);
+        EXPECT_EQ(FB::Value(out[0], 0), 1);
+        EXPECT_EQ(FB::Cmd(out[1]), 2);
+        EXPECT_EQ(FB::Value(out[1], 3), 0x4000 | code);
+        play({FB::Make(2, 2, {0, 0, 0, code})});
+    }
+    // The claim button answer, as the server receives it.
+    Frame answer(int button) {
+        Click(F().Operation[button]);
+        const auto out = sent();
+        EXPECT_EQ(out.size(), 1u);
+        return out.empty() ? Frame{} : out[0];
+    }
+    // Another seat draws and discards code.
+    void otherDiscards(int bit, int code) {
+        play({FB::Make(5, static_cast<uint8_t>(bit)),
+              FB::Make(2, static_cast<uint8_t>(bit), {0, 0, 0, code})});
+    }
+    // A replacement draw: returns the wall position it was expected from and the image it came on.
+    std::pair<int, int> replacement(int code) {
+        const int tail = WallTail;
+        play({FB::Make(5, 2, {code, 0, 0, code})});
+        const SeatRec& c = custom[0];
+        return {tail, c.mj[c.First + c.sum - 1].img};
+    }
+};
+
+Frame Name(int bit, const char* name) {
+    Frame f = FB::Make(3, static_cast<uint8_t>(bit));
+    FB::PutText(f, 16, QString::fromLatin1(name));
+    return f;
+}
+
+TEST_F(ServerHand, PungThreeKongsAndAWinWithTheMouse) {
+    play({FB::Make(18, 0, {3, 8, 0, 1})});
+    play({Name(1, "east"), Name(2, "me"), Name(4, "west"), Name(8, "north")});
+    play({FB::Make(14, 2), FB::Make(4, 2, {3, 4, 2, 5})});
+    ASSERT_EQ(custom[0].seat, 2);
+
+    const int own[14] = {0x23, 0x23, 0x29, 0x29, 0x29, 0x45, 0x45, 0x45, 0x45, 0x81, 0x82, 0x83, 0x17, 0x18};
+    std::vector<Frame> deal;
+    const int order[4] = {2, 4, 8, 1};
+    for (int round = 0; round < 3; ++round)
+        for (int b : order) {
+            std::array<int, 4> t{0, 0, 0, 0};
+            if (b == 2)
+                for (int n = 0; n < 4; ++n)
+                    t[static_cast<size_t>(n)] = own[round * 4 + n];
+            deal.push_back(FB::Make(1, static_cast<uint8_t>(b), t));
+        }
+    for (int b : order) {
+        const int t = b == 2 ? own[12] : 0;
+        deal.push_back(FB::Make(5, static_cast<uint8_t>(b), {t, 0, 0, t}));
+    }
+    deal.push_back(FB::Make(5, 2, {own[13], 0, 0, own[13]}));
+    play(deal);
+    ASSERT_EQ(custom[0].sum, 14);
+    SeatRec& c = custom[0];
+
+    discard(0x18);
+
+    // The left seat discards 2 条: pung with the mouse; the server confirms it.
+    otherDiscards(1, 0x23);
+    play({Prompt(1 | 8)});
+    Frame out = answer(1);
+    EXPECT_EQ(FB::Value(out, 0), 8);
+    EXPECT_EQ(out[17], 2);
+    play({Claim(2, 8, 0x23, 0x23, 0x23, 2)});
+    EXPECT_EQ(c.sum, 11);
+    EXPECT_EQ(c.mj[1].value, 0x23);
+    discard(0x17);
+
+    // The opposite seat discards 9 条: kong on the discard, then the replacement draw from the tail.
+    otherDiscards(8, 0x29);
+    play({Prompt(1 | 16)});
+    out = answer(2);
+    EXPECT_EQ(FB::Value(out, 0), 16);
+    play({Claim(2, 16, 0x29, 0x29, 0x29, 0)});
+    EXPECT_EQ(c.sum, 7);
+    auto [tail, img] = replacement(0x46);
+    EXPECT_EQ(img, tail);
+    EXPECT_EQ(c.sum, 8);
+
+    // Own turn: concealed kong of 5 万; its fourth tile lies face up on three backs.
+    play({Prompt(1 | 32)});
+    out = answer(2);
+    EXPECT_EQ(FB::Value(out, 0), 32);
+    EXPECT_EQ(FB::Value(out, 1), 0x2045);
+    play({Claim(2, 32, 0x45, 0x45, 0x45, 0)});
+    EXPECT_EQ(c.sum, 4);
+    for (int s = 7; s <= 9; ++s)
+        EXPECT_EQ(F().MJ_Image[c.mj[s].img]->resId(), TilePicIds[8].toInt());
+    std::tie(tail, img) = replacement(0x23);
+    EXPECT_EQ(img, tail);
+
+    // Own turn: the drawn 2 条 goes onto the pung.
+    play({Prompt(1 | 64)});
+    out = answer(2);
+    EXPECT_EQ(FB::Value(out, 0), 64);
+    EXPECT_EQ(FB::Value(out, 3), 0x2023);
+    play({Claim(2, 64, 0x23, 0x23, 0x23, 0)});
+    EXPECT_EQ(c.sum, 4);
+    EXPECT_EQ(F().MJ_Image[img]->y(), c.HandY + 29 - 18);
+    std::tie(tail, img) = replacement(0x47);
+    EXPECT_EQ(img, tail);
+    discard(0x47);
+    EXPECT_EQ(c.sum, 4);
+
+    // The right seat discards 6 万: win; the discard joins the hand.
+    otherDiscards(4, 0x46);
+    const int won = lastOutImg;
+    play({Prompt(1 | 128)});
+    out = answer(3);
+    EXPECT_EQ(FB::Value(out, 0), 128);
+    play({Claim(2, 128, 0, 0, 0x46, 0)});
+    EXPECT_EQ(WinSeat, 0);
+    const int last = c.mj[c.First + c.sum - 1].img;
+    EXPECT_EQ(F().MJ_Image[won]->geometry(),
+              QRect(F().MJ_Image[last]->x() + mjWidth[0], c.HandY, mjWidth[0], mjHeight[0]));
+    EXPECT_EQ(GangNum, 3);
+    EXPECT_EQ(GangType[0][0], 1);
+    EXPECT_EQ(GangType[1][0], 3);
+    EXPECT_EQ(GangType[2][0], 2);
+}
+
+} // namespace
