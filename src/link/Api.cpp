@@ -221,6 +221,9 @@ void ResetGame() {
     Hero& hero = Hero::instance();
     Score& score = Score::instance();
     for (int i = 0; i < 4; ++i) {
+        if (hero.Tou[i]) hero.Tou[i]->clearPicture();
+        if (hero.ID[i]) hero.ID[i]->setText(QString());
+        if (hero.sumScore[i]) hero.sumScore[i]->setText(QString());
         if (hero.Grade[i]) hero.Grade[i]->clear();
         if (score.Tou[i]) score.Tou[i]->clearPicture();
         if (score.ID[i]) score.ID[i]->setText(QString());
