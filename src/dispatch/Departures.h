@@ -3,9 +3,6 @@
 // stay, a new seating and a gold shortage.
 #include "link/Frame.h"
 
-// Id under which this client reconnects, from the new seating.
-extern int32_t ReconnectId;
-
 namespace Departures {
 // Command 21. Frame bytes read: 8 (1 = the first name byte is one too high); 11 (Value 1) 1 = a
 // restarted end-of-hand countdown runs 10 s, else 15 s; 16..31 the name, one character per byte.

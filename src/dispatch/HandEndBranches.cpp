@@ -13,6 +13,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
+#include "link/frmReconnect.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
@@ -30,8 +31,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
-
-int32_t ReconnectId = 0;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "dispatch/Snapshot.h"
 #include "link/Api.h"
 #include "link/frmOtherExit.h"
+#include "link/frmReconnect.h"
 #include "platform/WebBrowser.h"
 #include "video/VCapShow.h"
 
