@@ -294,3 +294,41 @@ TEST_F(SeatsTest, OwnVideoLogsInAndAMissingCameraIsNoticed) {
     P2PSocket1 = nullptr;
     vcap = nullptr;
 }
+
+TEST_F(SeatsTest, AllThreeReadyMarksResetTheTableOnlyAfterAHand) {
+    Seat(1);
+    MainForm& f = F();
+    for (int k = 1; k <= 3; ++k)
+        f.OK[k]->show();
+    f.MJ_Image[5]->show();
+    HandSeen = 0;
+    Feed(DetailFrame({.seat = 2, .user = "A", .uid = "a"}));
+    EXPECT_TRUE(Shown(f.MJ_Image[5]));
+    EXPECT_EQ(HandStarted, 0);
+    HandSeen = 1;
+    Feed(DetailFrame({.seat = 2, .user = "A", .uid = "a"}));
+    EXPECT_FALSE(Shown(f.MJ_Image[5]));
+    EXPECT_EQ(HandStarted, -1);
+    EXPECT_EQ(ResIdOf(f.AnNiu[2]), ResAnNiu[6].toInt());
+}
+
+TEST_F(SeatsTest, ASeatFrameClosesThePopOutVideoWindowsEvenWithVideoOff) {
+    Seat(1);
+    QWidget pop;
+    pop.show();
+    frm_Remote[2] = &pop;
+    Feed(DetailFrame({.seat = 4, .user = "A", .uid = "a"}));
+    EXPECT_FALSE(pop.isVisible());
+    frm_Remote[2] = nullptr;
+}
+
+TEST_F(SeatsTest, ThePluginIsStartedOnceAndOffForGoodAfterARefusingTable) {
+    Seat(1);
+    Prop_swicth = 1;
+    Prop_GameDllState = 0;
+    Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me", .props = 0}));
+    // No plug-in can be loaded here: it is not in use, and no later frame starts it again.
+    EXPECT_EQ(Prop_GameDllState, -1);
+    Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me", .props = 0}));
+    EXPECT_EQ(Prop_GameDllState, -1);
+}
