@@ -7,6 +7,7 @@
 #include "claims/Operate.h"
 #include "claims/Score.h"
 #include "dispatch/FrameReader.h"
+#include "dispatch/KouPaiArms.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -163,7 +164,7 @@ void OnFaPai(MsgHead& info) {
 
 // Command 5, draw. Reads: byte 6 seat bit; bytes 9..15 (Value 0..3), the drawn tile among them.
 void OnMoPai(MsgHead& info) {
-    KouOffered = 0;
+    KouOfferLapsed();
     HandEndOn = false;
     HidePrompt();
     isMyClickMJ = 0;
@@ -752,8 +753,6 @@ void OnPropScore(MsgHead&) {
 }
 
 // Arms that the other table commands reach; their handling lives with the koupai, seat and hand-end code.
-void OnKouPai(MsgHead&) {}
-void OnKouShow(MsgHead&) {}
 void OnContinue(MsgHead&) {}
 void OnUserInfo(MsgHead&) {}
 void OnLeave(MsgHead&) {}
