@@ -119,7 +119,11 @@ void AutoPlay() {
         bool acted = false;
         // Each claim counts as made only once its frame is queued; a sender that finds nothing to send
         // leaves the prompt open for the next choice.
-        auto sent = [](int64_t before) { return QueuedMark() != before; };
+        auto sent = [](int64_t before) {
+            if (QueuedMark() != before) return true;
+            opSent = 0;
+            return false;
+        };
 
         if (OpFlags[3] == 2 && !opSent) {
             QueueClaim(kClaimWin);

@@ -1,5 +1,6 @@
 #pragma once
-// The settlement sheet window.
+// The settlement sheet window "战绩板" and the hand-history window "英雄榜".
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 
@@ -7,7 +8,9 @@ class QLabel;
 class ResImage;
 class QListWidget;
 
-// Text colour of a label as a Windows RGB value (red in the low byte).
+// Text colour of a list as a Windows RGB value (red in the low byte).
+int32_t ListForeColor(QListWidget* list);
+void SetListForeColor(QListWidget* list, int32_t color);
 void SetLabelForeColor(QLabel* label, int32_t color);
 
 class Score : public QWidget {
@@ -15,10 +18,48 @@ class Score : public QWidget {
     static Score& instance();
     static bool exists();
     static void destroyInstance();
-    QListWidget* State[8] = {}; // rel: fan lines of a seat, rel + 4: its total lines
-    ResImage* Tou[4] = {};
+
+    // 0..3 the per-seat columns, 4..7 one summary line under each.
+    QListWidget* State[8] = {};
     QLabel* ID[4] = {};
+    ResImage* Tou[4] = {};
+    QLabel* Image1 = nullptr;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
     Score();
+    void Form_Load();
+    QPoint dragFrom_;
 };
+
+class Hero : public QWidget {
+  public:
+    static Hero& instance();
+    static bool exists();
+    static void destroyInstance();
+
+    QListWidget* Num = nullptr;
+    QListWidget* Grade[4] = {};
+    QLabel* sumScore[4] = {};
+    QLabel* ID[4] = {};
+    ResImage* Tou[4] = {};
+
+    // A double click on a row opens that hand's sheet from the hand-record file.
+    void RowDoubleClicked(int row);
+
+  protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+  private:
+    Hero();
+    void selectRow(int row);
+    QPoint dragFrom_;
+};
+
+// Places the sheet over the table picture and shows it, owned by the table window.
+void CentreScoreOverTable();

@@ -3,10 +3,10 @@
 #include "ai/AI.h"
 #include "ai/Side.h"
 #include "chat/ChatState.h"
-#include "chat/Hero.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
 #include "dispatch/FrameReader.h"
+#include "dispatch/HandEnd.h"
 #include "dispatch/KouPaiArms.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
@@ -753,11 +753,17 @@ void OnPropScore(MsgHead&) {
 }
 
 // Arms that the other table commands reach; their handling lives with the koupai, seat and hand-end code.
-void OnContinue(MsgHead&) {}
+void OnContinue(MsgHead& info) {
+    Cmd_Continue(info);
+}
 void OnUserInfo(MsgHead&) {}
 void OnLeave(MsgHead&) {}
-void OnKickOut(MsgHead&) {}
-void OnReady(MsgHead&) {}
+void OnKickOut(MsgHead& info) {
+    Cmd_Kickout(info);
+}
+void OnReady(MsgHead& info) {
+    Cmd_Ready(info);
+}
 void OnDealWall(MsgHead&) {}
 
 void Dispatch(MsgHead& info) {

@@ -96,6 +96,8 @@ class MainForm : public QWidget,
     void Pic1_KeyDown(int16_t& KeyCode, int16_t& Shift);
     void Tou_MouseMove(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
     void Tou_Click(int16_t& Index);
+    // Toolbar buttons 0 to 8 (2 start/continue, 5 the hand's sheet, 6 the hand history).
+    void AnNiu_Click(int16_t& Index);
     bool Is_File_Exist(const QString& path, const QString& FileName);
 
   protected:

@@ -1,5 +1,7 @@
 #include "match/Mod_Match.h"
 
+#include "rewards/Mod_Jadetask.h"
+
 int16_t G_MatchType = 0;
 int16_t ZoomAbort = 0;
 
@@ -11,6 +13,9 @@ int16_t GetMatchType(int32_t) {
 }
 void ShowMainFormByMatchType() {}
 void RefreshMatchShow() {}
-void MsgDecodeMatch(Frame&) {}
+// Only the jade-task result (command 95 of kind 7) so far.
+void MsgDecodeMatch(Frame& msg) {
+    if (msg[3] == 95) Mod_Jadetask::RecvJadeResultFrame(msg);
+}
 void MsgDecode_47(Frame&) {}
 } // namespace Mod_Match

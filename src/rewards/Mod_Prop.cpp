@@ -9,10 +9,12 @@ int16_t ChestRoundOn = 0;
 int16_t ChestTicks = 0;
 int16_t ChestSecondsLeft = 0;
 int16_t PropPanelOn = 0;
+QStringList PropScoreLines;
 int16_t PropResetPending = 0;
 
 namespace Mod_Prop {
 void Prop_Exit(int16_t flag) {
+    if (Prop_GameDllState < 1) return;
     if (PropDllObj) PropDllObj->InitExit(flag);
     Prop_GameDllState = 0;
 }

@@ -17,9 +17,11 @@ extern int16_t ChestTicks;
 extern int16_t ChestSecondsLeft;
 extern int16_t PropPanelOn;
 extern int16_t PropResetPending; // armed by each new hand, consumed by a player leaving
-// The plug-in's score data of the hand, fetched by the main tick.
-extern std::vector<double> PropScore;
+// The plug-in's score data of the hand, fetched by the main tick, by relative seat (may hold fewer than
+// four entries): lines separated by "|", each ending in an 8-digit colour, and an extra amount.
 extern QStringList PropScoreName;
+extern std::vector<double> PropScore;
+extern QStringList PropScoreLines;
 extern QStringList PropPrizeText;
 
 namespace Mod_Prop {

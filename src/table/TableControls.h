@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class Timer;
+class WebBrowser;
+
 struct TableControls {
     bool DeskControlsCreated = false;
 
@@ -78,4 +81,9 @@ struct TableControls {
     QLineEdit* Chat = nullptr;
     ResImage* Bird = nullptr;
     QWidget* WebBrowser1 = nullptr;
+    // Seat-shuffle display between hands: picture, cycling caption, its timer and the advert page.
+    ResImage* ImgShuffle = nullptr;
+    QLabel* LblShuffle = nullptr;
+    Timer* TimerShuffle = nullptr;
+    WebBrowser* WebBrowser2 = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "FrameBuild.h"
 #include "ai/AI.h"
 #include "ai/Side.h"
-#include "chat/Hero.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
 #include "dispatch/MsgDecode.h"

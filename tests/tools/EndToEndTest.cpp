@@ -1,6 +1,7 @@
 // The client in robot mode against the practice server: whole hands on loopback, offscreen.
 // Runs when TESMOR_E2E=1 (it needs a client that plays whole hands); otherwise it is skipped.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,10 +28,24 @@ TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
                      QStringLiteral("--hands"), QStringLiteral("3"), QStringLiteral("--time-scale"),
                      QStringLiteral("0"), QStringLiteral("--client"), client});
     ASSERT_TRUE(p.waitForStarted(10000));
-    const bool ended = p.waitForFinished(280 * 1000);
-    if (!ended) p.kill();
-    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput());
-    const QString err = QString::fromLocal8Bit(p.readAllStandardError());
+    // The first fault ends the run at once: the server reports each on its error output.
+    QString out, err;
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false, fault = false;
+    const QRegularExpression faultLine(QStringLiteral("^(refused|unanswered|missing ready|the client)"),
+                                       QRegularExpression::MultilineOption);
+    while (!ended && !fault && clock.elapsed() < 280 * 1000) {
+        ended = p.waitForFinished(200);
+        out += QString::fromLocal8Bit(p.readAllStandardOutput());
+        err += QString::fromLocal8Bit(p.readAllStandardError());
+        fault = err.contains(faultLine);
+    }
+    if (!ended) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+    ASSERT_FALSE(fault) << out.toStdString() << err.toStdString();
     ASSERT_TRUE(ended) << "the practice server did not finish in time\n"
                        << out.toStdString() << err.toStdString();
 

@@ -104,7 +104,7 @@ TEST(Server, RefusesAWrongTicket) {
     EXPECT_NE(r[15], 1);
 }
 
-TEST(Server, LogsInSeatsAndKeepsASecondLinkOut) {
+TEST(Server, LogsInRefusesASecondLoginAndTakesAReconnect) {
     PracticeServer server(ServeOnly("right"));
     ASSERT_TRUE(server.Start(nullptr));
     Peer p(server.port());
@@ -116,13 +116,41 @@ TEST(Server, LogsInSeatsAndKeepsASecondLinkOut) {
     EXPECT_EQ(p.At(1)[3], Wire::kPlayerName);
     EXPECT_EQ(p.At(5)[3], Wire::kUserInfo);
 
+    // A second login on the seated table is refused; the first link stays.
     Peer second(server.port());
-    EXPECT_TRUE(WaitFor([&] { return second.closed; }));
+    ASSERT_TRUE(WaitFor([&] { return second.s.state() == QAbstractSocket::ConnectedState; }));
     second.Write(LoginFrame("player", "right"));
+    ASSERT_TRUE(WaitFor([&] { return second.closed; }));
+    ASSERT_GE(second.Frames(), 1);
+    EXPECT_NE(second.At(0)[15], 1);
     EXPECT_FALSE(p.closed);
 
+    // A reconnect with the ticket takes the seat over from the old link.
+    Peer again(server.port());
+    ASSERT_TRUE(WaitFor([&] { return again.s.state() == QAbstractSocket::ConnectedState; }));
+    again.Write(LoginFrame("player", "right", Wire::kReconnect));
+    ASSERT_TRUE(WaitFor([&] { return again.Frames() >= 1 && p.closed; }));
+    EXPECT_EQ(again.At(0)[3], Wire::kReconnectAck);
+    EXPECT_EQ(again.At(0)[15], 1);
+    EXPECT_EQ(server.faults().dropped, 0);
+
     // Dropping the logged-in link is a fault the final line reports.
-    p.s.abort();
+    again.s.abort();
     ASSERT_TRUE(WaitFor([&] { return server.faults().dropped == 1; }));
     EXPECT_TRUE(server.FinalLine().contains(QStringLiteral("dropped 1")));
+}
+
+TEST(Server, TheLeaveFrameEndsThePractice) {
+    PracticeServer server(ServeOnly("right"));
+    ASSERT_TRUE(server.Start(nullptr));
+    int code = -1;
+    QObject::connect(&server, &PracticeServer::Finished, [&](int c) { code = c; });
+    Peer p(server.port());
+    ASSERT_TRUE(WaitFor([&] { return p.s.state() == QAbstractSocket::ConnectedState; }));
+    p.Write(LoginFrame("player", "right"));
+    ASSERT_TRUE(WaitFor([&] { return p.Frames() >= 9; }));
+    p.Write(Wire::Make(Wire::kContinue, 2)); // every value 0: leaving, not ready
+    ASSERT_TRUE(WaitFor([&] { return code >= 0; }));
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(server.faults().dropped, 0);
 }

@@ -442,3 +442,32 @@ TEST(Table, ExhaustedWallEndsTheHandDrawn) {
     EXPECT_TRUE(h.settles.empty());
     EXPECT_EQ(h.Count(Wire::kContinue), 1);
 }
+
+TEST(Table, PungOutranksTheClientsChow) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4, x = (d + 2) % 4, z = (d + 3) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x41, 0x41, 0x42, 0x42, 0x43, 0x43, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x47});
+    hands[size_t(c)] = H({0x27, 0x28, 0x81, 0x84, 0x87, 0x82, 0x85, 0x88, 0x11, 0x12, 0x13, 0x14, 0x15});
+    hands[size_t(x)] = H({0x29, 0x29, 0x83, 0x86, 0x89, 0x11, 0x12, 0x13, 0x14, 0x16, 0x22, 0x24, 0x26});
+    hands[size_t(z)] = H({0x83, 0x86, 0x89, 0x11, 0x12, 0x13, 0x14, 0x16, 0x22, 0x24, 0x26, 0x21, 0x23});
+    Harness h(Opt(seed, c));
+    h.answer = false;
+    h.t.SetNextWall(Wall(d, hands, H({0x29})), 0x17);
+    h.t.Seat(0);
+    h.Step();
+    ASSERT_TRUE(h.t.promptOpen());
+    ASSERT_EQ(h.t.phase(), Table::Phase::Claims);
+    EXPECT_EQ(h.t.promptBits(), 1 | 4);
+    Wire::Frame chow = Wire::Make(Wire::kClaim, h.bit, Rules::kChow, 0x2027, 0x2028, 0x2029, h.t.serial());
+    h.got.clear();
+    h.t.FromClient(chow, h.now);
+    EXPECT_EQ(h.t.stats().refused, 0);
+    ASSERT_FALSE(h.got.empty());
+    EXPECT_EQ(h.got[0][3], Wire::kClaim);
+    EXPECT_EQ(h.got[0][6], Table::Bit(x));
+    EXPECT_EQ(Wire::Low(h.got[0], 0), Rules::kPung);
+    EXPECT_EQ(h.got[0][17], 2);
+    EXPECT_EQ(h.t.turn(), x);
+    EXPECT_EQ(h.t.seat(c).hand.size(), 13u) << "the chow was not made";
+}

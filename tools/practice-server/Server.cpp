@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
+#include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -44,10 +46,21 @@ PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObjec
     connect(&tick_, &QTimer::timeout, this, &PracticeServer::OnTick);
     connect(&process_, &QProcess::finished, this, &PracticeServer::OnClientFinished);
     process_.setProcessChannelMode(QProcess::ForwardedChannels);
+    // The client goes when the server goes, however the server ends.
+    process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     clock_.start();
 }
 
 PracticeServer::~PracticeServer() {
+    // Links closing now must not call back into a server that is being taken apart.
+    finishing_ = true;
+    for (QTcpSocket* s : pending_.keys()) {
+        s->disconnect(this);
+        s->abort();
+        delete s;
+    }
+    pending_.clear();
+    client_ = nullptr;
     if (process_.state() != QProcess::NotRunning) {
         process_.terminate();
         if (!process_.waitForFinished(3000)) process_.kill();
@@ -87,6 +100,16 @@ bool PracticeServer::Start(QString* error) {
             .arg(port())
             .arg(opt_.table.seed)
             .arg(opt_.table.clientSeat));
+#ifdef TESMOR_PRACTICE_HALL
+    if (!opt_.hallTitle.isEmpty()) {
+        // The hall's window must exist before the client looks for it.
+        hall_ = std::make_unique<HallStandIn>(opt_.hallTitle);
+        if (!hall_->listening()) {
+            if (error) *error = QStringLiteral("cannot own the hall caption %1").arg(opt_.hallTitle);
+            return false;
+        }
+    }
+#endif
     if (opt_.startClient) {
         process_.start(opt_.clientPath, {ClientCommandLine()});
         if (!process_.waitForStarted(10000)) {
@@ -101,8 +124,7 @@ bool PracticeServer::Start(QString* error) {
 
 void PracticeServer::OnConnection() {
     while (QTcpSocket* s = listener_.nextPendingConnection()) {
-        if (client_ || finishing_) {
-            // One client per table: a second link is closed at once.
+        if (finishing_ || pending_.size() >= 4) {
             s->abort();
             s->deleteLater();
             continue;
@@ -110,45 +132,65 @@ void PracticeServer::OnConnection() {
         pending_.insert(s, QByteArray());
         connect(s, &QTcpSocket::readyRead, this, [this, s] { OnData(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { OnDisconnected(s); });
+        // A link that does not log in soon is closed.
+        QTimer::singleShot(10000, s, [this, s] {
+            if (s != client_) s->abort();
+        });
     }
 }
 
+bool PracticeServer::Admit(QTcpSocket* s, const Wire::Frame& f) {
+    // The first frame of a link must log in with the name and ticket this server issued: a login once,
+    // a reconnect after that (which replaces a link the server may not yet have seen fail).
+    Wire::Login login;
+    bool ok = Wire::ReadLogin(f, login) && login.name == opt_.table.clientAccount &&
+              login.ticket == opt_.ticket && login.reconnect == seated_;
+    if (!ok) {
+        Err(QStringLiteral("refused a login on the practice table"));
+        Wire::Frame r = f[3] == Wire::kReconnect ? Wire::ReconnectReply(false) : Wire::LoginReply(false, 0);
+        s->write(reinterpret_cast<const char*>(r.data()), Wire::kSize);
+        s->disconnectFromHost();
+        return false;
+    }
+    if (client_) {
+        QTcpSocket* old = client_;
+        client_ = nullptr;
+        table_->SetClientLinked(false, Now());
+        old->abort();
+    }
+    client_ = s;
+    Wire::Frame reply =
+        login.reconnect ? Wire::ReconnectReply(true) : Wire::LoginReply(true, opt_.table.promptSeconds);
+    s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
+    table_->SetClientLinked(true, Now());
+    if (!seated_) {
+        seated_ = true;
+        table_->Seat(Now());
+    }
+    return true;
+}
+
 void PracticeServer::OnData(QTcpSocket* s) {
-    auto it = pending_.find(s);
-    if (it == pending_.end()) return;
-    it->append(s->readAll());
-    while (it->size() >= Wire::kSize) {
+    if (!pending_.contains(s)) return;
+    pending_[s].append(s->readAll());
+    while (pending_.contains(s) && pending_[s].size() >= Wire::kSize) {
+        QByteArray& buf = pending_[s];
         Wire::Frame f;
-        std::copy_n(reinterpret_cast<const uint8_t*>(it->constData()), Wire::kSize, f.begin());
-        it->remove(0, Wire::kSize);
+        std::copy_n(reinterpret_cast<const uint8_t*>(buf.constData()), Wire::kSize, f.begin());
+        buf.remove(0, Wire::kSize);
         if (s != client_) {
-            // A link must log in with its first frame, with the name and ticket this server issued.
-            Wire::Login login;
-            bool ok = Wire::ReadLogin(f, login) && !client_ && login.name == opt_.table.clientAccount &&
-                      login.ticket == opt_.ticket;
-            if (!ok) {
-                Err(QStringLiteral("refused a login on the practice table"));
-                if (f[3] == Wire::kReconnect) {
-                    Wire::Frame r = Wire::ReconnectReply(false);
-                    s->write(reinterpret_cast<const char*>(r.data()), Wire::kSize);
-                } else {
-                    Wire::Frame r = Wire::LoginReply(false, 0);
-                    s->write(reinterpret_cast<const char*>(r.data()), Wire::kSize);
-                }
-                s->disconnectFromHost();
+            if (!Admit(s, f)) {
                 pending_.remove(s);
                 return;
             }
-            client_ = s;
-            Wire::Frame reply = login.reconnect ? Wire::ReconnectReply(true)
-                                                : Wire::LoginReply(true, opt_.table.promptSeconds);
-            s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
-            table_->SetClientLinked(true, Now());
-            if (!seated_) {
-                seated_ = true;
-                table_->Seat(Now());
-            }
             continue;
+        }
+        if (f[3] == Wire::kContinue && Wire::Low(f, 0) == 0 && Wire::Low(f, 1) == 0 && Wire::Low(f, 2) == 0 &&
+            Wire::Low(f, 3) == 0) {
+            // The leave frame: the player left the practice table, which ends the practice.
+            Out(QStringLiteral("the player left the table"));
+            Finish();
+            return;
         }
         table_->FromClient(f, Now());
     }
@@ -195,6 +237,7 @@ QString PracticeServer::FinalLine() const {
 }
 
 void PracticeServer::Finish() {
+    if (finishing_) return;
     finishing_ = true;
     tick_.stop();
     Out(FinalLine());

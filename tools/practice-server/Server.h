@@ -2,6 +2,9 @@
 // The practice server: one table on 127.0.0.1, the login check, and the client process it starts with
 // the hall's command line.
 #include "Table.h"
+#ifdef TESMOR_PRACTICE_HALL
+#include "Hall.h"
+#endif
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -22,7 +25,7 @@ class PracticeServer : public QObject {
         bool robotClient = false;
         QString clientPath;
         QString roomTitle = QString::fromUtf8("练习房");
-        QString hallTitle;     // the hall window's caption the client is told (empty: none)
+        QString hallTitle;     // the hall window's caption the server owns and tells the client (empty: none)
         QString windowCaption; // the client's caption in robot mode
         QByteArray ticket;     // empty: a fresh random one
     };
@@ -49,6 +52,7 @@ class PracticeServer : public QObject {
 
   private:
     void OnConnection();
+    bool Admit(QTcpSocket* s, const Wire::Frame& f);
     void OnData(QTcpSocket* s);
     void OnDisconnected(QTcpSocket* s);
     void OnTick();
@@ -65,6 +69,9 @@ class PracticeServer : public QObject {
     QTimer tick_;
     QElapsedTimer clock_;
     Faults faults_;
+#ifdef TESMOR_PRACTICE_HALL
+    std::unique_ptr<HallStandIn> hall_;
+#endif
     bool seated_ = false;
     bool finishing_ = false;
 };

@@ -65,10 +65,13 @@ int main(int argc, char** argv) {
     QCommandLineOption ticket(QStringLiteral("ticket"),
                               QStringLiteral("Login ticket to accept (with --no-client)."),
                               QStringLiteral("text"));
+    QCommandLineOption hall(QStringLiteral("hall"),
+                            QStringLiteral("Caption of the hall window the server stands in for."),
+                            QStringLiteral("caption"));
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, computer});
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer});
     p.process(app);
 
     bool ok = true;
@@ -105,6 +108,12 @@ int main(int argc, char** argv) {
     if (!o.startClient && o.ticket.isEmpty())
         return Fail(QStringLiteral("--no-client needs --ticket, the ticket the client will log in with"));
     o.windowCaption = QString::fromUtf8("Tesmor麻将练习");
+#ifdef TESMOR_PRACTICE_HALL
+    // In robot mode the client keeps the hall caption of its command line; otherwise it looks for the
+    // hall under its usual caption.
+    o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
+    if (p.isSet(hall)) o.hallTitle = p.value(hall);
+#endif
 
     PracticeServer server(o);
     QString error;

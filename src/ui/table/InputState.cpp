@@ -5,3 +5,4 @@ QString AdName;
 int16_t OtherLeft = 0;
 int16_t OpFlags[5] = {};
 int16_t opSent = 0;
+int16_t ReadyClicked = 0;

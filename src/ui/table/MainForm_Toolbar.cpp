@@ -1,0 +1,119 @@
+// Toolbar buttons of the table window that lead to the end of a hand: ready, the hand's sheet, the history.
+#include "claims/CheckedCtl.h"
+#include "claims/HandRecord.h"
+#include "claims/Score.h"
+#include "link/Api.h"
+#include "link/LinkState.h"
+#include "link/MainForm.h"
+#include "platform/Process.h"
+#include "platform/ResImage.h"
+#include "platform/Timer.h"
+#include "platform/WebBrowser.h"
+#include "platform/WindowLink.h"
+#include "table/Image_Resource.h"
+#include "table/NewGame.h"
+#include "table/SeatRec.h"
+#include "ui/table/InputState.h"
+
+#include <QLabel>
+
+namespace {
+
+void centreOverTable(QWidget* w) {
+    MainForm& mf = MainForm::instance();
+    const QPoint origin = mf.pos() + (mf.Pic1 ? mf.Pic1->pos() : QPoint());
+    const QSize area = mf.Pic1 ? mf.Pic1->size() : mf.size();
+    w->move(origin.x() + (area.width() - w->width()) / 2, origin.y() + (area.height() - w->height()) / 2);
+}
+
+void readyButton(MainForm& mf) {
+    Hero::instance().hide();
+    Score::instance().hide();
+    if (OtherLeft) {
+        HandStarted = 0;
+        Api::ResetGame();
+        NewGame::InitGameData2();
+        NewGame::ClearDesk();
+        if (!WindowLink::Find(HallTitle)) Process::End(0);
+        mf.showMinimized();
+        RestoreHall();
+        return;
+    }
+    if (AnNiuOff[2]) return;
+    StartBtnOn = 0;
+    if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(ResAnNiu[6], b);
+    if (ResImage* ok = Ctl(mf.OK, 0)) {
+        ok->show();
+        ok->raise();
+    }
+    HandEndOn = false;
+    if (mf.Time_Img) mf.Time_Img->hide();
+    if (mf.Number) mf.Number->hide();
+    AnNiuOff[2] = -1;
+    ReadyClicked = -1;
+    if (HandStarted == 0) {
+        NewGame::ResetDeskTiles();
+        NewGame::ClearDesk();
+        NewGame::InitGameData();
+        HandStarted = -1;
+    }
+    MsgHead ready;
+    ready.cmd = 16;
+    ready.seat = custom[0].seat;
+    ready.Value[3] = 1;
+    Bianma(ready);
+    if (ShuffleAllowed && ShuffleAsk) {
+        for (SeatRec& s : custom)
+            s.seat = 0;
+        for (QWidget* w : {static_cast<QWidget*>(mf.ImgShuffle), static_cast<QWidget*>(mf.LblShuffle)}) {
+            if (!w) continue;
+            w->show();
+            w->raise();
+        }
+        if (!mf.TimerShuffle) mf.TimerShuffle = new Timer(300, &mf);
+        mf.TimerShuffle->setInterval(300);
+        mf.TimerShuffle->setEnabled(true);
+        if (mf.WebBrowser2) {
+            mf.WebBrowser2->Navigate(ShuffleAdUrl);
+            mf.WebBrowser2->raise();
+            mf.WebBrowser2->show();
+        }
+        ShuffleStep = 0;
+        if (mf.LblShuffle) mf.LblShuffle->setText(ShuffleCaption[0]);
+        ShuffleAllowed = 0;
+        ShuffleShown = -1;
+    }
+}
+
+} // namespace
+
+void MainForm::AnNiu_Click(int16_t& Index) {
+    switch (Index) {
+    case 2:
+        readyButton(*this);
+        break;
+    case 5: {
+        Score& s = Score::instance();
+        centreOverTable(&s);
+        if (s.isHidden()) {
+            LoadScoreRecord(DealAnimOn ? static_cast<int16_t>(JuNum - 1) : JuNum);
+            s.show();
+        } else {
+            s.hide();
+        }
+        break;
+    }
+    case 6: {
+        Hero& h = Hero::instance();
+        if (h.isHidden()) {
+            centreOverTable(&h);
+            h.show();
+        } else {
+            h.hide();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}

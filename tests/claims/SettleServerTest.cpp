@@ -1,0 +1,181 @@
+// Two hands in a row served through the client's socket event, rings, decoder, dispatcher and main tick:
+// each ends with its sheet and the automatic ready, the others' ready marks clear the table, and both
+// hands are in the history and in the record file.
+#include "claims/HandRecord.h"
+#include "claims/OperateSettle.h"
+#include "dispatch/DispatchFixture.h"
+#include "platform/ProgramFolder.h"
+#include "platform/Winsock.h"
+#include "support/FrameBuilder.h"
+#include "support/ScriptedServer.h"
+
+#include <QCoreApplication>
+
+namespace FB = FrameBuilder;
+
+namespace {
+
+class SettleServer : public DispatchTest {
+  protected:
+    void SetUp() override {
+        DispatchTest::SetUp();
+        ClientState::FreshProgramFolder();
+        sock().SetFake(true);
+        sock().SetFakeState(Winsock::sckConnected);
+    }
+    // Over loopback TCP to the scripted server instead of the socket's fake mode.
+    void useServer() {
+        server = std::make_unique<ScriptedServer>();
+        sock().SetFake(false);
+        sock().RemoteHost = QStringLiteral("127.0.0.1");
+        sock().RemotePort = server->port();
+        sock().Connect();
+        ASSERT_TRUE(
+            WaitUntil([&] { return sock().State() == Winsock::sckConnected && server->HasClient(); }, 5000));
+    }
+    std::unique_ptr<ScriptedServer> server;
+    int readiesSeen = 0;
+    void TearDown() override {
+        ProgramFolder::SetOverride(QString());
+        DispatchTest::TearDown();
+    }
+    Winsock& sock() { return F().Winsock1; }
+    void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            F().TimerBong_Timer();
+            Clock::Advance(50);
+        }
+        QCoreApplication::processEvents();
+    }
+    void play(const std::vector<Frame>& frames) {
+        if (server) {
+            const int32_t from = RecvWrite;
+            const int32_t want = static_cast<int32_t>(frames.size()) * kFrameSize;
+            server->Play(frames);
+            ASSERT_TRUE(WaitUntil([&] { return (RecvWrite - from + kRingSize) % kRingSize >= want; }, 5000));
+        } else {
+            sock().FakeReceive(FB::Bytes(frames));
+        }
+        for (int i = 0; i < 10 * static_cast<int>(frames.size()) + 10 && RecvRead != RecvWrite; ++i)
+            tick();
+        ASSERT_EQ(RecvRead, RecvWrite) << "frames left undecoded";
+        tick(2);
+    }
+    // Ready frames the client sent since the last call.
+    int readiesSent() {
+        auto isReady = [](const Frame& f) { return FB::Cmd(f) == 16 && FB::Value(f, 3) == 1; };
+        if (!server) {
+            int n = 0;
+            for (const Frame& f : FB::Split(sock().TakeFakeSent()))
+                if (isReady(f)) ++n;
+            return n;
+        }
+        auto count = [&] {
+            int n = 0;
+            for (const Frame& f : server->Received())
+                if (isReady(f)) ++n;
+            return n;
+        };
+        WaitUntil([&] { return count() > readiesSeen; }, 2000);
+        const int n = count() - readiesSeen;
+        readiesSeen = count();
+        return n;
+    }
+    static Frame Name(int bit, const char* name) {
+        Frame f = FB::Make(3, static_cast<uint8_t>(bit));
+        FB::PutText(f, 16, QString::fromLatin1(name));
+        return f;
+    }
+    // Hand result of a seat: the amount as a magnitude, Value(1) = 0 makes it negative.
+    static Frame Result(int bit, int amount) {
+        Frame f = FB::Make(9, static_cast<uint8_t>(bit), {0, amount < 0 ? 0 : 1, 0, 0});
+        FB::PutLE32(f, 16, static_cast<uint32_t>(amount < 0 ? -amount : amount));
+        return f;
+    }
+    // Settlement record of a seat in a coins room of base 10.
+    static Frame Settle(int bit, int amount) {
+        Frame f = FB::Make(17, static_cast<uint8_t>(bit), {0, 10, 0, 1});
+        const int m = amount < 0 ? -amount : amount;
+        f[36] = static_cast<uint8_t>(m & 255);
+        f[37] = static_cast<uint8_t>(m >> 8);
+        if (amount < 0) f[44] = 2;
+        return f;
+    }
+    void handEnds(int winnerBit, int loserBit, int amount) {
+        std::vector<Frame> frames;
+        for (int b : {1, 2, 4, 8})
+            frames.push_back(Result(b, b == winnerBit ? amount : b == loserBit ? -amount : 0));
+        for (int b : {1, 2, 4, 8})
+            frames.push_back(Settle(b, b == winnerBit ? amount : b == loserBit ? -amount : 0));
+        frames.push_back(FB::Make(16, 0, {0, 0, 0, 0})); // continue prompt
+        play(frames);
+    }
+    void othersReady() {
+        std::vector<Frame> frames;
+        for (const char* n : {"east", "west", "north"}) {
+            Frame f = FB::Make(23, 0, {0, 0, 0, 1});
+            FB::PutText(f, 16, QString::fromLatin1(n));
+            frames.push_back(f);
+        }
+        play(frames);
+    }
+    void twoHands();
+};
+
+void SettleServer::twoHands() {
+    play({FB::Make(18, 0, {3, 8, 0, 1})});
+    play({Name(1, "east"), Name(2, "me"), Name(4, "west"), Name(8, "north")});
+    ASSERT_EQ(custom[0].seat, 2);
+    for (int i = 0; i < 4; ++i)
+        F().Nid[i]->setText(custom[i].name); // as the player details show them
+
+    play({FB::Make(14, 2), FB::Make(4, 2, {3, 4, 2, 5})});
+    ASSERT_EQ(JuNum, 1);
+    handEnds(2, 4, 40);
+    EXPECT_EQ(FinalScore[0], 40.0);
+    EXPECT_TRUE(HandEndOn);
+    EXPECT_EQ(HandResultPending, 0);
+    EXPECT_EQ(Hero::instance().Num->count(), 1);
+    tick(50);
+    EXPECT_FALSE(Score::instance().isHidden()) << "the sheet is shown after the pause";
+    Score::instance().hide();
+    tick(15 * 20);
+    EXPECT_EQ(readiesSent(), 1) << "the countdown said ready by itself";
+    EXPECT_FALSE(HandEndOn);
+
+    HandStarted = 0;
+    othersReady();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_FALSE(F().OK[i]->isHidden()) << i;
+    EXPECT_EQ(HandStarted, -1) << "the table was cleared for the next hand";
+
+    play({FB::Make(14, 2), FB::Make(4, 1, {1, 2, 3, 4})});
+    ASSERT_EQ(JuNum, 2);
+    EXPECT_TRUE(F().OK[1]->isHidden()) << "the new hand takes the ready marks away";
+    handEnds(8, 2, 25);
+    tick(50);
+    EXPECT_FALSE(Score::instance().isHidden());
+    tick(15 * 20);
+    EXPECT_EQ(readiesSent(), 1);
+
+    EXPECT_EQ(Hero::instance().Num->count(), 2);
+    EXPECT_EQ(SeatTotal[0], 15.0);
+    EXPECT_EQ(Hero::instance().sumScore[0]->text(), QStringLiteral("15金币"));
+    const QString lastHand = Score::instance().State[4]->item(0)->text();
+    EXPECT_EQ(lastHand, QStringLiteral("最终分：-25金币"));
+    LoadScoreRecord(1);
+    EXPECT_EQ(Score::instance().State[4]->item(0)->text(), QStringLiteral("最终分：40金币"));
+    LoadScoreRecord(2);
+    EXPECT_EQ(Score::instance().State[4]->item(0)->text(), lastHand);
+}
+
+TEST_F(SettleServer, TwoHandsInARowWithTheAutomaticReadyBetween) {
+    twoHands();
+}
+
+TEST_F(SettleServer, TwoHandsFromTheScriptedServerOverLoopback) {
+    useServer();
+    twoHands();
+}
+
+} // namespace

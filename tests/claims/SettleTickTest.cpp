@@ -1,0 +1,200 @@
+// The sheet with the real main tick: shown after the pause, ready sent by the end-of-hand countdown.
+#include "SettleFixture.h"
+
+#include "claims/HandRecord.h"
+#include "controls/APNG.h"
+
+#include "platform/Winsock.h"
+#include "support/FrameBuilder.h"
+
+#include <QCoreApplication>
+
+namespace FB = FrameBuilder;
+
+namespace {
+
+class SettleTick : public SettleFixture {
+  public:
+    void SetUp() override {
+        SettleFixture::SetUp();
+        ResetNetBuffers();
+        sock().SetFake(true);
+        sock().SetFakeState(Winsock::sckConnected);
+        LoggedIn = -1;
+        HandStarted = 0;
+    }
+    void TearDown() override {
+        LoggedIn = 0;
+        HandEndOn = false;
+        SettleFixture::TearDown();
+    }
+    static Winsock& sock() { return MainForm::instance().Winsock1; }
+    static void tick(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            MainForm::instance().TimerBong_Timer();
+            Clock::Advance(50);
+        }
+        QCoreApplication::processEvents();
+    }
+};
+
+TEST_F(SettleTick, SheetShowsThenTheCountdownSendsReady) {
+    custom[0].seat = 4;
+    coinsRoom(10);
+    WinSeat = 0;
+    setAmount(0, 22, 30);
+    setAmount(1, 22, -30);
+    Operate::ShowScoreSheet();
+    tick(20);
+    EXPECT_TRUE(Score::instance().isHidden());
+    tick(30);
+    EXPECT_FALSE(Score::instance().isHidden()) << "shown after a little over 2 s";
+    EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty());
+
+    tick(12 * 20); // 14.5 s after the hand's end
+    EXPECT_TRUE(HandEndOn);
+    EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty());
+    tick(2 * 20);
+    const std::vector<Frame> s = FB::Split(sock().TakeFakeSent());
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(FB::Cmd(s[0]), 16);
+    EXPECT_EQ(s[0][6], 4);
+    EXPECT_EQ(FB::Value(s[0], 3), 1);
+    EXPECT_FALSE(HandEndOn);
+    EXPECT_EQ(HandStarted, -1);
+}
+
+// The end of one hand and the next: a sheet each, the automatic ready between them, both hands in the
+// history and in the record file.
+TEST_F(SettleTick, TwoHandsInARowWithTheAutomaticReadyBetween) {
+    custom[0].seat = 1;
+    coinsRoom(10);
+    HandSeen = 1;
+    for (int i = 0; i < 4; ++i) {
+        custom[i].name = QStringLiteral("p%1").arg(i);
+        MainForm::instance().Nid[i]->setText(custom[i].name);
+    }
+    auto endHand = [](int16_t ju, int winner, int64_t amount) {
+        for (int i = 0; i < 8; ++i)
+            Score::instance().State[i]->clear();
+        for (int i = 0; i < 4; ++i)
+            for (int k = 22; k <= 30; ++k)
+                FenInfo[i][k] = 0;
+        JuNum = ju;
+        WinSeat = static_cast<int16_t>(winner);
+        setAmount(winner, 22, amount);
+        setAmount((winner + 1) % 4, 22, -amount);
+        HandResultPending = -1;
+        Operate::ShowScoreSheet();
+    };
+    int readies = 0;
+    auto playOut = [&] {
+        Score::instance().hide();
+        tick(17 * 20);
+        for (const Frame& f : FB::Split(sock().TakeFakeSent()))
+            if (FB::Cmd(f) == 16 && FB::Value(f, 3) == 1) ++readies;
+    };
+
+    endHand(1, 0, 40);
+    const QStringList firstSheet = lines(0);
+    playOut();
+    EXPECT_EQ(readies, 1);
+    EXPECT_EQ(ScoreSheetWaiting, 0) << "the first sheet was put on screen";
+
+    // The others say ready; the table is cleared for the next hand.
+    HandStarted = 0;
+    for (int i = 1; i < 4; ++i) {
+        Msg.fill(0);
+        Msg[15] = 1;
+        const QByteArray n = custom[i].name.toLatin1();
+        for (int k = 0; k < n.size(); ++k)
+            Msg[16 + k] = static_cast<uint8_t>(n[k]);
+        Cmd_Ready(Rinfo);
+    }
+    EXPECT_EQ(HandStarted, -1);
+
+    endHand(2, 2, 25);
+    playOut();
+    EXPECT_EQ(readies, 2);
+    EXPECT_EQ(ScoreSheetWaiting, 0) << "the second sheet was put on screen";
+    EXPECT_EQ(Hero::instance().Num->count(), 2);
+    EXPECT_EQ(SeatTotal[0], 40.0);
+    EXPECT_EQ(SeatTotal[1], -40.0);
+    EXPECT_EQ(SeatTotal[2], 25.0);
+    EXPECT_EQ(SeatTotal[3], -25.0);
+    EXPECT_EQ(Hero::instance().sumScore[1]->text(), QStringLiteral("-40金币"));
+
+    // The first hand's sheet comes back from the record file.
+    Hero::instance().RowDoubleClicked(0);
+    QStringList restored = lines(0);
+    QStringList expected;
+    for (const QString& l : firstSheet)
+        expected << (l.trimmed().isEmpty() ? QStringLiteral(" ") : l.trimmed());
+    EXPECT_EQ(restored, expected);
+}
+
+TEST_F(SettleTick, JadeAndOwnPrizeComeBeforeTheSheet) {
+    Mod_Jadetask::InitJadeTask();
+    Mod_prize_chip::InitPrizeUI();
+    coinsRoom(10);
+    WinSeat = 0;
+    setAmount(0, 22, 30);
+    setAmount(1, 22, -30);
+    Operate::ShowScoreSheet();
+    ASSERT_TRUE(Mod_Jadetask::RecvJadeNotice(QStringLiteral("0;3000;0;8")));
+    tick(60);
+    EXPECT_FALSE(MainForm::instance().APNG_Jadefinish->isHidden()) << "jade shown for 5 s";
+    EXPECT_TRUE(Score::instance().isHidden());
+    tick(60);
+    EXPECT_EQ(MyPrizeAnimOn, -1) << "then the prize rolls";
+    EXPECT_TRUE(Score::instance().isHidden());
+    tick(200);
+    EXPECT_EQ(MyPrizeAnimOn, 0);
+    EXPECT_FALSE(Score::instance().isHidden()) << "the sheet comes after the roll";
+}
+
+TEST_F(SettleTick, ReadyButtonSendsOnceAndStopsTheAutomaticReady) {
+    custom[0].seat = 2;
+    coinsRoom(10);
+    WinSeat = 0;
+    setAmount(0, 22, 30);
+    setAmount(1, 22, -30);
+    Operate::ShowScoreSheet();
+    tick(60);
+    int16_t button = 2;
+    MainForm& mf = MainForm::instance();
+    mf.AnNiu_Click(button);
+    mf.AnNiu_Click(button); // a second press before the server answers sends nothing
+    EXPECT_FALSE(HandEndOn);
+    EXPECT_TRUE(mf.Number->isHidden());
+    EXPECT_FALSE(mf.OK[0]->isHidden());
+    EXPECT_TRUE(Score::instance().isHidden());
+    EXPECT_EQ(HandStarted, -1);
+    tick(20 * 20);
+    const std::vector<Frame> s = FB::Split(sock().TakeFakeSent());
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(FB::Cmd(s[0]), 16);
+    EXPECT_EQ(s[0][6], 2);
+    EXPECT_EQ(FB::Value(s[0], 3), 1);
+}
+
+TEST_F(SettleTick, ResultButtonShowsTheRecordedSheet) {
+    coinsRoom(10);
+    JuNum = 1;
+    Operate::ShowScoreSheet();
+    const QStringList first = lines(0);
+    Score::instance().State[0]->clear();
+    Score::instance().State[0]->addItem(QStringLiteral("next hand"));
+    JuNum = 2;
+    DealAnimOn = -1; // the second hand is being dealt: its sheet does not exist yet
+    int16_t button = 5;
+    MainForm::instance().AnNiu_Click(button);
+    EXPECT_FALSE(Score::instance().isHidden());
+    EXPECT_EQ(lines(0).size(), first.size());
+    EXPECT_EQ(lines(0).first(), first.first().trimmed());
+    MainForm::instance().AnNiu_Click(button);
+    EXPECT_TRUE(Score::instance().isHidden());
+    DealAnimOn = 0;
+}
+
+} // namespace
