@@ -244,3 +244,87 @@ TEST_F(KouPaiArms, FramesThatDoNotFitAreDroppedWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// A whole hand through the dispatcher: the deal, seat 2 covers four tiles, seat 1 draws its winning tile,
+// and the reveal frames lay the table open.
+TEST_F(KouPaiArms, TheRevealAfterASelfDrawnWinShowsEveryHandFaceUp) {
+    Feed(FrameBuild(4, 1, {3, 4, 2, 5}));
+    const int local[12] = {0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x21, 0x22, 0x23, 0x11, 0x11, 0x17};
+    for (int r = 0; r < 3; ++r)
+        for (int bit : {1, 8, 4, 2}) {
+            if (bit == 1)
+                Feed(FrameBuild(1, 1, {local[4 * r], local[4 * r + 1], local[4 * r + 2], local[4 * r + 3]}));
+            else
+                Feed(FrameBuild(1, bit, {0, 0, 0, 0}));
+        }
+    for (int bit : {1, 8, 4, 2})
+        Feed(FrameBuild(5, bit, {0, 0, 0, bit == 1 ? 0x17 : 0}));
+    for (int k = 0; k < 4; ++k)
+        ASSERT_EQ(custom[k].sum, 13) << k;
+    Feed(FrameBuild(8, 4, {0, 0, 0, 1}));
+    ASSERT_EQ(custom[2].sum, 9);
+    Feed(FrameBuild(5, 8, {0}));
+    Feed(FrameBuild(7, 8, {128, 0, 0, 0}));
+    ASSERT_EQ(WinSeat, 1);
+    const int c1 = custom[1].First, c2 = custom[2].First, c3 = custom[3].First;
+
+    // Seat 1: thirteen tiles and the drawn 0x29 last.
+    Feed(FrameBuild(15, 8, {0x11, 0x12, 0x13, 0x14}));
+    Feed(FrameBuild(15, 8, {0x21, 0x22, 0x23, 0x24}));
+    Feed(FrameBuild(15, 8, {0x45, 0x46, 0x47, 0x88}));
+    Feed(FrameBuild(15, 8, {0, 0, 0x29, 0x89}));
+    // Seat 2: four covered tiles and nine in hand.
+    Feed(FrameBuild(15, 4, {0x815, 0x815, 0x816, 0x816}));
+    Feed(FrameBuild(15, 4, {0x21, 0x22, 0x23, 0x24}));
+    Feed(FrameBuild(15, 4, {0x41, 0x42, 0x43, 0x44}));
+    EXPECT_TRUE(F().MJ_Image[custom[0].mj[custom[0].First].img]->isEnabled()) << "not yet laid open";
+    Feed(FrameBuild(15, 4, {0, 0, 0, 0x45}));
+    // Seat 3: thirteen tiles.
+    Feed(FrameBuild(15, 2, {0x81, 0x81, 0x81, 0x82}));
+    Feed(FrameBuild(15, 2, {0x82, 0x82, 0x83, 0x83}));
+    Feed(FrameBuild(15, 2, {0x83, 0x84, 0x84, 0x84}));
+    Feed(FrameBuild(15, 2, {0, 0, 0, 0x85}));
+
+    auto values = [](int rel, int first, int n) {
+        std::vector<int> v;
+        for (int k = first; k < first + n; ++k)
+            v.push_back(custom[rel].mj[k].value);
+        return v;
+    };
+    auto img = [](int rel, int slot) { return F().MJ_Image[custom[rel].mj[slot].img]; };
+    EXPECT_EQ(values(1, c1, 14), (std::vector<int>{0x88, 0x89, 0x45, 0x46, 0x47, 0x21, 0x22, 0x23, 0x24, 0x11,
+                                                   0x12, 0x13, 0x14, 0x29}))
+        << "sorted but the drawn tile";
+    EXPECT_EQ(ResIdOf(img(1, c1 + 13)), TilePicIds[static_cast<size_t>(TilePicIndex(1, 0x29))].toInt());
+    EXPECT_EQ(values(2, c2, 9), (std::vector<int>{0x41, 0x42, 0x43, 0x44, 0x45, 0x21, 0x22, 0x23, 0x24}));
+    EXPECT_EQ(values(3, c3, 4), (std::vector<int>{0x81, 0x81, 0x81, 0x82}));
+    for (int rel = 1; rel <= 3; ++rel) {
+        const int n = rel == 2 ? 9 : rel == 1 ? 14 : 13;
+        for (int k = custom[rel].First; k < custom[rel].First + n; ++k) {
+            const int code = custom[rel].mj[k].value;
+            EXPECT_EQ(ResIdOf(img(rel, k)), TilePicIds[static_cast<size_t>(TilePicIndex(rel, code))].toInt())
+                << rel << " " << k;
+            EXPECT_FALSE(img(rel, k)->isEnabled());
+            EXPECT_EQ(img(rel, k)->size(), rel == 2 ? QSize(36, 39) : QSize(45, 35)) << rel;
+        }
+    }
+    // Seat 2's covered row face up.
+    const int covered[4] = {0x16, 0x16, 0x15, 0x15};
+    for (int k = 0; k < 4; ++k) {
+        ResImage* im = F().MJ_Image[KouImgs[2][k]];
+        EXPECT_EQ(ResIdOf(im), TilePicIds[static_cast<size_t>(TilePicIndex(2, covered[k]))].toInt());
+        EXPECT_FALSE(im->isEnabled());
+    }
+    // The local hand: its own faces of view 0, frozen.
+    ASSERT_EQ(values(0, custom[0].First, 13), (std::vector<int>{0x81, 0x82, 0x83, 0x41, 0x42, 0x43, 0x21,
+                                                                0x22, 0x23, 0x11, 0x11, 0x17, 0x17}));
+    for (int k = custom[0].First; k < custom[0].First + custom[0].sum; ++k) {
+        EXPECT_EQ(ResIdOf(img(0, k)),
+                  TilePicIds[static_cast<size_t>(TilePicIndex(0, custom[0].mj[k].value))].toInt());
+        EXPECT_FALSE(img(0, k)->isEnabled());
+    }
+}
+
+} // namespace
