@@ -302,3 +302,65 @@ TEST_F(RevealTest, FramesThatDoNotFitAreDroppedWhole) {
 }
 
 } // namespace
+
+namespace {
+
+// The winning discard beside a side seat's row, and the winner's count with its covered tiles.
+TEST_F(RevealTest, TheWinningTileIsSetApartByTheWinnersCount) {
+    struct Case {
+        int winner;
+        int hand; // concealed tiles the winner reveals
+        bool covered;
+        bool selfDrawn; // hand + 4 x groups - 2 divisible by 3
+    };
+    const Case cases[] = {
+        {1, 4, false, false}, {3, 4, false, false}, {3, 4, true, true}, {1, 3, true, false}};
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        std::vector<int> zeros(static_cast<size_t>(c.hand + (c.covered ? 4 : 0)), 0);
+        SetHand(c.winner, {}, 50);
+        for (size_t i = 0; i < zeros.size(); ++i) {
+            MJSlot& m = custom[c.winner].mj[4 + i];
+            m = MJSlot{1, 0, static_cast<int16_t>(50 + i)};
+            Img(m.img)->setGeometry(300, 300 + 20 * static_cast<int>(i), 35, 66);
+        }
+        custom[c.winner].sum = static_cast<int16_t>(zeros.size());
+        if (c.covered) {
+            KouPaiCount[c.winner] = 1;
+            KouPai(c.winner, 1);
+        }
+        WinSeat = static_cast<int16_t>(c.winner);
+        SetDiscard(0x47, 100);
+        if (c.winner != 1) {
+            Show(1, 0x21, 0x13, 0x45, 0x81);
+            Show(1, 0, 0, 0, 0x29);
+        }
+        Show(2, 0x11, 0x29, 0x87, 0x42);
+        if (c.winner != 3) Show(3, 0x16, 0x16, 0x23, 0x81);
+        if (c.covered) Show(c.winner, kCovered | 0x14, kCovered | 0x13, kCovered | 0x12, kCovered | 0x11);
+        Show(c.winner, c.hand == 4 ? 0x85 : 0, 0x22, 0x21, 0x81);
+        ASSERT_EQ(custom[c.winner].sum, 0);
+        const SeatRec& w = custom[c.winner];
+        const int lastSlot = w.First + c.hand - 1;
+        const QRect last = Geo(w.mj[lastSlot].img);
+        if (c.selfDrawn) {
+            EXPECT_EQ(w.mj[lastSlot].value, 0x85) << "the last revealed tile stays last";
+            EXPECT_EQ(Values(c.winner, w.First, lastSlot - 1), (std::vector<int>{0x81, 0x21, 0x22}));
+            EXPECT_EQ(Geo(100).topLeft(), QPoint(494, 359));
+            EXPECT_TRUE(Img(100)->isEnabled());
+        } else {
+            const int dy = c.winner == 1 ? 35 - 13 : -35 + 13;
+            EXPECT_EQ(Geo(100), QRect(last.x() - 5, last.y() + dy, 45, 35)) << c.winner;
+            EXPECT_EQ(Pic(100), Face(c.winner, 0x47));
+            EXPECT_FALSE(Img(100)->isEnabled());
+        }
+        if (c.covered) {
+            EXPECT_EQ(KouPaiCount[c.winner], 0);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(Pic(50 + k), Face(c.winner, 0x11 + k)) << c.winner << " " << k;
+        }
+    }
+}
+
+} // namespace
