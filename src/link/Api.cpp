@@ -1,5 +1,9 @@
 #include "link/Api.h"
 
+#include "chat/Mod_SpeakBox.h"
+#include "chat/SideWindows.h"
+#include "claims/Score.h"
+#include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -8,6 +12,7 @@
 #include "match/Mod_Match.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WebBrowser.h"
 #include "platform/WindowLink.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
@@ -15,9 +20,12 @@
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "ui/table/InputState.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QListWidget>
 
 namespace {
 
@@ -35,7 +43,16 @@ void hallCommand(int32_t sc) {
     WindowLink::Send(HallTitle, WM_SYSCOMMAND, sc, 0);
 }
 
+template <class T> T* element(const ControlArray<T>& a, int i) {
+    return a.Has(i) ? a[i] : nullptr;
+}
+
+int g_leaving = 0;
+
 void leaveAndReset() {
+    // A leave already under way finishes the reset itself.
+    if (Api::LeaveUnderWay()) return;
+    Api::LeaveScope leave;
     if (MainForm::instance().Winsock1.State() == Winsock::sckConnected) {
         LinkUp = false;
         WatchdogTicks = 0;
@@ -112,13 +129,37 @@ int32_t WindowProc(uint32_t uMsg, int32_t, int32_t) {
     }
 }
 
+bool LeaveUnderWay() {
+    return g_leaving > 0;
+}
+
+LeaveScope::LeaveScope() {
+    ++g_leaving;
+}
+
+LeaveScope::~LeaveScope() {
+    --g_leaving;
+}
+
+void HandOverToHall() {
+    HallHwnd = WindowLink::Find(HallTitle) ? 1 : 0;
+    if (!HallHwnd) Process::End(0);
+    MainForm::instance().showMinimized();
+    RestoreHall();
+}
+
 void exitBianma() {
     MainForm& f = MainForm::instance();
     Frame leave{};
     leave[3] = 16;
     leave[6] = custom[0].seat;
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= 3; ++i) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(element(f.PicLocal, i)), static_cast<QWidget*>(element(f.ImgShow, i)),
+              static_cast<QWidget*>(element(f.ImgKuang, i)), element(f.vshow1, i)})
+            if (w) w->hide();
         custom[i].name.clear();
+    }
     SendPending = DataArrived = NeedLogin = BlinkOn = LinkUp = CountdownOn = HandEndOn = false;
     WatchdogTicks = 0;
     BubbleOn = 0;
@@ -127,15 +168,21 @@ void exitBianma() {
     if (G_MatchType <= 1) f.TimerKeepAlive.setEnabled(false);
     if (f.Winsock1.State() == Winsock::sckConnected) f.Winsock1.SendData(leave.data(), kFrameSize);
     WaitSec(Reconnected ? 0.8f : 0.4f);
+    Mod_SpeakBox::UnloadAll();
     g_bCanRecon = 0;
+    if (f.LblShuffle) f.LblShuffle->hide();
+    if (f.ImgShuffle) f.ImgShuffle->hide();
+    if (f.TimerShuffle) f.TimerShuffle->setEnabled(false);
     ShuffleAllowed = 0;
     ShuffleShown = 0;
+    if (f.WebBrowser2) f.WebBrowser2->hide();
 }
 
 void ResetGame() {
     MainForm& f = MainForm::instance();
     InGame = 0;
     LinkUp = false;
+    AnNiuOff[2] = -1;
     SendPending = DataArrived = NeedLogin = BlinkOn = false;
     WatchdogTicks = 0;
     DBQS_flag = 0;
@@ -144,39 +191,67 @@ void ResetGame() {
     BubbleOn = 0;
     f.TimerBong.setEnabled(false);
     f.TimerKeepAlive.setEnabled(false);
+    for (int i = 0; i <= 1; ++i)
+        if (f.Sysmsg.Has(i)) f.Sysmsg[i]->clear();
     HandResultPending = 0;
     f.Winsock1.Close();
     LoginSent = 0;
     while (f.Winsock1.State() == Winsock::sckConnected)
         QCoreApplication::processEvents();
-    for (int i = 0; i <= 1; ++i)
-        if (f.Sysmsg.Has(i)) f.Sysmsg[i]->clear();
     for (int i = 0; i < 4; ++i) {
         if (f.Tou.Has(i)) f.Tou[i]->clearPicture();
         for (auto* arr : {&f.Nid, &f.Cash, &f.Level, &f.lbl_score, &f.lbl_sort})
             if (arr->Has(i)) (*arr)[i]->setText(QString());
-        if (f.img_vip.Has(i)) f.img_vip[i]->hide();
-        if (f.OK.Has(i)) f.OK[i]->hide();
         custom[i].name.clear();
         custom[i].seat = 0;
+        DetailRec& d = Detail[i];
+        d.username.clear();
+        d.face.clear();
+        d.area.clear();
+        d.title.clear();
+        d.sex = 0;
+        d.score = d.memberLevel = d.gold = d.value104 = d.value128 = d.value136 = d.roomInfo = 0;
+        d.logins = d.drops = d.wins = d.losses = 0;
+        d.vip = 0;
+        if (f.img_vip.Has(i)) f.img_vip[i]->hide();
         VipFrame[i] = 0;
         VipFrameMax[i] = 0;
     }
     if (VipAnimOn == -1) VipAnimOn = 0;
+    Hero& hero = Hero::instance();
+    Score& score = Score::instance();
+    for (int i = 0; i < 4; ++i) {
+        if (hero.Tou[i]) hero.Tou[i]->clearPicture();
+        if (hero.ID[i]) hero.ID[i]->setText(QString());
+        if (hero.sumScore[i]) hero.sumScore[i]->setText(QString());
+        if (hero.Grade[i]) hero.Grade[i]->clear();
+        if (score.Tou[i]) score.Tou[i]->clearPicture();
+        if (score.ID[i]) score.ID[i]->setText(QString());
+        if (score.State[i]) score.State[i]->clear();
+        if (score.State[i + 4]) score.State[i + 4]->clear();
+        if (f.OK.Has(i)) f.OK[i]->hide();
+    }
+    if (hero.Num) hero.Num->clear();
+    hero.hide();
+    score.hide();
     for (int i = 0; i <= 2; ++i) {
         if (f.Speak.Has(i)) f.Speak[i]->hide();
         if (f.tsSpeak.Has(i)) f.tsSpeak[i]->hide();
     }
+    Talk::instance().Text1->clear();
     InGame = 0;
+    OtherLeft = 0;
     if (f.QV_Image) f.QV_Image->hide();
     for (int i = 0; i <= 1; ++i)
         if (f.imgKoupai.Has(i)) f.imgKoupai[i]->hide();
     TimeoutCount = 0;
     FirstReadyPending = -1;
     QFile::remove(ProgramFolder::File(QStringLiteral("info.qv")));
+    rule::instance().hide();
     HandStarted = 0;
     JuNum = 0;
     f.showMinimized();
+    Mod_SpeakBox::UnloadAll();
     if (f.lbwealth) {
         f.lbwealth->setText(QStringLiteral("0"));
         f.lbwealth->hide();
@@ -185,7 +260,17 @@ void ResetGame() {
     for (int32_t& r : SeatWealthRate)
         r = 0;
     if (Prop_GameDllState > 0) Mod_Prop::Prop_Exit(0);
+    for (QWidget* w : {static_cast<QWidget*>(f.ImgShowMatch), static_cast<QWidget*>(f.ImgShowSort)}) {
+        if (!w) continue;
+        w->hide();
+        w->setEnabled(false);
+    }
+    if (f.Pic_matchDetail) f.Pic_matchDetail->hide();
+    if (f.Pic_sortDetail) f.Pic_sortDetail->hide();
     Mod_prize_chip::InitPrizeUI();
+    g_can_buy_flg = 0;
+    g_buy_smoke_num = 0;
+    g_start_buy_flg = 0;
     Mod_Jadetask::InitJadeTask();
 }
 

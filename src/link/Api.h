@@ -18,4 +18,17 @@ int32_t WindowProc(uint32_t uMsg, int32_t wParam, int32_t lParam);
 void exitBianma();
 // Closes the socket and brings the client back to the waiting state.
 void ResetGame();
+
+// A leave (leave frame, reset, hand-over to the hall) is under way. Its waits let hall messages, timers
+// and clicks in; none of them may start a second leave inside the first.
+bool LeaveUnderWay();
+class LeaveScope {
+  public:
+    LeaveScope();
+    ~LeaveScope();
+    LeaveScope(const LeaveScope&) = delete;
+    LeaveScope& operator=(const LeaveScope&) = delete;
+};
+// Looks the hall up: found, the table window is minimised and the hall restored; not found, the end.
+void HandOverToHall();
 } // namespace Api

@@ -21,6 +21,8 @@ int LocationFontSize = 0;
 int16_t InDeskInit = 0;
 int16_t Reconnected = 0;
 int16_t StayChosen = 0;
+int16_t LeaveRequested = 0;
+int32_t HallHwnd = 0;
 int16_t JuNum = 0;
 int16_t VideoOn = 0;
 int16_t VideoStarted = 0;
@@ -80,7 +82,8 @@ void ResetLinkState() {
     AdNavFailed = 0;
     RoomTitle.clear();
     LocationFontSize = 0;
-    InDeskInit = Reconnected = StayChosen = JuNum = VideoOn = VideoStarted = 0;
+    InDeskInit = Reconnected = StayChosen = JuNum = VideoOn = VideoStarted = LeaveRequested = 0;
+    HallHwnd = 0;
     LoginTicks = BlinkTicks = WatchdogTicks = BubbleTicks = DBQS_Num = 0;
     DBQS_flag = RecvBusy = 0;
     NeedLogin = LinkUp = false;

@@ -39,6 +39,8 @@ extern int LocationFontSize; // its font size after the title rule (0: the desig
 extern int16_t InDeskInit;
 extern int16_t Reconnected;
 extern int16_t StayChosen;
+extern int16_t LeaveRequested; // the player chose to leave through the exit dialog
+extern int32_t HallHwnd;       // the hall window from the last lookup (0 none)
 extern int16_t JuNum;
 extern int16_t VideoOn;
 extern int16_t VideoStarted;

@@ -64,6 +64,7 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
     Pic1 = new QWidget(this);
     Pic1->setObjectName(QStringLiteral("Pic1"));
     Pic1->setGeometry(8, 20, 1024, 768);
+    CreateSkinControls();
     VideoIni = std::make_unique<classIniFile>();
 
     TimerBong.onTimer = [this] { endOnFault([this] { TimerBong_Timer(); }); };
@@ -75,11 +76,6 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
 
 MainForm::~MainForm() {
     hallLink_.reset();
-}
-
-void MainForm::InitSkin() {
-    // The skinned frame itself is drawn by the window frame code; start-up only asks for its layout.
-    ++InitSkinCalls;
 }
 
 void MainForm::HookWindowProc() {
@@ -138,6 +134,7 @@ void MainForm::Winsock1_DataArrival(int64_t) {
 }
 
 void MainForm::Winsock1_Close() {
+    if (!ProxyDone) Mod_Proxy::ProxyClosed(Winsock1);
     Winsock1.Close();
     // The rest of a frame cut off by the close would shift every frame of the next connection.
     DropPartialRecvFrame();

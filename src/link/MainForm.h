@@ -10,9 +10,13 @@
 #include "ui/table/InputControls.h"
 #include "video/VideoControls.h"
 
+#include "platform/ControlArray.h"
+#include "platform/ResImage.h"
 #include "platform/Timer.h"
 #include "platform/Winsock.h"
 
+#include <QLabel>
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -75,6 +79,32 @@ class MainForm : public QWidget,
     void InitSkin();
     int InitSkinCalls = 0;
 
+    // The skinned frame: the skin bitmap (hidden), the icon and caption of the title strip, the close and
+    // minimise buttons (element 0 the one shown; 1 normal, 2 hover, 3 pressed picture) and the drag strip.
+    ResImage* Skin = nullptr;
+    ResImage* ImgIcon = nullptr;
+    QLabel* lcaption = nullptr;
+    ControlArray<ResImage> Imgclose{0, 3};
+    ControlArray<ResImage> ImgMin{0, 3};
+    QLabel* LbMove = nullptr;
+    // -1: both buttons show their normal picture and may switch to hover.
+    int16_t ButtonsNormal = -1;
+    // A title-strip drag that the window system could not take over is followed here.
+    bool DragActive = false;
+    QPoint DragGrab;
+
+    void Imgclose_Click(int16_t& Index);
+    void Imgclose_MouseDown(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Imgclose_MouseMove(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Imgclose_MouseUp(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void ImgMin_Click(int16_t& Index);
+    void ImgMin_MouseDown(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void ImgMin_MouseMove(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void ImgMin_MouseUp(int16_t& Index, int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void LbMove_MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void LbMove_MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Form_MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+
     // Steps of the load step that tests run on their own.
     // Fits the window to a screen of w x h pixels and fixes the scale factors.
     void FitWindow(int w, int h);
@@ -104,9 +134,12 @@ class MainForm : public QWidget,
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     explicit MainForm(QWidget* parent = nullptr);
+    void CreateSkinControls();
     std::unique_ptr<WindowLink::Window> hallLink_;
 };
 

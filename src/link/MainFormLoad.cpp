@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStringEncoder>
 #include <cmath>
 
 int16_t ChatHasFocus = 0;
@@ -56,9 +57,12 @@ int32_t portField(const QString& f) {
     return static_cast<int32_t>(r);
 }
 
+// Length of a proxy credential in the code page 936 bytes it is sent as.
 uint8_t lengthByte(const QString& f) {
-    if (f.size() > 255) throw StartupError{};
-    return static_cast<uint8_t>(f.size());
+    const QByteArray bytes = QStringEncoder("GBK").encode(f);
+    const qsizetype n = bytes.size();
+    if (n > 255) throw StartupError{};
+    return static_cast<uint8_t>(n);
 }
 
 QString trimSpaces(const QString& s) {
@@ -82,6 +86,7 @@ void MainForm::FitWindow(int W, int H) {
     int winW, winH, picL, picT, picW, picH;
     if (H > 768) {
         winH = 11940 / 15;
+        resize(width(), winH);
         InitSkin();
         picH = winH - 420 / 15;
         picT = 300 / 15;
@@ -92,6 +97,7 @@ void MainForm::FitWindow(int W, int H) {
     }
     if (W > 1024) {
         winW = 15600 / 15;
+        resize(winW, height());
         InitSkin();
         picW = winW - 240 / 15;
         picL = 120 / 15;

@@ -7,6 +7,7 @@
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "link/Mod_Proxy.h"
 #include "link/TextNumber.h"
 #include "link/frmReconnect.h"
 #include "match/Mod_Match.h"
@@ -203,8 +204,10 @@ void MainForm::TimerBong_Timer() {
     ++DBQS_Num;
     if (NoticeOn) Mod_prize_chip::ShowPrizeNotice();
 
-    // Send pump: at most one frame per tick.
-    if (SendTicks >= 1 && SendPending) {
+    // Send pump: at most one frame per tick. Frames queued while the link was down wait until the
+    // reconnect frame has gone out, and nothing goes to a proxy in the middle of its handshake.
+    const bool reconnectPending = NeedLogin && LoginFrame[3] == 28;
+    if (SendTicks >= 1 && SendPending && !reconnectPending && ProxyDone) {
         Frame f;
         if (Winsock1.State() == Winsock::sckConnected && TakeSendFrame(f)) {
             const int v = f[8] * 256 + f[9]; // unsigned, so no frame content can dodge the hold test

@@ -1,7 +1,30 @@
 #pragma once
-// The exit dialog "您真的要退出吗？".
+// The exit dialog "退出": the player asks to leave the table.
+#include <QWidget>
 
-namespace frmExit {
-bool Visible();
-void Unload();
-} // namespace frmExit
+class QLabel;
+class ResImage;
+
+class frmExit : public QWidget {
+  public:
+    // The loaded dialog, created (and its load step run) on first use.
+    static frmExit& instance();
+    static bool Loaded();
+    static bool Visible();
+    static void Unload();
+    // The toolbar's exit action: the warning for the current state, then the dialog shown.
+    static void ShowExitAsk();
+
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    ResImage* pbCloseMe = nullptr;
+    ResImage* pbCancel = nullptr;
+
+    void Form_Load();
+    void pbCancel_Click();
+    void pbCloseMe_Click();
+
+  private:
+    frmExit();
+};

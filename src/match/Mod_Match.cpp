@@ -1,6 +1,11 @@
 #include "match/Mod_Match.h"
 
+#include "chat/SideWindows.h"
+#include "link/ChatRecv.h"
+#include "link/SmallRoutines.h"
+
 #include "rewards/Mod_Jadetask.h"
+#include <QListWidget>
 
 int16_t G_MatchType = 0;
 int16_t ZoomAbort = 0;
@@ -18,4 +23,11 @@ void MsgDecodeMatch(Frame& msg) {
     if (msg[3] == 95) Mod_Jadetask::RecvJadeResultFrame(msg);
 }
 void MsgDecode_47(Frame&) {}
+void ShowSysMsg(const QString& text) {
+    if (text.trimmed().isEmpty()) return;
+    QListWidget* log = Talk::instance().Text1;
+    ListAddWrapped(log, text, 44);
+    if (log->count() > 0) log->setCurrentRow(log->count() - 1);
+    ChatRecv::ShowOnSystemLines(text);
+}
 } // namespace Mod_Match

@@ -1,10 +1,12 @@
 // Toolbar buttons of the table window that lead to the end of a hand: ready, the hand's sheet, the history.
+#include "chat/SideWindows.h"
 #include "claims/CheckedCtl.h"
 #include "claims/HandRecord.h"
 #include "claims/Score.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "link/frmExit.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
 #include "platform/Timer.h"
@@ -113,6 +115,23 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         }
         break;
     }
+    case 4: {
+        // Hides the table and the side windows (the boss key does the rest).
+        showMinimized();
+        Hero::instance().hide();
+        Score::instance().hide();
+        rule::instance().hide();
+        Talk::instance().hide();
+        VosSet::instance().hide();
+        if (frmExit::Loaded()) frmExit::instance().hide();
+        huifu::instance().hide();
+        int16_t key = 112, shift = 0;
+        Form_KeyDown(key, shift);
+        break;
+    }
+    case 8:
+        frmExit::ShowExitAsk();
+        break;
     default:
         break;
     }

@@ -1,0 +1,134 @@
+// The skinned frame of the table window: painted border, buttons with their pictures, the drag strip.
+#include "chat/SideWindows.h"
+#include "claims/Score.h"
+#include "link/LinkState.h"
+#include "link/MainForm.h"
+#include "link/frmExit.h"
+#include "platform/PictureStore.h"
+#include "support/ClientState.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SkinTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ClientState::Reset();
+        ClientState::FreshProgramFolder();
+        form().FitWindow(1280, 1024);
+        form().show();
+    }
+    MainForm& form() { return MainForm::instance(); }
+    ResImage* close() { return form().Imgclose[0]; }
+    ResImage* min() { return form().ImgMin[0]; }
+    void mouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, QPoint at, Qt::MouseButtons held = {}) {
+        const QPoint global = w->mapToGlobal(at);
+        QMouseEvent e(type, QPointF(at), QPointF(global), button, held | button, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    void move(QWidget* w, QPoint at, Qt::MouseButtons held = {}) {
+        const QPoint global = w->mapToGlobal(at);
+        QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, held, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+};
+
+TEST_F(SkinTest, FrameIsLaidOutForTheFullSizeWindow) {
+    EXPECT_EQ(form().InitSkinCalls, 2);
+    EXPECT_EQ(form().size(), QSize(1040, 796));
+    EXPECT_EQ(form().Pic1->geometry(), QRect(8, 20, 1024, 768));
+    EXPECT_EQ(close()->geometry(), QRect(1019, 2, 16, 16));
+    EXPECT_EQ(min()->geometry(), QRect(1001, 2, 16, 16));
+    EXPECT_EQ(form().LbMove->geometry(), QRect(19, 0, 982, 19));
+    EXPECT_EQ(form().lcaption->pos(), QPoint(20, 2));
+    EXPECT_EQ(form().lcaption->palette().color(QPalette::WindowText), QColor(255, 255, 255));
+    EXPECT_EQ(form().lcaption->text(), form().windowTitle());
+    EXPECT_EQ(close()->resId(), 2001);
+    EXPECT_EQ(min()->resId(), 2004);
+    EXPECT_TRUE(close()->isVisible());
+    EXPECT_FALSE(form().Imgclose[2]->isVisible());
+    EXPECT_TRUE(form().ImgIcon->isVisible());
+    EXPECT_EQ(form().ImgIcon->geometry(), QRect(3, 3, 16, 16));
+
+    // The pieces of the skin around the edges: corners from the skin's corners, sides stretched.
+    const QImage skin = PictureStore::Image(2000).convertToFormat(QImage::Format_RGB32);
+    const QImage bg =
+        form().palette().brush(QPalette::Window).texture().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(bg.size(), QSize(1040, 796));
+    struct Probe {
+        QPoint dst, src;
+    } probes[] = {
+        {{2, 2}, {2, 2}},         {{1037, 3}, {43, 3}}, {{4, 793}, {4, 217}},
+        {{1036, 792}, {42, 216}}, {{3, 400}, {3, 116}}, {{1038, 300}, {44, 116}},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(bg.pixel(p.dst), skin.pixel(p.src)) << p.dst.x() << "," << p.dst.y();
+}
+
+TEST_F(SkinTest, ButtonsGoHoverPressedAndBackToNormal) {
+    mouse(close(), QEvent::MouseButtonPress, Qt::RightButton, {4, 4});
+    EXPECT_EQ(close()->resId(), 2003) << "any button shows the pressed picture";
+    mouse(close(), QEvent::MouseButtonRelease, Qt::RightButton, {4, 4});
+    EXPECT_EQ(close()->resId(), 2002);
+    form().ButtonsNormal = -1;
+    close()->copyPictureFrom(*form().Imgclose[1]);
+
+    move(close(), {5, 5});
+    EXPECT_EQ(close()->resId(), 2002);
+    EXPECT_EQ(form().ButtonsNormal, 0);
+    // Straight onto the other button: it keeps its normal picture until the window was crossed.
+    move(min(), {5, 5});
+    EXPECT_EQ(min()->resId(), 2004);
+    move(&form(), {500, 400});
+    EXPECT_EQ(close()->resId(), 2001);
+    EXPECT_EQ(form().ButtonsNormal, -1);
+    move(min(), {5, 5});
+    EXPECT_EQ(min()->resId(), 2005);
+    move(form().LbMove, {100, 5});
+    EXPECT_EQ(min()->resId(), 2004);
+    mouse(min(), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    EXPECT_EQ(min()->resId(), 2006);
+}
+
+TEST_F(SkinTest, CloseAsksToLeaveAndMinimiseHidesTheTable) {
+    mouse(close(), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    mouse(close(), QEvent::MouseButtonRelease, Qt::LeftButton, {4, 4});
+    EXPECT_TRUE(frmExit::Visible());
+    frmExit::Unload();
+
+    Talk::instance().show();
+    mouse(min(), QEvent::MouseButtonPress, Qt::LeftButton, {4, 4});
+    mouse(min(), QEvent::MouseButtonRelease, Qt::LeftButton, {4, 4});
+    EXPECT_TRUE(form().isMinimized());
+    EXPECT_FALSE(Talk::instance().isVisible());
+    EXPECT_EQ(BossKey, -1);
+}
+
+TEST_F(SkinTest, TheTitleStripDragsTheWindowWithTheLeftButtonOnly) {
+    QWidget* strip = form().LbMove;
+    mouse(strip, QEvent::MouseButtonPress, Qt::RightButton, {100, 5});
+    EXPECT_FALSE(Talk::exists());
+    EXPECT_FALSE(form().DragActive);
+
+    Talk::instance().show();
+    const QPoint start = form().pos();
+    mouse(strip, QEvent::MouseButtonPress, Qt::LeftButton, {100, 5});
+    // The six side windows exist now, all hidden.
+    EXPECT_TRUE(Talk::exists() && huifu::exists() && rule::exists() && VosSet::exists());
+    for (QWidget* w : {static_cast<QWidget*>(&Talk::instance()), static_cast<QWidget*>(&huifu::instance()),
+                       static_cast<QWidget*>(&Score::instance()), static_cast<QWidget*>(&rule::instance()),
+                       static_cast<QWidget*>(&Hero::instance()), static_cast<QWidget*>(&VosSet::instance())})
+        EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_EQ(strip->cursor().shape(), Qt::SizeAllCursor);
+    move(strip, {130, 45}, Qt::LeftButton);
+    EXPECT_EQ(form().pos(), start + QPoint(30, 40));
+    mouse(strip, QEvent::MouseButtonRelease, Qt::LeftButton, {130, 45});
+    move(strip, {140, 5});
+    EXPECT_EQ(form().pos(), start + QPoint(30, 40)) << "no drag without the button";
+    EXPECT_EQ(strip->cursor().shape(), Qt::ArrowCursor);
+}
+
+} // namespace
