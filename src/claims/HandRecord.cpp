@@ -3,6 +3,7 @@
 
 #include "claims/Score.h"
 #include "dispatch/MsgDecode.h"
+#include "link/TextNumber.h"
 #include "link/classIniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResImage.h"
@@ -31,20 +32,6 @@ QString lineKey(int j, int k) {
 }
 QString colourKey(int j) {
     return countKey(j) + QStringLiteral(" ForeColor");
-}
-
-// Leading decimal number of a text (blanks skipped, optional sign and fraction); 0 when there is none.
-double leadingNumber(const QString& s) {
-    int i = 0;
-    while (i < s.size() && s[i] == QLatin1Char(' '))
-        ++i;
-    const int start = i;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) ++i;
-    while (i < s.size() && (s[i].isDigit() || s[i] == QLatin1Char('.')))
-        ++i;
-    bool ok = false;
-    const double v = s.mid(start, i - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
 }
 
 constexpr QChar kEsc = QLatin1Char('\\');
@@ -127,9 +114,9 @@ void LoadScoreRecord(int16_t juNum) {
         const QString pic = ini.GetIniKey(sec, avatarKey(i));
         if (!pic.isEmpty()) {
             // Only an index the sheet can have written picks an avatar.
-            const double p = leadingNumber(pic);
+            const double p = Val(pic);
             if (p >= 0 && p <= 19 && p == std::trunc(p)) {
-                const int id = static_cast<int>(leadingNumber(ResAvatar[static_cast<int>(p)]));
+                const int id = static_cast<int>(Val(ResAvatar[static_cast<int>(p)]));
                 Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), s.Tou[i]);
             }
         }
@@ -144,7 +131,7 @@ void LoadScoreRecord(int16_t juNum) {
         QListWidget* l = s.State[j];
         if (!l) continue;
         // A count no sheet can have is taken as no lines.
-        const double v = leadingNumber(c);
+        const double v = Val(c);
         const int n = v >= 0 && v <= 100000 ? static_cast<int>(v) : 0;
         while (l->count() < n)
             l->addItem(QStringLiteral(" "));
@@ -156,7 +143,7 @@ void LoadScoreRecord(int16_t juNum) {
         }
     }
     for (int j = 0; j < 4; ++j) {
-        const double v = leadingNumber(ini.GetIniKey(sec, colourKey(j)));
+        const double v = Val(ini.GetIniKey(sec, colourKey(j)));
         const double r = std::nearbyint(v);
         SetListForeColor(s.State[j], r >= 0 && r <= 0xFFFFFF ? static_cast<int32_t>(r) : 0);
     }

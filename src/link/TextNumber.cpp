@@ -1,12 +1,15 @@
 #include "link/TextNumber.h"
 
+#include <cmath>
+
 #include <QRegularExpression>
 
 double Val(const QString& s) {
     static const QRegularExpression re(QStringLiteral("^\\s*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
     const QRegularExpressionMatch m = re.match(s);
     if (!m.hasMatch()) return 0;
-    return m.captured(1).toDouble();
+    const double v = m.captured(1).toDouble();
+    return std::isfinite(v) ? v : 0.0;
 }
 
 std::optional<double> TextToNumber(const QString& s) {

@@ -3,6 +3,7 @@
 #include "claims/OperateSettle.h"
 #include "controls/APNG.h"
 #include "link/MainForm.h"
+#include "link/TextNumber.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
 #include "rewards/Mod_prize_chip.h"
@@ -42,20 +43,6 @@ int scaled(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
-// Decimal number at the start of a text (blanks skipped, optional sign and fraction), 0 when none.
-double leadingValue(const QString& s) {
-    int i = 0;
-    while (i < s.size() && s[i] == QLatin1Char(' '))
-        ++i;
-    const int start = i;
-    if (i < s.size() && (s[i] == QLatin1Char('-') || s[i] == QLatin1Char('+'))) ++i;
-    while (i < s.size() && (s[i].isDigit() || s[i] == QLatin1Char('.')))
-        ++i;
-    bool ok = false;
-    const double v = s.mid(start, i - start).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 // Rounded half to even; empty when it does not fit [lo, hi].
 std::optional<int64_t> fit(double v, int64_t lo, int64_t hi) {
     const double r = std::nearbyint(v);
@@ -64,7 +51,7 @@ std::optional<int64_t> fit(double v, int64_t lo, int64_t hi) {
 }
 
 std::optional<int64_t> leading(const QString& s, int64_t lo, int64_t hi) {
-    return fit(leadingValue(s), lo, hi);
+    return fit(Val(s), lo, hi);
 }
 
 // The whole text must be a number.

@@ -1,5 +1,5 @@
 // The client in robot mode against the practice server: whole hands on loopback, offscreen.
-// Runs when TESMOR_E2E=1 (it needs a client that plays whole hands); otherwise it is skipped.
+// TESMOR_E2E=0 skips it (it takes about two and a half minutes).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -8,8 +8,7 @@
 #include <gtest/gtest.h>
 
 TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
-    if (qEnvironmentVariable("TESMOR_E2E") != QLatin1String("1"))
-        GTEST_SKIP() << "set TESMOR_E2E=1 to play the client against the practice server";
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
     const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
     ASSERT_FALSE(bin.isEmpty());
     const QString server = QDir(bin).filePath(QStringLiteral("tesmor-practice"));
@@ -17,12 +16,15 @@ TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
     ASSERT_TRUE(QFile::exists(server));
     ASSERT_TRUE(QFile::exists(client));
 
-    QTemporaryDir links;
-    ASSERT_TRUE(links.isValid());
+    // The client's own folder (settings, records, its single-instance lock) and the window-link sockets
+    // are private to this run, so other tests that start a client do not meet this one.
+    QTemporaryDir links, home;
+    ASSERT_TRUE(links.isValid() && home.isValid());
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
+    env.insert(QStringLiteral("TESMOR_HOME"), home.path());
     p.setProcessEnvironment(env);
     p.start(server, {QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("7"),
                      QStringLiteral("--hands"), QStringLiteral("3"), QStringLiteral("--time-scale"),

@@ -1,6 +1,5 @@
 // The hall stand-in on the window link: found by its caption, answers restore and minimise, hears the
 // client's reports.
-#ifdef TESMOR_PRACTICE_HALL
 #include "Hall.h"
 #include "platform/WindowLink.h"
 
@@ -33,4 +32,3 @@ TEST(Hall, OwnsTheCaptionAndAnswersTheClient) {
     EXPECT_FALSE(WindowLink::Find(caption)) << "the caption is free again once the hall is gone";
     qunsetenv("TESMOR_LINK_DIR");
 }
-#endif

@@ -1,8 +1,11 @@
 // The practice server on loopback: the hall's command line, the login check, one client per table.
 #include "Server.h"
 
+#include "platform/WindowLink.h"
+
 #include <QEventLoop>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -153,4 +156,25 @@ TEST(Server, TheLeaveFrameEndsThePractice) {
     ASSERT_TRUE(WaitFor([&] { return code >= 0; }));
     EXPECT_EQ(code, 0);
     EXPECT_EQ(server.faults().dropped, 0);
+}
+
+TEST(Server, OwnsTheHallCaptionWhileServing) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("TESMOR_LINK_DIR", dir.path().toLocal8Bit());
+    PracticeServer::Options o = ServeOnly("right");
+    o.hallTitle = QString::fromUtf8("Tesmor练习大厅");
+    {
+        PracticeServer server(o);
+        ASSERT_TRUE(server.Start(nullptr));
+        EXPECT_TRUE(WindowLink::Find(o.hallTitle));
+        EXPECT_EQ(server.ClientCommandLine().section(QLatin1Char('$'), 11, 11), o.hallTitle);
+        // A second server cannot stand in for the same hall.
+        PracticeServer other(o);
+        QString error;
+        EXPECT_FALSE(other.Start(&error));
+        EXPECT_TRUE(error.contains(o.hallTitle));
+    }
+    EXPECT_FALSE(WindowLink::Find(o.hallTitle));
+    qunsetenv("TESMOR_LINK_DIR");
 }

@@ -100,7 +100,6 @@ bool PracticeServer::Start(QString* error) {
             .arg(port())
             .arg(opt_.table.seed)
             .arg(opt_.table.clientSeat));
-#ifdef TESMOR_PRACTICE_HALL
     if (!opt_.hallTitle.isEmpty()) {
         // The hall's window must exist before the client looks for it.
         hall_ = std::make_unique<HallStandIn>(opt_.hallTitle);
@@ -109,7 +108,6 @@ bool PracticeServer::Start(QString* error) {
             return false;
         }
     }
-#endif
     if (opt_.startClient) {
         process_.start(opt_.clientPath, {ClientCommandLine()});
         if (!process_.waitForStarted(10000)) {

@@ -1,10 +1,8 @@
 #pragma once
 // The practice server: one table on 127.0.0.1, the login check, and the client process it starts with
 // the hall's command line.
-#include "Table.h"
-#ifdef TESMOR_PRACTICE_HALL
 #include "Hall.h"
-#endif
+#include "Table.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -69,9 +67,7 @@ class PracticeServer : public QObject {
     QTimer tick_;
     QElapsedTimer clock_;
     Faults faults_;
-#ifdef TESMOR_PRACTICE_HALL
     std::unique_ptr<HallStandIn> hall_;
-#endif
     bool seated_ = false;
     bool finishing_ = false;
 };

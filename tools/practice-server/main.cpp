@@ -108,12 +108,10 @@ int main(int argc, char** argv) {
     if (!o.startClient && o.ticket.isEmpty())
         return Fail(QStringLiteral("--no-client needs --ticket, the ticket the client will log in with"));
     o.windowCaption = QString::fromUtf8("Tesmor麻将练习");
-#ifdef TESMOR_PRACTICE_HALL
     // In robot mode the client keeps the hall caption of its command line; otherwise it looks for the
     // hall under its usual caption.
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
     if (p.isSet(hall)) o.hallTitle = p.value(hall);
-#endif
 
     PracticeServer server(o);
     QString error;

@@ -63,6 +63,12 @@ void InputControls::ConnectTableInput() {
     for (int i = 0; i <= 4; ++i)
         if (f.Gang.Has(i) && FirstTime(f.Gang[i]))
             OnClick(f.Gang[i], [i] { MainForm::instance().Gang_Click(static_cast<int16_t>(i)); });
+    for (int i = 0; i <= 8; ++i)
+        if (f.AnNiu.Has(i) && FirstTime(f.AnNiu[i]))
+            OnClick(f.AnNiu[i], [i] {
+                int16_t index = static_cast<int16_t>(i);
+                MainForm::instance().AnNiu_Click(index);
+            });
     for (int i = 0; i <= 1; ++i) {
         if (!f.imgKoupai.Has(i) || !FirstTime(f.imgKoupai[i])) continue;
         ResImage* c = f.imgKoupai[i];

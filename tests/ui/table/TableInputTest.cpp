@@ -1,6 +1,8 @@
 // The local player's mouse on the table: hover, discard, right-click pass, claim, choice and koupai buttons,
 // and the answer given when the countdown runs out.
 #include "ai/AI.h"
+#include "claims/Score.h"
+#include "link/frmExit.h"
 #include "ui/table/InputFixture.h"
 
 #include <QLabel>
@@ -324,3 +326,21 @@ TEST_F(TableInput, TheTimeOutSendsNothingForAWatchedPlayer) {
 }
 
 } // namespace
+
+TEST_F(TableInput, ToolbarClicksReachTheirActions) {
+    MainForm& f = F();
+    f.ConnectTableInput();
+    f.AnNiu[6]->setEnabled(true);
+    f.AnNiu[6]->show();
+    Click(f.AnNiu[6]);
+    EXPECT_TRUE(Hero::instance().isVisible());
+    Click(f.AnNiu[6]);
+    EXPECT_FALSE(Hero::instance().isVisible());
+    f.AnNiu[8]->setEnabled(true);
+    f.AnNiu[8]->show();
+    Click(f.AnNiu[8], Qt::RightButton);
+    EXPECT_FALSE(frmExit::Visible());
+    Click(f.AnNiu[8]);
+    EXPECT_TRUE(frmExit::Visible());
+    frmExit::Unload();
+}
