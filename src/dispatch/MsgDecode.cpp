@@ -9,6 +9,7 @@
 #include "dispatch/Departures.h"
 #include "dispatch/FrameReader.h"
 #include "dispatch/HandEnd.h"
+#include "dispatch/KouPaiArms.h"
 #include "dispatch/Snapshot.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
@@ -166,7 +167,7 @@ void OnFaPai(MsgHead& info) {
 
 // Command 5, draw. Reads: byte 6 seat bit; bytes 9..15 (Value 0..3), the drawn tile among them.
 void OnMoPai(MsgHead& info) {
-    KouOffered = 0;
+    KouOfferLapsed();
     HandEndOn = false;
     HidePrompt();
     isMyClickMJ = 0;
@@ -755,8 +756,6 @@ void OnPropScore(MsgHead&) {
 }
 
 // Arms that the other table commands reach; their handling lives with the koupai, seat and hand-end code.
-void OnKouPai(MsgHead&) {}
-void OnKouShow(MsgHead&) {}
 void OnContinue(MsgHead& info) {
     Cmd_Continue(info);
 }

@@ -147,6 +147,7 @@ void InputControls::Pic2_MouseUp(int Button, int Shift, float X, float Y) {
 void InputControls::imgKoupai_Click(int16_t Index) {
     MainForm& f = MainForm::instance();
     if (!LoggedIn || WatchMode) return;
+    if (!KouOffered) return; // the offer lapsed: a late click answers nothing
     auto hideBoth = [&f] {
         for (int i = 0; i <= 1; ++i)
             if (f.imgKoupai.Has(i)) f.imgKoupai[i]->hide();
