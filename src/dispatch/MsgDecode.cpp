@@ -5,9 +5,12 @@
 #include "chat/ChatState.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
+#include "dispatch/Arrival.h"
+#include "dispatch/Departures.h"
 #include "dispatch/FrameReader.h"
 #include "dispatch/HandEnd.h"
 #include "dispatch/KouPaiArms.h"
+#include "dispatch/Snapshot.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -756,15 +759,24 @@ void OnPropScore(MsgHead&) {
 void OnContinue(MsgHead& info) {
     Cmd_Continue(info);
 }
-void OnUserInfo(MsgHead&) {}
-void OnLeave(MsgHead&) {}
+// Command 20, a player's details: see Arrival::UserInfo for the bytes read.
+void OnUserInfo(MsgHead& info) {
+    Arrival::UserInfo(info);
+}
+// Command 21, a player left: see Departures::Leave for the bytes read.
+void OnLeave(MsgHead& info) {
+    Departures::Leave(info);
+}
 void OnKickOut(MsgHead& info) {
     Cmd_Kickout(info);
 }
 void OnReady(MsgHead& info) {
     Cmd_Ready(info);
 }
-void OnDealWall(MsgHead&) {}
+// Command 40, one seat of a hand under way: see Snapshot::DealWall for the bytes read.
+void OnDealWall(MsgHead& info) {
+    Snapshot::DealWall(info);
+}
 
 void Dispatch(MsgHead& info) {
     switch (info.cmd) {
@@ -904,5 +916,7 @@ void ResetDispatchState() {
     DealerDice[0] = DealerDice[1] = 0;
     ResultText.clear();
     g_deferred.clear();
+    Arrival::Reset();
+    Snapshot::Reset();
     EchoToken[0] = EchoToken[1] = 0;
 }

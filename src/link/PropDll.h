@@ -31,4 +31,15 @@ class PropDll {
     }
     // End-of-hand hook.
     virtual void InitShowEnd() {}
+    // Registers the player of a seat; false when the plug-in refuses him.
+    virtual bool SetUserinfo(const QString& username, const QString& name, int seatBit, int16_t seat,
+                             bool member, uint8_t sex, const QString& rank, const QString& face) {
+        (void)username, (void)name, (void)seatBit, (void)seat, (void)member, (void)sex, (void)rank,
+            (void)face;
+        return true;
+    }
+    // Whether the plug-in shows a seat (what 2).
+    virtual void rec_state(int what, bool on, int16_t seat) { (void)what, (void)on, (void)seat; }
+    // Initialise again from a file of the program folder.
+    virtual void Ainit(const QString& file) { (void)file; }
 };

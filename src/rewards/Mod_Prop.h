@@ -25,6 +25,8 @@ extern QStringList PropScoreLines;
 extern QStringList PropPrizeText;
 
 namespace Mod_Prop {
+// Creates and initialises the plug-in; afterwards Prop_GameDllState is 1 or 2, or -1 when that failed.
+bool InitGameDll();
 void Prop_Exit(int16_t flag);
 void Prop_SysMsg(const QString& text);
 void Prop_ShowTip(const QString& text, const std::vector<int32_t>& rect, const std::vector<int32_t>& fmt);

@@ -1,0 +1,194 @@
+// The table snapshot of a hand under way, checked against the same hand laid out from its start.
+#include "SeatsFixture.h"
+
+#include <QRect>
+
+namespace {
+
+struct Shown_ {
+    QRect rect;
+    int id;
+    bool visible;
+    bool operator==(const Shown_& o) const { return rect == o.rect && id == o.id && visible == o.visible; }
+};
+
+// What a player sees of the concealed tiles of each seat.
+std::vector<std::vector<Shown_>> Hands() {
+    std::vector<std::vector<Shown_>> out(4);
+    for (int s = 0; s < 4; ++s)
+        for (int k = custom[s].First; k < custom[s].First + custom[s].sum; ++k) {
+            const int img = custom[s].mj[k].img;
+            if (img < 0 || img > 135) {
+                out[s].push_back({QRect(), -1, false});
+                continue;
+            }
+            ResImage* im = MainForm::instance().MJ_Image[img];
+            out[s].push_back({im->geometry(), im->resId(), !im->isHidden()});
+        }
+    return out;
+}
+
+// Twelve tiles per seat, three rounds of four.
+int16_t TileOf(int seat, int i) {
+    static const int16_t kinds[12] = {0x21, 0x22, 0x23, 0x41, 0x45, 0x49, 0x81, 0x83, 0x11, 0x12, 0x16, 0x17};
+    return kinds[(i + 3 * seat) % 12];
+}
+
+Frame SnapshotFrame(int bit, int seat, int head, int tail, int discards = 0) {
+    FrameBuild b(40, bit, {0, head, 0, tail});
+    b.op(discards);
+    for (int i = 0; i < 12; ++i)
+        b.at(16 + 2 * i, {0x10, TileOf(seat, i)});
+    return b.f;
+}
+
+} // namespace
+
+class SnapshotTest : public SeatsTest {
+  protected:
+    void SetUp() override {
+        SeatsTest::SetUp();
+        WatchMode = -1;
+        for (int k = 0; k < 4; ++k)
+            custom[k].seat = static_cast<uint8_t>(1 << ((4 - k) % 4)); // 1, 8, 4, 2
+    }
+    void StartHand() {
+        Feed(FrameBuild(4, 1, {3, 4, 0, 0}));
+        Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
+    }
+};
+
+TEST_F(SnapshotTest, SnapshotLaysTheHandsAsPlayingTheHandFromItsStart) {
+    StartHand();
+    const int head = WallHead;
+    for (int round = 0; round < 3; ++round)
+        for (int k = 0; k < 4; ++k) {
+            const int s = k;
+            Feed(FrameBuild(1, custom[s].seat,
+                            {TileOf(s, 4 * round), TileOf(s, 4 * round + 1), TileOf(s, 4 * round + 2),
+                             TileOf(s, 4 * round + 3)}));
+        }
+    const auto played = Hands();
+    const int playedHead = WallHead;
+    ASSERT_EQ(playedHead, (head + 48) % 136);
+
+    StartHand();
+    for (int s = 0; s < 4; ++s) {
+        Feed(SnapshotFrame(custom[s].seat, s, 48, 0));
+        if (s < 3) {
+            EXPECT_EQ(WatchDealt, 0);
+        }
+    }
+    EXPECT_EQ(Hands(), played);
+    for (int s = 0; s < 4; ++s)
+        EXPECT_EQ(custom[s].sum, 12);
+    EXPECT_EQ(WallHead, playedHead);
+    EXPECT_EQ(WatchDealt, -1);
+    EXPECT_EQ(SnapshotNum, 0);
+    // The indicator lies face up on the tail, the wild tile's large face is shown.
+    EXPECT_EQ(WatchDiscard, (head + 48) % 136);
+    EXPECT_TRUE(Shown(F().QV_Image));
+    EXPECT_EQ(ResIdOf(F().QV_Image), TilePicIds[static_cast<size_t>(TilePicIndex(4, 0x29))].toInt());
+    // Standard tile sizes are back.
+    EXPECT_EQ(mjWidth[0], 36);
+    EXPECT_EQ(mjHeight[1], 35);
+}
+
+TEST_F(SnapshotTest, EverySnapshotCountsItsWallImagesFromTheHeadAnew) {
+    StartHand();
+    for (int s = 0; s < 4; ++s)
+        Feed(SnapshotFrame(custom[s].seat, s, 48, 0));
+    StartHand();
+    const int head = WallHead;
+    Feed(SnapshotFrame(custom[0].seat, 0, 48, 0));
+    EXPECT_EQ(custom[0].mj[custom[0].First].img, head);
+}
+
+TEST_F(SnapshotTest, StacksMeldsAndKongsOfExposedTiles) {
+    StartHand(); // wild tile 0x29
+    const int head = WallHead;
+    FrameBuild b(40, custom[1].seat, {0, 30, 0, 0});
+    // red dragons and wild tiles to their stacks, a kong of 0x21, one more tile
+    const int pairs[][2] = {{0x20, 0x15}, {0x20, 0x21}, {0x20, 0x29}, {0x20, 0x21},
+                            {0x20, 0x21}, {0x20, 0x21}, {0x20, 0x15}, {0x20, 0x43}};
+    for (int i = 0; i < 8; ++i)
+        b.at(16 + 2 * i, {pairs[i][0], pairs[i][1]});
+    Feed(b);
+    const SeatRec& r = custom[1];
+    EXPECT_EQ(r.dealCount1, 2);
+    EXPECT_EQ(r.dealCount2, 1);
+    EXPECT_EQ(DealImg[1][0], head);
+    EXPECT_EQ(DealImg[1][4], head + 1);
+    EXPECT_EQ(ResIdOf(F().MJ_Image[head]), TilePicIds[40].toInt());
+    // Sorted: 0x43 then four 0x21 (suits in table order: the higher suit nibble first).
+    EXPECT_EQ(r.First, 4 + 5);
+    EXPECT_EQ(r.meldTop, 4 + 4); // the kong's fourth tile takes no slot of its own
+    EXPECT_EQ(r.mj[4].value, 0x43);
+    EXPECT_EQ(r.mj[5].state, 3);
+    EXPECT_EQ(r.mj[6].state, 3);
+    EXPECT_EQ(r.mj[7].state, 3);
+    // The fourth 0x21 sits 17 above the image two wall positions back.
+    const int fourth = (head + 3 + 4) % 136;
+    const ResImage* mid = F().MJ_Image[(fourth + 134) % 136];
+    EXPECT_EQ(F().MJ_Image[fourth]->y(), mid->y() - 17);
+    EXPECT_EQ(F().MJ_Image[fourth]->x(), mid->x());
+    EXPECT_EQ(mjWidth[1], 45); // no concealed tiles: the exposed size set stays
+}
+
+TEST_F(SnapshotTest, EntriesBeyondTheLimitsAreLeftOutAndTheRestShown) {
+    StartHand();
+    FrameBuild b(40, custom[2].seat, {0, 30, 0, 0});
+    int i = 0;
+    for (int n = 0; n < 6; ++n, ++i)
+        b.at(16 + 2 * i, {0x20, 0x15}); // six red dragons: a stack holds four
+    b.at(16 + 2 * i++, {0x10, 0x2A});   // no tile number 10
+    b.at(16 + 2 * i++, {0x10, 0x20});   // nor 0
+    b.at(16 + 2 * i++, {0x30, 0x22});   // no kind
+    for (; i < 24; ++i)
+        b.at(16 + 2 * i, {0x10, 0x81}); // 15 concealed tiles: 14 fit
+    Feed(b);
+    const SeatRec& r = custom[2];
+    EXPECT_EQ(r.dealCount1, 4);
+    EXPECT_EQ(r.sum, 14);
+    for (int k = r.First; k < r.First + r.sum; ++k)
+        EXPECT_EQ(r.mj[k].value, 0x81);
+    // Slot 20 is the last: a seat whose slots are full takes no more.
+    StartHand();
+    custom[3].First = 15;
+    FrameBuild c(40, custom[3].seat, {0, 30, 0, 0});
+    for (int k = 0; k < 10; ++k)
+        c.at(16 + 2 * k, {0x10, 0x11});
+    Feed(c);
+    EXPECT_EQ(custom[3].sum, 6);
+    // Only a single seat bit is a seat.
+    const int before = SnapshotNum;
+    Feed(FrameBuild(40, 3, {0, 30, 0, 0}));
+    EXPECT_EQ(SnapshotNum, before);
+}
+
+TEST_F(SnapshotTest, CompletionMovesTheTailByItsParityAndLaysTheDiscards) {
+    const struct {
+        int tail;
+        int move;
+        bool after; // the image after the tail is shown (else the one before is hidden)
+    } cases[] = {{3, 4, true}, {4, 1, false}, {0, -3, false}, {136 + 2, 135, true}};
+    for (const auto& c : cases) {
+        StartHand();
+        const int tail0 = WallTail;
+        for (int s = 0; s < 4; ++s)
+            Feed(SnapshotFrame(custom[s].seat, s, 60, s == 2 ? c.tail : 200, s == 1 ? 2 : 0));
+        const int tail = ((tail0 + c.move) % 136 + 136) % 136;
+        EXPECT_EQ(WallTail, tail) << c.tail;
+        if (c.after) {
+            EXPECT_TRUE(Shown(F().MJ_Image[(tail + 1) % 136])) << c.tail;
+        } else {
+            EXPECT_FALSE(Shown(F().MJ_Image[(tail + 135) % 136])) << c.tail;
+        }
+    }
+    // Seat 1's two discards lie face down in its row with the images after the indicator.
+    const int head = (WallHead + 136 - 60) % 136;
+    const int first = (head + 48 + 1) % 136;
+    EXPECT_EQ(ResIdOf(F().MJ_Image[first]), TilePicIds[44].toInt());
+    EXPECT_TRUE(Shown(F().MJ_Image[first]));
+    EXPECT_EQ(lastOutImg, (first + 1) % 136);
+}
