@@ -44,14 +44,15 @@ class KouPaiArms : public DispatchTest {
     }
     Winsock& sock() { return F().Winsock1; }
     std::unique_ptr<FakeHall> hall;
-    // Ticks for ms of fake time; the koupai answers the socket sent meanwhile.
+    // Ticks for ms of fake time; the koupai answers (and any ready, which the shared countdown must not
+    // send) the socket sent meanwhile.
     std::vector<Frame> run(int ms) {
         std::vector<Frame> out;
         for (int t = 0; t < ms; t += 50) {
             F().TimerBong_Timer();
             Clock::Advance(50);
             for (const Frame& f : FB::Split(sock().TakeFakeSent()))
-                if (f[3] == 8) out.push_back(f);
+                if (f[3] == 8 || f[3] == 16) out.push_back(f);
         }
         return out;
     }
