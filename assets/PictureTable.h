@@ -12,7 +12,7 @@ namespace Pictures {
 
 enum class Format { Gif, Png, Jpeg };
 
-struct Spec {
+struct Entry {
     int id;
     int w;
     int h;
@@ -44,8 +44,8 @@ inline std::string TileWhat(int index) {
     return s + suits[suit] + " " + std::to_string(number);
 }
 
-inline std::vector<Spec> Table() {
-    std::vector<Spec> t;
+inline std::vector<Entry> Table() {
+    std::vector<Entry> t;
     auto add = [&](int id, int w, int h, const std::string& what, int frames = 1, Format f = Format::Gif) {
         t.push_back({id, w, h, frames, f, what});
     };

@@ -20,15 +20,15 @@ QString U(const char* s) {
     return QString::fromUtf8(s);
 }
 
-QImage Canvas(const Pictures::Spec& s, QColor fill = Qt::transparent) {
+QImage Canvas(const Pictures::Entry& s, QColor fill = Qt::transparent) {
     return Paint::NewImage(s.w, s.h, fill);
 }
 
-QRectF Full(const Pictures::Spec& s) {
+QRectF Full(const Pictures::Entry& s) {
     return QRectF(0, 0, s.w, s.h);
 }
 
-QImage ButtonPic(const Pictures::Spec& s, QColor base, const QString& caption, int style,
+QImage ButtonPic(const Pictures::Entry& s, QColor base, const QString& caption, int style,
                  QColor text = Qt::white, double radius = -1) {
     QImage img = Canvas(s);
     QPainter p;
@@ -40,7 +40,7 @@ QImage ButtonPic(const Pictures::Spec& s, QColor base, const QString& caption, i
 
 // ---- toolbar, dialogs, claim buttons ----
 
-QImage Toolbar(const Pictures::Spec& s) {
+QImage Toolbar(const Pictures::Entry& s) {
     static const char* bar[9] = {"聊天", "开始", "继续", "设置", "隐藏", "战绩", "历史", "规则", "退出"};
     int idx, hover;
     if (s.id <= 102) {
@@ -56,7 +56,7 @@ QImage Toolbar(const Pictures::Spec& s) {
     return ButtonPic(s, kToolbar, U(bar[idx]), hover, QColor(0xff, 0xe9, 0xa8));
 }
 
-QImage Claim(const Pictures::Spec& s) {
+QImage Claim(const Pictures::Entry& s) {
     static const char* cap[5] = {"吃", "碰", "杠", "胡", "过"};
     static const QColor col[5] = {QColor(0x1f, 0x9a, 0x3c), QColor(0x1c, 0x62, 0xc4),
                                   QColor(0x7d, 0x3a, 0xb8), QColor(0xd4, 0x22, 0x1c),
@@ -84,7 +84,7 @@ QImage Claim(const Pictures::Spec& s) {
     return img;
 }
 
-QImage Dialog(const Pictures::Spec& s) {
+QImage Dialog(const Pictures::Entry& s) {
     switch (s.id) {
     case 130:
     case 131:
@@ -103,7 +103,7 @@ QImage Dialog(const Pictures::Spec& s) {
     }
 }
 
-QImage Koupai(const Pictures::Spec& s) {
+QImage Koupai(const Pictures::Entry& s) {
     const bool accept = s.id <= 122;
     const int hover = accept ? s.id - 121 : s.id - 138;
     return ButtonPic(s, accept ? QColor(0xd0, 0x5a, 0x10) : QColor(0x4a, 0x6a, 0x8a),
@@ -112,7 +112,7 @@ QImage Koupai(const Pictures::Spec& s) {
 
 // ---- compass ----
 
-QImage Compass(const Pictures::Spec& s) {
+QImage Compass(const Pictures::Entry& s) {
     // seat index i: the local wind at the bottom; seat (i - 1) on the left, (i - 2) at the top, (i + 1) right
     static const char* wind[4] = {"北", "西", "南", "东"};
     const int i = s.id - 126;
@@ -202,7 +202,7 @@ void Die(QPainter& p, const QRectF& r, int face, double angle, double squash = 1
     p.restore();
 }
 
-QList<QImage> Dice(const Pictures::Spec& s) {
+QList<QImage> Dice(const Pictures::Entry& s) {
     QList<QImage> frames;
     if (s.id <= 166 || (s.id >= 600 && s.id <= 605)) {
         const int face = s.id <= 166 ? s.id - 160 : s.id - 599;
@@ -236,7 +236,7 @@ QList<QImage> Dice(const Pictures::Spec& s) {
 
 // ---- bubbles ----
 
-QImage BubblePic(const Pictures::Spec& s, int dir, const QString& text, QColor textColor) {
+QImage BubblePic(const Pictures::Entry& s, int dir, const QString& text, QColor textColor) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -248,7 +248,7 @@ QImage BubblePic(const Pictures::Spec& s, int dir, const QString& text, QColor t
     return img;
 }
 
-QImage ClaimBubble(const Pictures::Spec& s) {
+QImage ClaimBubble(const Pictures::Entry& s) {
     static const char* cap[4] = {"吃", "碰", "杠", "胡"};
     static const QColor col[4] = {QColor(0x1f, 0x8a, 0x3c), QColor(0x1c, 0x52, 0xb4),
                                   QColor(0x7d, 0x2a, 0xb0), QColor(0xd4, 0x12, 0x1c)};
@@ -266,7 +266,7 @@ QImage ClaimBubble(const Pictures::Spec& s) {
 
 // ---- avatars ----
 
-QImage Avatar(const Pictures::Spec& s) {
+QImage Avatar(const Pictures::Entry& s) {
     const bool female = s.id >= 401;
     const int n = female ? s.id - 401 : s.id - 191;
     static const QColor bg[10] = {QColor(0x7f, 0xb8, 0xe8), QColor(0xf0, 0xc0, 0x70),
@@ -397,7 +397,7 @@ void Crown(QPainter& p, const QRectF& r, QColor col) {
     p.drawPolygon(c);
 }
 
-QImage VipBadge(const Pictures::Spec& s) {
+QImage VipBadge(const Pictures::Entry& s) {
     const int level = std::clamp((s.id - 897) / 4, 1, 6);
     const int phase = (s.id - 896) % 4;
     QImage img = Canvas(s);
@@ -429,7 +429,7 @@ QImage VipBadge(const Pictures::Spec& s) {
     return img;
 }
 
-QImage VipWindow(const Pictures::Spec& s) {
+QImage VipWindow(const Pictures::Entry& s) {
     const int level = s.id - 420;
     QImage img = Canvas(s);
     QPainter p;
@@ -449,7 +449,7 @@ QImage VipWindow(const Pictures::Spec& s) {
 
 // ---- emoticons ----
 
-QImage Emoticon(const Pictures::Spec& s, int f) {
+QImage Emoticon(const Pictures::Entry& s, int f) {
     const int n = s.id - 667; // 1 to 18
     const double t = f / double(s.frames);
     const double wave = std::sin(t * 2 * M_PI);
@@ -705,7 +705,7 @@ QImage Emoticon(const Pictures::Spec& s, int f) {
 
 // ---- goods, exchange entries, small icons ----
 
-QImage GoodsIcon(const Pictures::Spec& s, int n) {
+QImage GoodsIcon(const Pictures::Entry& s, int n) {
     static const QColor col[21] = {
         QColor(0xe0, 0xb0, 0x20), QColor(0xe0, 0xb0, 0x20), QColor(0xb0, 0xb8, 0xc8),
         QColor(0xd0, 0x40, 0x30), QColor(0xd0, 0x40, 0x80), QColor(0x40, 0x90, 0xd0),
@@ -739,7 +739,7 @@ QImage GoodsIcon(const Pictures::Spec& s, int n) {
     return img;
 }
 
-QImage ExchangeEntry(const Pictures::Spec& s, int e) {
+QImage ExchangeEntry(const Pictures::Entry& s, int e) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -767,7 +767,7 @@ QImage ExchangeEntry(const Pictures::Spec& s, int e) {
     return img;
 }
 
-QImage SmallIcon(const Pictures::Spec& s, const QString& kind, bool hover) {
+QImage SmallIcon(const Pictures::Entry& s, const QString& kind, bool hover) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -805,7 +805,7 @@ QImage SmallIcon(const Pictures::Spec& s, const QString& kind, bool hover) {
     return img;
 }
 
-QImage Stamp(const Pictures::Spec& s, const QString& text, QColor col) {
+QImage Stamp(const Pictures::Entry& s, const QString& text, QColor col) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -822,7 +822,7 @@ QImage Stamp(const Pictures::Spec& s, const QString& text, QColor col) {
     return img;
 }
 
-QImage CloseCross(const Pictures::Spec& s, bool lit) {
+QImage CloseCross(const Pictures::Entry& s, bool lit) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -841,7 +841,7 @@ QImage CloseCross(const Pictures::Spec& s, bool lit) {
     return img;
 }
 
-QImage ArrowButton(const Pictures::Spec& s, int dir, int style, const QString& caption = QString()) {
+QImage ArrowButton(const Pictures::Entry& s, int dir, int style, const QString& caption = QString()) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -872,7 +872,7 @@ QImage DigitFrame(int w, int h, int d, QColor c) {
     return img;
 }
 
-QImage Sheet(const Pictures::Spec& s) {
+QImage Sheet(const Pictures::Entry& s) {
     QImage sheet = Canvas(s);
     QPainter p(&sheet);
     switch (s.id) {
@@ -955,7 +955,7 @@ QImage Sheet(const Pictures::Spec& s) {
 
 // ---- window design pictures ----
 
-QImage SkinBitmap(const Pictures::Spec& s) {
+QImage SkinBitmap(const Pictures::Entry& s) {
     // 46 x 220: left border 0-8, stretchable middle 8-16, right border 38-46; title 0-20, sides 20-212,
     // bottom 212-220
     QImage img = Canvas(s, QColor(0x5a, 0x2c, 0x10));
@@ -977,7 +977,7 @@ QImage SkinBitmap(const Pictures::Spec& s) {
     return img;
 }
 
-QImage SkinButton(const Pictures::Spec& s, bool close, int state) {
+QImage SkinButton(const Pictures::Entry& s, bool close, int state) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -994,7 +994,7 @@ QImage SkinButton(const Pictures::Spec& s, bool close, int state) {
     return img;
 }
 
-QImage TableBackground(const Pictures::Spec& s) {
+QImage TableBackground(const Pictures::Entry& s) {
     QImage img = Canvas(s, QColor(0x1e, 0x5c, 0x3a));
     QPainter p;
     Paint::Begin(p, img);
@@ -1016,7 +1016,7 @@ QImage TableBackground(const Pictures::Spec& s) {
     return img;
 }
 
-QImage Design(const Pictures::Spec& s) {
+QImage Design(const Pictures::Entry& s) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -1261,7 +1261,7 @@ QImage Design(const Pictures::Spec& s) {
     return img;
 }
 
-QImage Numbered(const Pictures::Spec& s) {
+QImage Numbered(const Pictures::Entry& s) {
     switch (s.id) {
     case 158: {
         QImage img = Canvas(s);
@@ -1451,7 +1451,7 @@ QImage Numbered(const Pictures::Spec& s) {
     return QImage();
 }
 
-QImage VideoBackground(const Pictures::Spec& s) {
+QImage VideoBackground(const Pictures::Entry& s) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -1471,7 +1471,7 @@ QImage VideoBackground(const Pictures::Spec& s) {
 }
 
 // Two arrows chasing each other round a circle, turned a little further in every frame.
-QImage SeatChange(const Pictures::Spec& s, int f) {
+QImage SeatChange(const Pictures::Entry& s, int f) {
     QImage img = Canvas(s);
     QPainter p;
     Paint::Begin(p, img);
@@ -1504,12 +1504,12 @@ QImage SeatChange(const Pictures::Spec& s, int f) {
 
 } // namespace
 
-int FrameDelayCs(const Pictures::Spec& spec) {
-    if (spec.id >= 668 && spec.id <= 685) return 12;
+int FrameDelayCs(const Pictures::Entry& pic) {
+    if (pic.id >= 668 && pic.id <= 685) return 12;
     return 8;
 }
 
-QList<QImage> DrawPicture(const Pictures::Spec& s) {
+QList<QImage> DrawPicture(const Pictures::Entry& s) {
     const int id = s.id;
     if (id >= 201 && id <= 380) return {DrawTile(id - 201)};
     if ((id >= 101 && id <= 120) || (id >= 381 && id <= 398)) return {Toolbar(s)};

@@ -17,12 +17,12 @@
 
 namespace {
 
-QByteArray Encode(const Pictures::Spec& spec, const QList<QImage>& frames) {
-    if (spec.format == Pictures::Format::Gif) return EncodeGif(frames, FrameDelayCs(spec));
+QByteArray Encode(const Pictures::Entry& pic, const QList<QImage>& frames) {
+    if (pic.format == Pictures::Format::Gif) return EncodeGif(frames, FrameDelayCs(pic));
     QByteArray bytes;
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
-    if (spec.format == Pictures::Format::Png) {
+    if (pic.format == Pictures::Format::Png) {
         frames[0].save(&buf, "PNG");
     } else {
         QImage flat(frames[0].size(), QImage::Format_RGB32);
@@ -44,14 +44,14 @@ QString PagePath(const QString& path, int page) {
 
 // Contact sheets: page 1 shows the 180 tiles, a row per view, at their size and twice that; the next pages
 // show every other picture in id order (small ones doubled, big ones shrunk), each labelled with its id.
-void WritePreview(const QString& path, const std::vector<Pictures::Spec>& table,
+void WritePreview(const QString& path, const std::vector<Pictures::Entry>& table,
                   const std::vector<QImage>& firstFrames) {
     const QColor felt(0x2b, 0x5d, 0x3f);
     QFont f(Paint::FontFamily());
     f.setPixelSize(10);
     auto tileImage = [&](int index) -> const QImage& {
         const auto it = std::find_if(table.begin(), table.end(),
-                                     [&](const Pictures::Spec& s) { return s.id == 201 + index; });
+                                     [&](const Pictures::Entry& s) { return s.id == 201 + index; });
         return firstFrames[size_t(it - table.begin())];
     };
     {
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
         std::printf("| id | size | frames | format | picture |\n|---|---|---|---|---|\n");
         auto sorted = Pictures::Table();
         std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
-        for (const Pictures::Spec& s : sorted)
+        for (const Pictures::Entry& s : sorted)
             std::printf("| %d | %d x %d | %d | %s | %s |\n", s.id, s.w, s.h, s.frames,
                         s.format == Pictures::Format::Gif   ? "GIF"
                         : s.format == Pictures::Format::Png ? "PNG"
@@ -205,39 +205,38 @@ int main(int argc, char** argv) {
     const auto table = Pictures::Table();
     {
         QSet<int> seen;
-        for (const Pictures::Spec& spec : table) {
-            if (seen.contains(spec.id)) {
-                std::fprintf(stderr, "tesmor-assets-gen: picture %d listed twice\n", spec.id);
+        for (const Pictures::Entry& pic : table) {
+            if (seen.contains(pic.id)) {
+                std::fprintf(stderr, "tesmor-assets-gen: picture %d listed twice\n", pic.id);
                 return 1;
             }
-            seen.insert(spec.id);
+            seen.insert(pic.id);
         }
     }
     std::vector<QImage> firstFrames;
     std::vector<Animation> animations;
     QString qrc = QStringLiteral("<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/pictures\">\n");
-    for (const Pictures::Spec& spec : table) {
-        const QList<QImage> frames = DrawPicture(spec);
-        const bool sheet = spec.format == Pictures::Format::Png;
-        const bool framesOk = sheet ? frames.size() == 1 : frames.size() == spec.frames;
-        if (!framesOk || frames[0].width() != spec.w || frames[0].height() != spec.h) {
-            std::fprintf(stderr, "tesmor-assets-gen: picture %d drawn at the wrong size\n", spec.id);
+    for (const Pictures::Entry& pic : table) {
+        const QList<QImage> frames = DrawPicture(pic);
+        const bool sheet = pic.format == Pictures::Format::Png;
+        const bool framesOk = sheet ? frames.size() == 1 : frames.size() == pic.frames;
+        if (!framesOk || frames[0].width() != pic.w || frames[0].height() != pic.h) {
+            std::fprintf(stderr, "tesmor-assets-gen: picture %d drawn at the wrong size\n", pic.id);
             return 1;
         }
-        const QByteArray bytes = Encode(spec, frames);
+        const QByteArray bytes = Encode(pic, frames);
         const QString name =
-            QString::number(spec.id) + (spec.format == Pictures::Format::Gif   ? QStringLiteral(".gif")
-                                        : spec.format == Pictures::Format::Png ? QStringLiteral(".png")
-                                                                               : QStringLiteral(".jpg"));
+            QString::number(pic.id) + (pic.format == Pictures::Format::Gif   ? QStringLiteral(".gif")
+                                       : pic.format == Pictures::Format::Png ? QStringLiteral(".png")
+                                                                             : QStringLiteral(".jpg"));
         QFile f(out.filePath(name));
         if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
-            std::fprintf(stderr, "tesmor-assets-gen: cannot write picture %d\n", spec.id);
+            std::fprintf(stderr, "tesmor-assets-gen: cannot write picture %d\n", pic.id);
             return 1;
         }
-        qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(spec.id).arg(name);
+        qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(pic.id).arg(name);
         firstFrames.push_back(QImage::fromData(bytes)); // what the program will decode
-        if (frames.size() > 1 && spec.format == Pictures::Format::Gif)
-            animations.push_back({spec.id, frames});
+        if (frames.size() > 1 && pic.format == Pictures::Format::Gif) animations.push_back({pic.id, frames});
     }
     qrc += QStringLiteral("</qresource>\n</RCC>\n");
     QFile q(out.filePath(QStringLiteral("pictures.qrc")));

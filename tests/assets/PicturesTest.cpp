@@ -49,7 +49,7 @@ double InkShare(const QImage& img, int channel) {
 TEST(Pictures, EveryListedIdDecodesAtItsSize) {
     const auto table = Pictures::Table();
     QSet<int> ids;
-    for (const Pictures::Spec& s : table) {
+    for (const Pictures::Entry& s : table) {
         SCOPED_TRACE(s.id);
         EXPECT_FALSE(ids.contains(s.id)) << "listed twice";
         ids.insert(s.id);
