@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -157,7 +158,10 @@ void MainForm::InitSkin() {
     LbMove->setGeometry(px(290), 0, px(tw(min->x()) - 290), px(tw(close->height()) + 50));
     lcaption->move(px(300), px(25));
     lcaption->setText(windowTitle());
-    lcaption->adjustSize();
+    // The caption may run up to the minimise button; a width measured from the text alone cut off its last
+    // double-byte character.
+    lcaption->resize(std::max(min->x() - lcaption->x() - 4, lcaption->sizeHint().width()),
+                     lcaption->sizeHint().height());
     QPalette lp = lcaption->palette();
     lp.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
     lcaption->setPalette(lp);
