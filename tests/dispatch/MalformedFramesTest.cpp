@@ -2,9 +2,7 @@
 // go through the frame decoder and the dispatcher of a seated table. Nothing may crash; the only ends are
 // the system's own (a failed login or reconnect, a missing seat, the player's own departure, the end of
 // a table), and a valid frame after the garbage still acts.
-#include "DispatchFixture.h"
-#include "platform/ProgramFolder.h"
-#include "support/FakeHall.h"
+#include "SocketTableFixture.h"
 
 #include <QCoreApplication>
 #include <map>
@@ -15,26 +13,8 @@ namespace FB = FrameBuilder;
 
 namespace {
 
-class MalformedFramesTest : public DispatchTest {
+class MalformedFramesTest : public SocketTableTest {
   protected:
-    void SetUp() override {
-        DispatchTest::SetUp();
-        ClientState::FreshProgramFolder();
-        HallTitle = QStringLiteral("Orvik山庄");
-        hall = std::make_unique<FakeHall>(HallTitle);
-        F().ConnectTableInput();
-        sock().SetFake(true);
-        sock().SetFakeState(Winsock::sckConnected);
-        custom[0].name = "me";
-    }
-    void TearDown() override {
-        hall.reset();
-        HallTitle.clear();
-        ProgramFolder::SetOverride(QString());
-        DispatchTest::TearDown();
-    }
-    Winsock& sock() { return F().Winsock1; }
-
     // One frame through the ring, the frame decoder and the dispatcher, as the tick takes it; a held
     // departure is tried as the tick does. Records the end the frame caused, if any.
     void Deliver(const Frame& f) {

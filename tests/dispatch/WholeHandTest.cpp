@@ -1,8 +1,6 @@
 // A whole hand played to the client by a scripted server through its real socket event, rings, frame
 // decoder and 50 ms main tick: what a player sees at several points and what the client sends back.
-#include "DispatchFixture.h"
-#include "platform/ProgramFolder.h"
-#include "support/FakeHall.h"
+#include "SocketTableFixture.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -11,32 +9,8 @@ namespace FB = FrameBuilder;
 
 namespace {
 
-class WholeHandTest : public DispatchTest {
+class WholeHandTest : public SocketTableTest {
   protected:
-    void SetUp() override {
-        DispatchTest::SetUp();
-        ClientState::FreshProgramFolder();
-        HallTitle = QStringLiteral("Orvik山庄");
-        hall = std::make_unique<FakeHall>(HallTitle);
-        F().ConnectTableInput();
-        sock().SetFake(true);
-        sock().SetFakeState(Winsock::sckConnected);
-        custom[0].name = "me";
-    }
-    void TearDown() override {
-        hall.reset();
-        HallTitle.clear();
-        ProgramFolder::SetOverride(QString());
-        DispatchTest::TearDown();
-    }
-    Winsock& sock() { return F().Winsock1; }
-    void tick(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            F().TimerBong_Timer();
-            Clock::Advance(50);
-        }
-        QCoreApplication::processEvents();
-    }
     // The server's frames arrive as one chunk; the tick takes one per tick until all are handled.
     void play(const std::vector<Frame>& frames) {
         sock().FakeReceive(FB::Bytes(frames));
@@ -71,7 +45,6 @@ class WholeHandTest : public DispatchTest {
         FB::PutEcho(f, e0, e1);
         return f;
     }
-    std::unique_ptr<FakeHall> hall;
 };
 
 Frame Name(int bit, const char* name) {
