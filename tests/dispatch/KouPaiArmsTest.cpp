@@ -1,8 +1,6 @@
 // The koupai commands through the dispatcher and the main tick: the offer with its countdown and
 // answers, the announcements of the seats, and the wall marks of the covered tiles.
-#include "DispatchFixture.h"
-#include "platform/ProgramFolder.h"
-#include "support/FakeHall.h"
+#include "SocketTableFixture.h"
 #include "table/Mod_Resource.h"
 #include "ui/table/InputControls.h"
 
@@ -16,16 +14,10 @@ namespace FB = FrameBuilder;
 
 namespace {
 
-class KouPaiArms : public DispatchTest {
+class KouPaiArms : public SocketTableTest {
   protected:
     void SetUp() override {
-        DispatchTest::SetUp();
-        ClientState::FreshProgramFolder();
-        HallTitle = QStringLiteral("Orvik山庄");
-        hall = std::make_unique<FakeHall>(HallTitle);
-        F().ConnectTableInput();
-        sock().SetFake(true);
-        sock().SetFakeState(Winsock::sckConnected);
+        SocketTableTest::SetUp();
         Seat(1); // local 1; relative seats 1, 2, 3 are bits 8, 4, 2
         LoggedIn = -1;
         for (int k = 0; k < 4; ++k) {
@@ -36,14 +28,6 @@ class KouPaiArms : public DispatchTest {
         }
         KouWallNum = 0;
     }
-    void TearDown() override {
-        hall.reset();
-        HallTitle.clear();
-        ProgramFolder::SetOverride(QString());
-        DispatchTest::TearDown();
-    }
-    Winsock& sock() { return F().Winsock1; }
-    std::unique_ptr<FakeHall> hall;
     // Ticks for ms of fake time; the koupai answers (and any ready, which the shared countdown must not
     // send) the socket sent meanwhile.
     std::vector<Frame> run(int ms) {
