@@ -17,6 +17,7 @@
 #include "link/SmallRoutines.h"
 #include "link/frmExit.h"
 #include "match/Mod_Match.h"
+#include "platform/WebBrowser.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
@@ -648,8 +649,10 @@ void OnLogin(MsgHead& info) {
         const QString url = AdvertUrl(AdName);
         if (!url.isEmpty()) {
             ShuffleAdUrl = AdName + QStringLiteral(".gamead");
+            for (WebBrowser* b : {f.WebBrowser1, f.WebBrowser2})
+                if (b) b->AllowedHost = AdvertHost();
             if (f.WebBrowser1) {
-                f.WebBrowser1->setProperty("LocationURL", url);
+                f.WebBrowser1->Navigate(url);
                 f.WebBrowser1->raise();
                 f.WebBrowser1->setVisible(true);
             }
@@ -680,7 +683,7 @@ void OnReconnect(MsgHead& info) {
             for (int i = 0; i <= 2; ++i)
                 f.Picture_ani[i]->setVisible(false);
             if (f.Timer_ani) {
-                f.Timer_ani->stop();
+                f.Timer_ani->setEnabled(false);
                 f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
             }
             CountdownAnim = 0;
@@ -737,7 +740,7 @@ void OnCountdown(MsgHead& info) {
     CountdownAnim = -1;
     if (f.Timer_ani) {
         f.Timer_ani->setInterval(1500);
-        f.Timer_ani->start();
+        f.Timer_ani->setEnabled(true);
         f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
     }
 }
