@@ -654,7 +654,8 @@ void OnLogin(MsgHead& info) {
             if (f.WebBrowser1) {
                 f.WebBrowser1->Navigate(url);
                 f.WebBrowser1->raise();
-                f.WebBrowser1->setVisible(true);
+                // After a page failed to load the panel stays hidden for the rest of the run.
+                f.WebBrowser1->setVisible(!AdFailed);
             }
         }
         return;
