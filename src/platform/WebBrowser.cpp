@@ -8,6 +8,7 @@
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +57,12 @@ void WebBrowser::Navigate(const QString& url) {
     if (!IsAllowed(url)) return;
     LocationURL = url;
     if (!g_engine) return;
+    // The browser engine will not run as root with its sandbox on; the sandbox is switched off only by
+    // the one who runs the program, never here. Without an engine the page counts as not loaded.
+    if (!view_ && geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        loaded(false, 0);
+        return;
+    }
     if (!view_) createView();
     view_->load(QUrl(url));
 }
