@@ -39,6 +39,8 @@ Information::Information()
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The framed panel has rounded corners.
+    setAttribute(Qt::WA_TranslucentBackground);
     resize(tw(3300), tw(4950));
     Background = new ResImage(this);
     Background->setGeometry(rect());

@@ -15,6 +15,7 @@
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
+#include "ui/table/TableWindows.h"
 #include "ui/table/InputState.h"
 
 #include <QLabel>
@@ -318,6 +319,7 @@ void ShowScoreSheet() {
         l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     }
     AnNiuOff[2] = 0;
+    TableWindows::OfferToolbar();
     InGame = 0;
     ReadyClicked = 0;
     DealAnimOn = 0;

@@ -645,8 +645,9 @@ void Table::Advance(int64_t now) {
 
 void Table::ScheduleNextHand(int64_t now, int ms) {
     // The first hand is not preceded by a shuffle: the seating has just been sent.
+    // The shuffle takes a few seconds, as on the game centre's tables, so its display can be seen.
     if (opt_.shuffle && handNo_ > 0)
-        Schedule(Pause(ms, now), Step::Reseat);
+        Schedule(Pause(ms + 3000, now), Step::Reseat);
     else
         Schedule(Pause(ms, now), opt_.startCountdown ? Step::Countdown : Step::StartHand);
 }
@@ -676,6 +677,5 @@ void Table::Reseat(int64_t now) {
     SendSeating();
     for (int i : robots)
         Send(Wire::Ready(seats_[size_t(i)].account));
-    // Long enough for the shuffle display to be seen.
-    Schedule(Pause(2500, now), opt_.startCountdown ? Step::Countdown : Step::StartHand);
+    Schedule(Pause(1500, now), opt_.startCountdown ? Step::Countdown : Step::StartHand);
 }

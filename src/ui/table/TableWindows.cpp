@@ -44,6 +44,13 @@ void ShowChatLog() {
     t.raise();
 }
 
+void OfferToolbar() {
+    if (!MainForm::exists()) return;
+    MainForm& f = MainForm::instance();
+    for (int i = 0; i <= 2; ++i)
+        if (f.AnNiu.Has(i)) f.AnNiu[i]->setEnabled(true);
+}
+
 void NotifyBank() {
     if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->setbankstate(2);
 }

@@ -10,6 +10,8 @@ namespace TableWindows {
 void HideAll(std::initializer_list<const char*> names);
 // Shows the chat log on top, over the lower part of the table.
 void ShowChatLog();
+// The hand's start disables toolbar buttons 0 to 2; once the hand is settled they take clicks again.
+void OfferToolbar();
 // Tells a loaded props plug-in that a table window opened or closed (setbankstate 2).
 void NotifyBank();
 

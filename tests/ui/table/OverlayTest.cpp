@@ -69,10 +69,17 @@ TEST_F(Overlay, ShuffleCaptionCyclesEveryThreeHundredMilliseconds) {
     ShuffleCaption[1] = QStringLiteral("正在随机换座中...");
     ShuffleCaption[2] = QStringLiteral("正在随机换座中....");
     ShuffleCaption[3] = QStringLiteral("正在随机换座中.....");
-    // The ready button starts the display when the server announced a shuffle.
+    // The continue prompt allows a shuffle (byte 11); the ready button then starts the display.
     AnNiuOff[2] = 0;
     HandStarted = -1;
-    ShuffleAllowed = ShuffleAsk = -1;
+    Msg = {};
+    Msg[3] = 16;
+    Msg[11] = 1;
+    Rinfo = MsgHead();
+    Rinfo.cmd = 16;
+    Rinfo.Value[1] = 1;
+    MsgDecode(Rinfo);
+    ASSERT_TRUE(ShuffleAllowed && ShuffleAsk);
     f.WebBrowser2->AllowedHost = QStringLiteral("ad.example");
     ShuffleAdUrl = QStringLiteral("http://ad.example/p.gamead");
     int16_t ready = 2;

@@ -2,6 +2,8 @@
 // hover pictures, tooltips and exit toggle, the player card and the multiplier tooltips.
 #include "chat/Information.h"
 #include "chat/SideWindows.h"
+#include "claims/OperateSettle.h"
+#include "dispatch/MsgDecode.h"
 #include "claims/Score.h"
 #include "link/frmExit.h"
 #include "rewards/Mod_Prop.h"
@@ -402,6 +404,35 @@ TEST_F(TableWindow, HoverVideoIsClosedOnlyWhenOneWasOpened) {
     EXPECT_EQ(plugin.videos, (std::vector<std::pair<int, bool>>{{2, false}}));
     EXPECT_EQ(HoverVideoSeat, 0);
     PropDllObj = nullptr;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TableWindow, ReadyButtonTakesClicksAgainOnceTheHandIsSettled) {
+    MainForm& f = F();
+    f.show();
+    Rinfo = MsgHead();
+    Rinfo.cmd = 41;
+    Rinfo.seat = 1;
+    Msg = {};
+    Msg[3] = 41;
+    Msg[6] = 1;
+    MsgDecode(Rinfo);
+    EXPECT_FALSE(f.AnNiu[2]->isEnabled());
+    Sent();
+    // The hand is settled: the button is on offer and a real click sends the ready.
+    HandResultPending = -1;
+    Operate::ShowScoreSheet();
+    EXPECT_EQ(AnNiuOff[2], 0);
+    ASSERT_TRUE(f.AnNiu[2]->isEnabled());
+    HandStarted = -1;
+    Click(f.AnNiu[2]);
+    const auto frames = Sent();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][3], 16);
+    EXPECT_EQ(frames[0][15], 1);
 }
 
 } // namespace
