@@ -15,8 +15,8 @@
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
-#include "ui/table/TableWindows.h"
 #include "ui/table/InputState.h"
+#include "ui/table/TableWindows.h"
 
 #include <QLabel>
 #include <QListWidget>

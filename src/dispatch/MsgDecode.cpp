@@ -17,13 +17,13 @@
 #include "link/SmallRoutines.h"
 #include "link/frmExit.h"
 #include "match/Mod_Match.h"
-#include "platform/WebBrowser.h"
 #include "platform/Clock.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
 #include "platform/Settings.h"
 #include "platform/Timer.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
 #include "table/Image_Resource.h"
@@ -32,8 +32,8 @@
 #include "table/NewGame.h"
 #include "table/Operate.h"
 #include "table/SeatRec.h"
-#include "ui/table/TableWindows.h"
 #include "ui/table/InputState.h"
+#include "ui/table/TableWindows.h"
 
 #include <QCoreApplication>
 #include <QLabel>

@@ -89,9 +89,11 @@ void WebBrowser::createView() {
     });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
-            loaded(true, info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
+            loaded(true,
+                   info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
         else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
-            loaded(false, info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
+            loaded(false,
+                   info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0);
     });
     layout()->addWidget(view_);
 }

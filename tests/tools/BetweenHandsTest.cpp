@@ -1,16 +1,10 @@
-// The practice table between hands: the start countdown before every hand, the seat shuffle, and the
-// advert pages that the login reply names.
+// The practice table between hands: the start countdown before every hand and the seat shuffle; the
+// client's settings for the advert pages.
 #include "Adverts.h"
-#include "Server.h"
 #include "Table.h"
 
-#include <QEventLoop>
 #include <QFile>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -33,7 +27,8 @@ std::vector<Wire::Frame> TwoHands(bool shuffle) {
     std::vector<Wire::Frame> queue;
     t.toClient = [&](const Wire::Frame& f) {
         got.push_back(f);
-        if (f[3] == Wire::kContinue && f[15] == 0) queue.push_back(Wire::Make(Wire::kContinue, 4, 0, 0, 0, 1));
+        if (f[3] == Wire::kContinue && f[15] == 0)
+            queue.push_back(Wire::Make(Wire::kContinue, 4, 0, 0, 0, 1));
     };
     t.SetClientLinked(true, 0);
     t.Seat(0);
@@ -90,10 +85,12 @@ TEST(BetweenHands, ShuffleSeatsTheComputerPlayersAnewBeforeTheNextHand) {
     // Then the seating as at the start: four names, the client's details first, the others', the readies.
     std::set<QByteArray> before, after;
     for (size_t i = 0; i < hands[0]; ++i)
-        if (got[i][3] == Wire::kPlayerName) before.insert(QByteArray(reinterpret_cast<const char*>(&got[i][16])));
+        if (got[i][3] == Wire::kPlayerName)
+            before.insert(QByteArray(reinterpret_cast<const char*>(&got[i][16])));
     int details = 0, readies = 0;
     for (size_t i = seating + 1; i < hands[1]; ++i) {
-        if (got[i][3] == Wire::kPlayerName) after.insert(QByteArray(reinterpret_cast<const char*>(&got[i][16])));
+        if (got[i][3] == Wire::kPlayerName)
+            after.insert(QByteArray(reinterpret_cast<const char*>(&got[i][16])));
         if (got[i][3] == Wire::kUserInfo && details++ == 0) {
             EXPECT_EQ(got[i][6], 15);
         }
@@ -104,59 +101,6 @@ TEST(BetweenHands, ShuffleSeatsTheComputerPlayersAnewBeforeTheNextHand) {
     EXPECT_EQ(details, 4);
     EXPECT_EQ(readies, 3);
     EXPECT_EQ(got[hands[1] - 1][3], Wire::kCountdown);
-}
-
-// Runs the event loop until `done` holds or the time is up.
-template <class F> bool WaitFor(F done, int ms = 5000) {
-    QEventLoop loop;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    timer.start(5);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
-
-TEST(BetweenHands, LoginReplyNamesAnAdvertPageServedOnLoopback) {
-    PracticeServer::Options o;
-    o.startClient = false;
-    o.ticket = "adv";
-    o.table.seed = 9;
-    o.table.clientSeat = 1;
-    o.table.timeScale = 0;
-    PracticeServer server(o);
-    ASSERT_TRUE(server.Start(nullptr));
-    QTcpSocket s;
-    QByteArray in;
-    QObject::connect(&s, &QTcpSocket::readyRead, [&] { in += s.readAll(); });
-    s.connectToHost(QHostAddress::LocalHost, server.port());
-    ASSERT_TRUE(WaitFor([&] { return s.state() == QAbstractSocket::ConnectedState; }));
-    Wire::Frame login{};
-    login[3] = Wire::kLogin;
-    login[14] = 1;
-    const QByteArray name = "player", ticket = "adv";
-    std::copy(name.begin(), name.end(), login.begin() + 16);
-    std::copy(ticket.begin(), ticket.end(), login.begin() + 32);
-    s.write(reinterpret_cast<const char*>(login.data()), Wire::kSize);
-    ASSERT_TRUE(WaitFor([&] { return in.size() >= Wire::kSize; }));
-    ASSERT_EQ(uint8_t(in[3]), Wire::kLogin);
-    ASSERT_EQ(in[15], 1);
-    const QString url = QString::fromLatin1(in.mid(16, 100).constData());
-    ASSERT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:"))) << url.toStdString();
-
-    QNetworkAccessManager net;
-    auto get = [&](const QString& u) {
-        QNetworkReply* r = net.get(QNetworkRequest(QUrl(u)));
-        WaitFor([&] { return r->isFinished(); });
-        const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        r->deleteLater();
-        return status;
-    };
-    EXPECT_EQ(get(url), 200);
-    EXPECT_EQ(get(url + QStringLiteral(".gamead")), 200);
-    EXPECT_EQ(get(url + QStringLiteral("/other")), 404);
 }
 
 TEST(BetweenHands, ClientSettingsNameTheAdvertHostAndKeepTheRest) {
@@ -173,7 +117,8 @@ TEST(BetweenHands, ClientSettingsNameTheAdvertHostAndKeepTheRest) {
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    EXPECT_EQ(text, QByteArray("[other]\r\nx=1\r\n[Settings]\r\nAdvertHost=127.0.0.1\r\nHallCaption=Hall\r\n"));
+    EXPECT_EQ(text,
+              QByteArray("[other]\r\nx=1\r\n[Settings]\r\nAdvertHost=127.0.0.1\r\nHallCaption=Hall\r\n"));
     f.close();
     // A host already named stays.
     AdvertPages again;

@@ -7,8 +7,9 @@
 
 namespace {
 
-const char* const kAdvert = "<html><body style='margin:0;background:#1d5e3a;color:#ffe9a8;font:12px sans-serif;"
-                            "text-align:center'><div style='padding-top:18px'>练习桌<br>欢迎</div></body></html>";
+const char* const kAdvert =
+    "<html><body style='margin:0;background:#1d5e3a;color:#ffe9a8;font:12px sans-serif;"
+    "text-align:center'><div style='padding-top:18px'>练习桌<br>欢迎</div></body></html>";
 const char* const kShuffle = "<html><body style='margin:0;background:#23354d;color:#fff;font:12px sans-serif;"
                              "text-align:center'><div style='padding-top:8px'>正在为您重新安排座位</div>"
                              "</body></html>";
@@ -82,8 +83,8 @@ QString AdvertPages::ClientHome(QString* error) {
     const int at = text.toLower().indexOf("[settings]");
     if (at >= 0) {
         const int lineEnd = text.indexOf('\n', at);
-        text.insert(lineEnd < 0 ? text.size() : lineEnd + 1, lineEnd < 0 ? "\r\nAdvertHost=127.0.0.1\r\n"
-                                                                         : "AdvertHost=127.0.0.1\r\n");
+        text.insert(lineEnd < 0 ? text.size() : lineEnd + 1,
+                    lineEnd < 0 ? "\r\nAdvertHost=127.0.0.1\r\n" : "AdvertHost=127.0.0.1\r\n");
     } else {
         text += "[settings]\r\nAdvertHost=127.0.0.1\r\n";
     }

@@ -75,8 +75,8 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
-    p.addOptions(
-        {seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer, shuffle, noAdverts});
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
+                  shuffle, noAdverts});
     p.process(app);
 
     bool ok = true;

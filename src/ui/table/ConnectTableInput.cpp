@@ -16,8 +16,10 @@ class Pic1Filter : public QObject {
             auto* me = static_cast<QMouseEvent*>(e);
             const QPointF p = me->position();
             MainForm& f = MainForm::instance();
-            f.Pic1_MouseUp(static_cast<int>(me->button()), 0, static_cast<float>(p.x()), static_cast<float>(p.y()));
-            if (me->button() == Qt::LeftButton && f.Pic1 && f.Pic1->rect().contains(p.toPoint())) f.Pic1_Click();
+            f.Pic1_MouseUp(static_cast<int>(me->button()), 0, static_cast<float>(p.x()),
+                           static_cast<float>(p.y()));
+            if (me->button() == Qt::LeftButton && f.Pic1 && f.Pic1->rect().contains(p.toPoint()))
+                f.Pic1_Click();
         } else if (e->type() == QEvent::MouseMove) {
             auto* me = static_cast<QMouseEvent*>(e);
             const QPointF p = me->position();
@@ -107,8 +109,9 @@ void InputControls::ConnectTableInput() {
             int16_t index = static_cast<int16_t>(i);
             MainForm::instance().AnNiu_Click(index);
         });
-        QObject::connect(f.AnNiu[i], &ResImage::mouseMoved, f.AnNiu[i],
-                         [i](int, int, int) { MainForm::instance().AnNiu_MouseMove(static_cast<int16_t>(i)); });
+        QObject::connect(f.AnNiu[i], &ResImage::mouseMoved, f.AnNiu[i], [i](int, int, int) {
+            MainForm::instance().AnNiu_MouseMove(static_cast<int16_t>(i));
+        });
     }
     for (int16_t i = 0; i <= 3; ++i) {
         if (f.Tou.Has(i) && FirstTime(f.Tou[i]))

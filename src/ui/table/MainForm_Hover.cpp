@@ -49,7 +49,8 @@ void restorePageButton(const char* panel, const char* name, int id) {
 
 void restoreOtherPanels() {
     MainForm& f = MainForm::instance();
-    if (ResImage* b = marked("ImgOpenMatchBtn")) restore(b, f.ImgShowMatch && f.ImgShowMatch->isVisible() ? 470 : 468);
+    if (ResImage* b = marked("ImgOpenMatchBtn"))
+        restore(b, f.ImgShowMatch && f.ImgShowMatch->isVisible() ? 470 : 468);
     restore(marked("ImgJadeExch"), 466);
     restore(marked("ImgCloseList(0)"), 434);
     restore(marked("ImgCloseList(1)"), 434);
@@ -99,7 +100,8 @@ void InputControls::Pic1_MouseMove(int, int, float X, float Y) {
     for (int i = 0; i <= 8; ++i) {
         if (!AnNiuHover[i]) continue;
         AnNiuHover[i] = 0;
-        if (ResImage* b = Ctl(f.AnNiu, i)) Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(i, false)], b);
+        if (ResImage* b = Ctl(f.AnNiu, i))
+            Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(i, false)], b);
     }
     if (AnNiuOff[2] && !WatchMode) lowerHandTile(X, Y);
     if (Information::exists() && Information::instance().isVisible()) Information::instance().hide();
@@ -115,7 +117,8 @@ void InputControls::Pic1_MouseMove(int, int, float X, float Y) {
     if (f.imgKoupai.Has(0) && !f.imgKoupai[0]->isHidden()) {
         for (int k = 0; k <= 1; ++k) {
             if (!KoupaiHover[k]) continue;
-            if (ResImage* b = Ctl(f.imgKoupai, k)) Image_Resource::LoadResPicture(ResKoupai[static_cast<size_t>(2 * k)], b);
+            if (ResImage* b = Ctl(f.imgKoupai, k))
+                Image_Resource::LoadResPicture(ResKoupai[static_cast<size_t>(2 * k)], b);
             KoupaiHover[k] = 0;
         }
     }

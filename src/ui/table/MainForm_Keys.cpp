@@ -51,11 +51,7 @@ void MainForm::Pic1_KeyDown(int16_t& KeyCode, int16_t&) {
         for (QWidget* panel : {Pic_matchDetail, Pic_sortDetail})
             if (panel && panel->isVisible()) panel->hide();
         TableWindows::HideAll({"Pic_buy", "Pic_chipinfo", "Pic_prizesort"});
-        TableWindows::NotifyBank();
-        if (frmExit::Visible())
-            frmExit::instance().hide();
-        else
-            frmExit::ShowExitDialog();
+        TableWindows::ToggleExit(false);
         return;
     }
     if (chord(KeyCode)) TableWindows::ShowChatLog();
@@ -82,8 +78,8 @@ void InputControls::Pic2_KeyDown(int16_t KeyCode, int16_t) {
 }
 
 void InputControls::Pic1_Click() {
-    TableWindows::HideAll({"Talk", "huifu", "Score", "Hero", "VosSet", "frmExit", "rule", "frmBiaoqing", "FrmVip",
-                           "Pic_prizesort", "Pic_chipinfo"});
+    TableWindows::HideAll({"Talk", "huifu", "Score", "Hero", "VosSet", "frmExit", "rule", "frmBiaoqing",
+                           "FrmVip", "Pic_prizesort", "Pic_chipinfo"});
 }
 
 void InputControls::Pic2_Click() {

@@ -118,7 +118,8 @@ void InputControls::AnNiu_MouseMove(int16_t Index) {
     for (int i = 0; i <= 8; ++i) {
         if (i == Index || !AnNiuHover[i]) continue;
         AnNiuHover[i] = 0;
-        if (ResImage* b = Ctl(f.AnNiu, i)) Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(i, false)], b);
+        if (ResImage* b = Ctl(f.AnNiu, i))
+            Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(i, false)], b);
     }
     ResImage* b = Ctl(f.AnNiu, Index);
     if (!b) return;
@@ -175,11 +176,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         break;
     }
     case 8:
-        TableWindows::NotifyBank();
-        if (frmExit::Visible())
-            frmExit::instance().hide();
-        else
-            frmExit::ShowExitAsk();
+        TableWindows::ToggleExit(true);
         break;
     default:
         break;

@@ -62,7 +62,8 @@ void InputControls::CreateOverlayControls() {
         f.TimerShuffle->setEnabled(true);
     }
     if (!f.TimerProp) f.TimerProp = new Timer(50, &f);
-    if (f.Timer_ani && !f.Timer_ani->onTimer) f.Timer_ani->onTimer = [] { MainForm::instance().Timer_ani_Timer(); };
+    if (f.Timer_ani && !f.Timer_ani->onTimer)
+        f.Timer_ani->onTimer = [] { MainForm::instance().Timer_ani_Timer(); };
     if (!f.TimerShuffle->onTimer) f.TimerShuffle->onTimer = [] { MainForm::instance().TimerShuffle_Timer(); };
     if (!f.TimerProp->onTimer) f.TimerProp->onTimer = [] { MainForm::instance().TimerProp_Timer(); };
     if (f.WebBrowser1 && !f.WebBrowser1->onNavigateError) {

@@ -3,6 +3,7 @@
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
 #include "link/MainForm.h"
+#include "link/frmExit.h"
 #include "rewards/Mod_Prop.h"
 
 #include <QApplication>
@@ -35,7 +36,8 @@ void ShowChatLog() {
     const QPoint origin = f.pos() + (f.Pic1 ? f.Pic1->pos() : QPoint());
     const QSize table = f.Pic1 ? f.Pic1->size() : f.size();
     if (ScaleY < 1.0f)
-        t.move(origin.x() + static_cast<int>(0.22 * f.width()), origin.y() + static_cast<int>(0.6 * f.height()));
+        t.move(origin.x() + static_cast<int>(0.22 * f.width()),
+               origin.y() + static_cast<int>(0.6 * f.height()));
     else
         t.move(origin.x() + static_cast<int>(0.3 * table.width()),
                origin.y() + static_cast<int>(0.66 * table.height()));
@@ -49,6 +51,16 @@ void OfferToolbar() {
     MainForm& f = MainForm::instance();
     for (int i = 0; i <= 2; ++i)
         if (f.AnNiu.Has(i)) f.AnNiu[i]->setEnabled(true);
+}
+
+void ToggleExit(bool closeSheets) {
+    NotifyBank();
+    if (frmExit::Visible())
+        frmExit::instance().hide();
+    else if (closeSheets)
+        frmExit::ShowExitAsk();
+    else
+        frmExit::ShowExitDialog();
 }
 
 void NotifyBank() {

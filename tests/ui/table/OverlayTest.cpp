@@ -196,8 +196,8 @@ class AdvertPanel : public Overlay {
         pages.Serve(QStringLiteral("/ad"), "<html><body style='background:#fc0'>advert</body></html>");
         pages.Serve(QStringLiteral("/ad.gamead"), "<html><body>shuffle advert</body></html>");
         ClientState::FreshProgramFolder();
-        Profile::WriteString(QStringLiteral("settings"), QStringLiteral("AdvertHost"), QStringLiteral("127.0.0.1"),
-                             Settings::FilePath());
+        Profile::WriteString(QStringLiteral("settings"), QStringLiteral("AdvertHost"),
+                             QStringLiteral("127.0.0.1"), Settings::FilePath());
         F().show();
     }
     void TearDown() override {

@@ -3,8 +3,8 @@
 #include "chat/Information.h"
 #include "chat/SideWindows.h"
 #include "claims/OperateSettle.h"
-#include "dispatch/MsgDecode.h"
 #include "claims/Score.h"
+#include "dispatch/MsgDecode.h"
 #include "link/frmExit.h"
 #include "rewards/Mod_Prop.h"
 #include "support/FakePropDll.h"
@@ -116,12 +116,9 @@ TEST_F(TableWindow, AltCChordOpensTheChatLogInEitherOrder) {
         std::vector<int16_t> keys;
         bool opens;
     } cases[] = {
-        {"Alt C", {18, 67}, true},
-        {"C Alt", {67, 18}, true},
-        {"Alt X C", {18, 88, 67}, false},
-        {"Alt Esc C", {18, 27, 67}, true},
-        {"Alt F2 C", {18, 113, 67}, false},
-        {"C alone", {67}, false},
+        {"Alt C", {18, 67}, true},          {"C Alt", {67, 18}, true},
+        {"Alt X C", {18, 88, 67}, false},   {"Alt Esc C", {18, 27, 67}, true},
+        {"Alt F2 C", {18, 113, 67}, false}, {"C alone", {67}, false},
     };
     for (const Case& c : cases) {
         Talk::instance().hide();
@@ -140,7 +137,8 @@ TEST_F(TableWindow, AltCChordOpensTheChatLogInEitherOrder) {
     Key(67);
     EXPECT_TRUE(Up(Talk::instance()));
     const QPoint origin = f.pos() + f.Pic1->pos();
-    EXPECT_EQ(Talk::instance().pos(), origin + QPoint(int(0.3 * f.Pic1->width()), int(0.66 * f.Pic1->height())));
+    EXPECT_EQ(Talk::instance().pos(),
+              origin + QPoint(int(0.3 * f.Pic1->width()), int(0.66 * f.Pic1->height())));
 }
 
 TEST_F(TableWindow, KeysFromTheWindowReachTheTableUnlessTheChatBoxHasThem) {
@@ -175,8 +173,9 @@ TEST_F(TableWindow, ReducedTwinEscIsCentredAndKnowsOnlyTheRunningGame) {
 
 TEST_F(TableWindow, ClickOnTheTableClosesThePopUps) {
     MainForm& f = F();
-    for (QWidget* w : std::initializer_list<QWidget*>{&Talk::instance(), &huifu::instance(), &Score::instance(),
-                                                      &Hero::instance(), &rule::instance(), &VosSet::instance()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{&Talk::instance(), &huifu::instance(), &Score::instance(),
+                                         &Hero::instance(), &rule::instance(), &VosSet::instance()})
         w->show();
     f.Pic2_Click();
     EXPECT_FALSE(Up(Talk::instance()));
@@ -213,13 +212,11 @@ TEST_F(TableWindow, TheTableBackgroundLowersARaisedTileOnceThePointerLeftIt) {
         QPoint at;
         bool lowered;
     } cases[] = {
-        {{320, 700}, false}, // in the strip below the raised picture
-        {{320, 737}, false},
-        {{320, 738}, true},  // the strip's lower edge counts as outside
-        {{300, 700}, true},  // the left edge
-        {{347, 700}, false},
-        {{348, 700}, true},  // the right edge
-        {{320, 650}, true},  // the top edge
+        {{320, 700}, false},                     // in the strip below the raised picture
+        {{320, 737}, false}, {{320, 738}, true}, // the strip's lower edge counts as outside
+        {{300, 700}, true},                      // the left edge
+        {{347, 700}, false}, {{348, 700}, true}, // the right edge
+        {{320, 650}, true},                      // the top edge
         {{100, 100}, true},
     };
     for (const Case& c : cases) {
