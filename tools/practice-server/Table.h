@@ -14,15 +14,19 @@ class Table {
   public:
     struct Options {
         uint32_t seed = 1;
-        int hands = 0;               // hands to play; 0 = no limit
-        int clientSeat = 0;          // server seat index of the client; -1 = four computer seats
-        double timeScale = 1.0;      // multiplies the table's own pauses (0 = none)
-        int promptSeconds = 8;       // countdown the client is given for a decision
-        int graceMs = 10000;         // extra wait before an unanswered prompt is played for the client
-        int readyWaitMs = 30000;     // wait for the client's ready after a hand
-        bool autoStart = false;      // first hand without the client's ready (the client plays itself)
-        bool startCountdown = false; // command 13 and its three pictures before each hand
-        bool shuffle = false;        // the computer players change seats between hands
+        int hands = 0;           // hands to play; 0 = no limit
+        int clientSeat = 0;      // server seat index of the client; -1 = four computer seats
+        double timeScale = 1.0;  // multiplies the table's own pauses (0 = none)
+        int promptSeconds = 8;   // countdown the client is given for a decision
+        int graceMs = 10000;     // extra wait before an unanswered prompt is played for the client
+        int readyWaitMs = 30000; // wait for the client's ready after a hand
+        bool autoStart = false;  // first hand without the client's ready (the client plays itself)
+
+        // Between hands: command 13 and its three pictures before each hand; the computer players
+        // change seats.
+        bool startCountdown = false;
+        bool shuffle = false;
+
         QByteArray clientAccount = "player";
     };
 
