@@ -97,6 +97,20 @@ TEST_F(Overlay, ShuffleCaptionCyclesEveryThreeHundredMilliseconds) {
     const QString two = ShuffleCaption[0], three = ShuffleCaption[1], four = ShuffleCaption[2],
                   five = ShuffleCaption[3];
     EXPECT_EQ(seen, (QStringList{two, two, three, four, five, two}));
+
+    // The new seating ends the display.
+    Msg = {};
+    Msg[3] = 16;
+    Msg[6] = 1;
+    Msg[15] = 2;
+    Rinfo = MsgHead();
+    Rinfo.cmd = 16;
+    Rinfo.seat = 1;
+    Rinfo.Value[3] = 2;
+    MsgDecode(Rinfo);
+    EXPECT_TRUE(f.ImgShuffle->isHidden());
+    EXPECT_TRUE(f.LblShuffle->isHidden());
+    EXPECT_TRUE(f.WebBrowser2->isHidden());
 }
 
 TEST_F(Overlay, TipLivesItsTicksAndNeverOverflows) {

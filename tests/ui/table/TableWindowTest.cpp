@@ -390,6 +390,28 @@ TEST_F(TableWindow, MultiplierTooltipsOnlyWhileTheirMultiplierIsSet) {
     WealthRate = 0;
 }
 
+TEST_F(TableWindow, TableRestoresTheKoupaiAndGoodsButtonsOnlyWhenShown) {
+    MainForm& f = F();
+    f.imgKoupai[0]->show();
+    f.imgKoupai[1]->show();
+    Hover(f.imgKoupai[0]);
+    Hover(f.imgKoupai[1]);
+    ASSERT_EQ(f.imgKoupai[0]->resId(), 122);
+    f.BankHover = -1;
+    Image_Resource::LoadResPicture(451, QStringLiteral("GIF"), f.Bank);
+    MoveOverTable({500, 300});
+    EXPECT_EQ(f.imgKoupai[0]->resId(), 121);
+    EXPECT_EQ(f.imgKoupai[1]->resId(), 138);
+    EXPECT_EQ(f.Bank->resId(), 450);
+    EXPECT_EQ(f.BankHover, 0);
+    // With the accept button hidden the decline button keeps its hover picture and flag.
+    Hover(f.imgKoupai[1]);
+    f.imgKoupai[0]->hide();
+    MoveOverTable({500, 300});
+    EXPECT_EQ(f.imgKoupai[1]->resId(), 139);
+    EXPECT_EQ(f.KoupaiHover[1], -1);
+}
+
 TEST_F(TableWindow, HoverVideoIsClosedOnlyWhenOneWasOpened) {
     UsePlugin();
     HoverVideoAsked = -1;
