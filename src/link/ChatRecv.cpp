@@ -71,10 +71,10 @@ void phraseVoice(int s, int list, int number) {
 }
 
 void showBubble(MainForm& f, int seat, const QString& phrase, int list, int number) {
-    Mod_SpeakBox::InitSpeakBox(seat);
+    Mod_SpeakBox::InitSpeakBox(static_cast<int16_t>(seat));
     if (f.Chat) f.Chat->setFocus();
     if (frmSpeakBox* box = Mod_SpeakBox::Find(QStringLiteral("speak") + QString::number(seat))) {
-        box->showMe(seat, phrase, 210, 8, 4, 2000);
+        box->showMe(static_cast<int16_t>(seat), phrase, 210, 8, 4, 2000);
         box->show();
     }
     if (SoundOn) phraseVoice(seat, list, number);

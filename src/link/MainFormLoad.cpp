@@ -1,4 +1,5 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
+#include "chat/Mod_SpeakBox.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -260,14 +261,14 @@ void MainForm::Form_Load() {
         BubbleOn = 0;
         ChatMaySend = -1;
         LoginSent = 0;
-        MusicOn = SoundOn = -1;
+        MusicOn = SoundOn = EffectOn = -1;
 
         Mod_Resource::InitSoundPath();
         if (SoundOn) {
             Mod_Sound::InitDirectSound(this);
             Mod_Sound::StopSound();
-            Mod_Sound::PlaySound(WavFile[1], -1, 0);
-            Mod_Sound::SetVolume(3000);
+            // The music has a channel of its own, so the table's sounds do not end it.
+            Mod_Sound::PlayMusic(WavFile[1]);
         }
 
         g_bCanRecon = 0;
@@ -339,6 +340,7 @@ void MainForm::Form_Load() {
         NewGame::InitDeskPanels();
         // The mouse reaches the tiles, claim buttons and choice pictures once they all exist.
         ConnectTableInput();
+        ConnectChatInput();
         Mod_Jadetask::InitJadeTask();
 
         custom[0].seat = 0;
@@ -367,6 +369,7 @@ void MainForm::BossKeyHide() {
 }
 
 void MainForm::Form_Resize() {
+    Mod_SpeakBox::TableResized(windowState() & Qt::WindowMinimized);
     if (windowState() & Qt::WindowMinimized) return;
     raise();
     activateWindow();

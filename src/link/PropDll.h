@@ -42,4 +42,6 @@ class PropDll {
     virtual void rec_state(int what, bool on, int16_t seat) { (void)what, (void)on, (void)seat; }
     // Initialise again from a file of the program folder.
     virtual void Ainit(const QString& file) { (void)file; }
+    // A window of the table was opened from the toolbar (value 2).
+    virtual void setbankstate(int16_t value) { (void)value; }
 };

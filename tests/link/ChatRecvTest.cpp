@@ -177,8 +177,8 @@ TEST_F(ChatRecvTest, QuickPhraseShowsItsBubbleAndPlaysItsVoiceAtTheSendersSeat) 
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("speakbox"));
     EXPECT_EQ(box->labPhrase->text(), QStringLiteral("短语二之5"));
-    EXPECT_EQ(box->FadeTarget, 210);
-    EXPECT_EQ(box->FadeShowMs, 2000);
+    EXPECT_EQ(box->PeakAlpha, 210);
+    EXPECT_EQ(box->HoldCount, 2000);
     EXPECT_EQ(SoundDevice::SeatFile(2), voice("v002013002005.wav"));
     EXPECT_EQ(log(), QStringList{QStringLiteral("阿珍说道: 短语二之5")});
 

@@ -6,3 +6,4 @@ int16_t OtherLeft = 0;
 int16_t OpFlags[5] = {};
 int16_t opSent = 0;
 int16_t ReadyClicked = 0;
+int16_t AltCKeys[2] = {0, 0};

@@ -1,4 +1,5 @@
 // Toolbar buttons of the table window that lead to the end of a hand: ready, the hand's sheet, the history.
+#include "chat/ChatSend.h"
 #include "chat/SideWindows.h"
 #include "claims/CheckedCtl.h"
 #include "claims/HandRecord.h"
@@ -91,8 +92,20 @@ void readyButton(MainForm& mf) {
 
 void MainForm::AnNiu_Click(int16_t& Index) {
     switch (Index) {
+    case 0:
+        ChatSend::ToolbarSend();
+        break;
+    case 1:
+        ChatSend::ToolbarChatLog();
+        break;
     case 2:
         readyButton(*this);
+        break;
+    case 3:
+        ChatSend::ToolbarSettings();
+        break;
+    case 7:
+        ChatSend::ToolbarRules();
         break;
     case 5: {
         Score& s = Score::instance();
