@@ -27,7 +27,8 @@ int16_t keyCode(const QKeyEvent* e) {
     if (k == Qt::Key_Return || k == Qt::Key_Enter) return 13;
     if (k == Qt::Key_Backspace) return 8;
     if (k == Qt::Key_Alt) return 18;
-    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z)) return static_cast<int16_t>(k);
+    if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
+        return static_cast<int16_t>(k);
     return 0;
 }
 
@@ -120,9 +121,8 @@ void ChatControls::ConnectChatInput() {
         if (!f.Sysmsg.Has(i) || !firstTime(f.Sysmsg[i])) continue;
         QListWidget* l = f.Sysmsg[i];
         l->viewport()->installEventFilter(new ClickFilter(l, [i] { MainForm::instance().Sysmsg_Click(i); }));
-        l->installEventFilter(new ClickFilter(l, [] {}, [i](int16_t code) {
-            MainForm::instance().Sysmsg_KeyDown(i, code, 0);
-        }));
+        l->installEventFilter(new ClickFilter(
+            l, [] {}, [i](int16_t code) { MainForm::instance().Sysmsg_KeyDown(i, code, 0); }));
     }
     for (int16_t i = 0; i <= 3; ++i) {
         if (!f.Tou.Has(i) || !firstTime(f.Tou[i])) continue;
@@ -136,7 +136,8 @@ void ChatControls::ConnectChatInput() {
         QObject::connect(b, &ResImage::mouseReleased, b, [b, click](int button, int x, int y) {
             if (button == 1 && b->rect().contains(x, y)) (MainForm::instance().*click)();
         });
-        QObject::connect(b, &ResImage::mouseMoved, b, [move](int, int, int) { (MainForm::instance().*move)(); });
+        QObject::connect(b, &ResImage::mouseMoved, b,
+                         [move](int, int, int) { (MainForm::instance().*move)(); });
     };
     button(f.imgword1, &ChatControls::imgword1_Click, &ChatControls::imgword1_MouseMove);
     button(f.imgword2, &ChatControls::imgword2_Click, &ChatControls::imgword2_MouseMove);
@@ -185,7 +186,8 @@ void MainForm::Tou_Click(int16_t& Index) {
 }
 
 void ChatControls::Chat_KeyDown(int16_t& KeyCode, int16_t&) {
-    if (Prop_GameDllState > 0 && PropDllObj && KeyCode >= 112 && KeyCode <= 117) PropDllObj->SetKeyDown(KeyCode);
+    if (Prop_GameDllState > 0 && PropDllObj && KeyCode >= 112 && KeyCode <= 117)
+        PropDllObj->SetKeyDown(KeyCode);
     if (KeyCode == 112) ChatSend::BossKey(false);
 }
 

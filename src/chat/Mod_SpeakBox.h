@@ -23,7 +23,8 @@ class frmSpeakBox : public QWidget {
 
     // Places the bubble beside relative seat `seat` with the text and restarts the fade: the alpha rises by
     // stepIn per tick below peak, holds for `hold` counter units, then falls by stepOut per tick.
-    void showMe(int16_t seat, const QString& text, int16_t peak, int16_t stepIn, int16_t stepOut, int16_t hold);
+    void showMe(int16_t seat, const QString& text, int16_t peak, int16_t stepIn, int16_t stepOut,
+                int16_t hold);
     void tmrFadeIn_Timer();
 
     int16_t FadeCount = 0, PeakAlpha = 0, FadeInStep = 0, FadeOutStep = 0, HoldCount = 0, SpeakSeat = 0;
