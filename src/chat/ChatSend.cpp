@@ -10,6 +10,7 @@
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "link/SmallRoutines.h"
 #include "link/frmExit.h"
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
@@ -17,16 +18,6 @@
 #include <QListWidget>
 
 namespace {
-
-// Blanks removed at both ends (blanks only, as the chat box's rules mean it).
-QString trimBlanks(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
 
 MsgHead chatHead() {
     MsgHead h;
@@ -65,7 +56,7 @@ void SendTypedLine() {
     MsgHead h = chatHead();
     const QString text = f.Chat->text();
     f.Chat->clear();
-    if (text.isEmpty() || trimBlanks(text) == trimBlanks(WhisperPrefix)) return;
+    if (text.isEmpty() || TrimSpaces(text) == TrimSpaces(WhisperPrefix)) return;
     // A whisper only when the line still starts with its prefix; exactly the prefix is dropped.
     const bool whisper = !WhisperPrefix.isEmpty() && text.startsWith(WhisperPrefix);
     if (whisper) h.Value[1] = WhisperSeat;

@@ -48,22 +48,11 @@ frmSpeakBox::frmSpeakBox(QWidget* owner)
 
 void frmSpeakBox::showMe(int16_t seat, const QString& text, int16_t peak, int16_t stepIn, int16_t stepOut,
                          int16_t hold) {
-    const QPoint t = tableTopLeft();
-    switch (seat) {
-    case 0:
-        move(t.x() + sx(1500), t.y() + sy(7950));
-        break;
-    case 1:
-        move(t.x() + sx(1050), t.y() + sy(3000));
-        break;
-    case 2:
-        move(t.x() + sx(6150), t.y() + sy(1050));
-        break;
-    case 3:
-        move(t.x() + sx(11400), t.y() + sy(3000));
-        break;
-    default:
-        break;
+    // Beside each seat, in design twips from the table window's corner.
+    static constexpr double kAt[4][2] = {{1500, 7950}, {1050, 3000}, {6150, 1050}, {11400, 3000}};
+    if (seat >= 0 && seat <= 3) {
+        const QPoint t = tableTopLeft();
+        move(t.x() + sx(kAt[seat][0]), t.y() + sy(kAt[seat][1]));
     }
     PeakAlpha = peak;
     FadeInStep = stepIn;

@@ -168,6 +168,7 @@ void huifu::destroyInstance() {
 huifu::huifu() {
     Popup::Make(this);
     setObjectName(QStringLiteral("huifu"));
+    setWindowTitle(QStringLiteral("短语"));
     resize(Popup::Tw(4785), Popup::Tw(2700));
     onMove(background(this, 2030), [this] { Form_MouseMove(); });
     Label1 = new QLabel(this);
@@ -261,6 +262,7 @@ rule::rule() {
     // Opaque, unlike the other pop-ups.
     Popup::Make(this, false);
     setObjectName(QStringLiteral("rule"));
+    setWindowTitle(QStringLiteral("规则"));
     resize(Popup::Tw(4980), Popup::Tw(7965));
     ResImage* bg = background(this, 2036, false);
     Label1 = new QLabel(QStringLiteral("规则"), this);

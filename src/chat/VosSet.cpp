@@ -160,6 +160,7 @@ void VosSet::destroyInstance() {
 VosSet::VosSet() {
     Popup::Make(this);
     setObjectName(QStringLiteral("VosSet"));
+    setWindowTitle(QStringLiteral("设置"));
     resize(220, 363);
     auto* bg = new ResImage(this);
     Image_Resource::LoadResPicture(2032, QStringLiteral("GIF"), bg);

@@ -48,6 +48,7 @@ void frmBiaoqing::destroyInstance() {
 frmBiaoqing::frmBiaoqing() {
     Popup::Make(this);
     setObjectName(QStringLiteral("frmBiaoqing"));
+    setWindowTitle(QStringLiteral("表情"));
     resize(Popup::Tw(4800), Popup::Tw(2700));
     auto* bg = new ResImage(this);
     Image_Resource::LoadResPicture(2031, kGif, bg);

@@ -6,6 +6,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
+#include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
 #include "link/frmReconnect.h"
@@ -66,15 +67,6 @@ uint8_t lengthByte(const QString& f) {
     return static_cast<uint8_t>(n);
 }
 
-QString trimSpaces(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
-
 bool fitsOneByte(const QString& s) {
     for (const QChar c : s)
         if (c.unicode() >= 0x80) return false;
@@ -127,7 +119,7 @@ void MainForm::FitWindow(int W, int H) {
 }
 
 void MainForm::ReadCmdLine(const QString& raw) {
-    QString line = trimSpaces(raw);
+    QString line = TrimSpaces(raw);
     if (line.isEmpty()) {
         MsgBox::Show(QStringLiteral("本游戏需从游戏大厅中启动！"), kWarn);
         Process::End(0);

@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
     o.table.autoStart = true;
-    o.table.robotChatEvery = 12;
+    o.table.robotChatEvery = 8;
     o.table.timeScale = p.value(scale).toDouble(&ok);
     if (!ok || o.table.timeScale < 0) return Fail(QStringLiteral("--time-scale wants a number of 0 or more"));
     o.table.promptSeconds = o.robotClient ? 2 : 8;
