@@ -5,6 +5,7 @@
 #include "chat/Popup.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
 #include "platform/ProgramFolder.h"
@@ -30,12 +31,14 @@ QPointer<rule> g_rule;
 
 const QString kGif = QStringLiteral("GIF");
 
+// The section is read from the file once, however many phrases it holds.
 void readSection(classIniFile& ini, const QString& section, QListWidget* list) {
-    const auto num = TextToNumber(ini.GetIniKey(section, QStringLiteral("num")));
+    const IniSection sec = ini.GetIniSection(section);
+    const auto num = TextToNumber(sec.Get(QStringLiteral("num")));
     if (!num) return;
     const double n = *num;
     for (int k = 1; k <= n && k <= 1000; ++k)
-        list->addItem(ini.GetIniKey(section, QString::number(k)));
+        list->addItem(sec.Get(QString::number(k)));
 }
 
 // A label with the window's background picture behind the other controls.
@@ -148,6 +151,14 @@ void Talk::ScrollToEnd() {
     if (Text1->count() == 0) return;
     Text1->setCurrentRow(Text1->count() - 1);
     Text1->scrollToItem(Text1->item(Text1->count() - 1), QAbstractItemView::PositionAtTop);
+}
+
+void Talk::AddLine(const QString& text, int width) {
+    ListAddWrapped(Text1, text, width);
+    const int extra = Text1->count() - kMaxRows;
+    for (int i = 0; i < extra; ++i)
+        delete Text1->takeItem(0);
+    if (Text1->count() > 0) Text1->setCurrentRow(Text1->count() - 1);
 }
 
 // ---- huifu --------------------------------------------------------------------------------------------

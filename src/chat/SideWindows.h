@@ -21,6 +21,11 @@ class Talk : public QWidget {
     void Text1_KeyDown(int16_t KeyCode, int16_t Shift);
     // Scrolls the log so that its last line is its top line.
     void ScrollToEnd();
+    // Rows the log keeps: the oldest go, so a long run of chat does not grow without end.
+    static constexpr int kMaxRows = 500;
+    // Adds text wrapped at width (in single-byte columns), keeps the last kMaxRows rows and shows the
+    // newest.
+    void AddLine(const QString& text, int width);
 
   private:
     Talk();
