@@ -81,6 +81,34 @@ TEST(PracticeChat, ComputerSeatsSendPhrasesAndEmoticonsTheClientKnows) {
     EXPECT_GT(emoticons, 0);
 }
 
+TEST(PracticeChat, OnlyComputerSeatsChatAndOnlyWhenAsked) {
+    for (int every : {0, 1}) {
+        Table::Options o;
+        o.clientSeat = 0;
+        o.timeScale = 0;
+        o.autoStart = true;
+        o.hands = 1;
+        o.robotChatEvery = every;
+        Table t(o);
+        std::vector<Wire::Frame> chat;
+        int discards = 0;
+        t.toClient = [&](const Wire::Frame& f) {
+            if (f[3] == Wire::kChat) chat.push_back(f);
+            if (f[3] == Wire::kDiscard && f[6] != Table::Bit(0)) ++discards;
+        };
+        t.SetClientLinked(true, 0);
+        t.Seat(0);
+        for (int64_t now = 0;
+             now < 3600 * 1000 && t.phase() != Table::Phase::HandOver && t.phase() != Table::Phase::Finished;
+             now += 500)
+            t.Advance(now);
+        ASSERT_GT(discards, 0);
+        EXPECT_EQ(int(chat.size()), every ? discards : 0);
+        for (const Wire::Frame& f : chat)
+            EXPECT_NE(f[6], Table::Bit(0)) << "the client's seat never speaks for itself";
+    }
+}
+
 TEST(PracticeChat, PhraseListsMatchTheShippedPhraseFile) {
     const QString ini =
         QString::fromLocal8Bit(qgetenv("TESMOR_SOURCE_DIR")) + QStringLiteral("/data/chat.ini");
