@@ -15,9 +15,6 @@
 
 namespace {
 
-// The server-time answer whose first pass has run (the one-second gate lets that pass through).
-MatchStamp passedSync;
-
 int32_t leftSecs(const MatchCur& r, int64_t e) {
     switch (r.CPstate) {
     case 0: return e > 0 ? 3 : static_cast<int32_t>(-e);
@@ -167,9 +164,8 @@ namespace Mod_Match {
 void RefreshMatchShow() {
     if (!MatchListReady || ServerTime == 0 || !TimeSyncTick || !TimeAdvanceTick || !LoggedIn) return;
     const int64_t now = Clock::TickMs();
-    const bool firstPass = passedSync != TimeSyncTick;
-    if (!firstPass && now - *TimeAdvanceTick < 1000) return;
-    passedSync = TimeSyncTick;
+    if (TimeSyncPassed && now - *TimeAdvanceTick < 1000) return;
+    TimeSyncPassed = -1;
 
     // Whole seconds move the clock; the part below a second stays in the stamp for the next pass.
     const int64_t secs = std::max<int64_t>(0, (now - *TimeAdvanceTick) / 1000);

@@ -581,6 +581,7 @@ void cmd81(const Frame& msg) {
     ServerTime = t;
     TimeReqStamp.reset();
     TimeSyncTick = TimeAdvanceTick = now();
+    TimeSyncPassed = 0;
 }
 
 // 82: 16 n (1 to 18), then n entries of 14 bytes from 17: match id, round start (top bit set: no

@@ -34,6 +34,7 @@ int16_t LastMatchState = 0;
 
 
 int32_t ServerTime = 0;
+int16_t TimeSyncPassed = 0;
 MatchStamp TimeSyncTick, TimeAdvanceTick, TimeReqStamp, SortReqStamp, MatchBtnTick;
 QStringList MatchBtnLines{QString()};
 int32_t SignUpLead = 0;
@@ -68,6 +69,7 @@ void initMatchData() {
     ServerTime = 0;
     TimeSyncTick.reset();
     TimeAdvanceTick.reset();
+    TimeSyncPassed = 0;
     TimeReqStamp.reset();
     SortReqStamp.reset();
     MatchBtnTick.reset();
