@@ -2,6 +2,7 @@
 // The practice server: one table on 127.0.0.1, the login check, and the client process it starts with
 // the hall's command line.
 #include "Hall.h"
+#include "MatchPlay.h"
 #include "Table.h"
 
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ class PracticeServer : public QObject {
         QString hallTitle;     // the hall window's caption the server owns and tells the client (empty: none)
         QString windowCaption; // the client's caption in robot mode
         QByteArray ticket;     // empty: a fresh random one
+        bool match = false;    // also run a one-table match (MatchPlay)
     };
 
     explicit PracticeServer(const Options& options, QObject* parent = nullptr);
@@ -37,6 +39,7 @@ class PracticeServer : public QObject {
     // The command line the hall would hand the client.
     QString ClientCommandLine() const;
     const Table& table() const { return *table_; }
+    const MatchPlay* match() const { return match_.get(); }
 
     struct Faults {
         int dropped = 0;    // the link to a logged-in client was lost
@@ -49,6 +52,7 @@ class PracticeServer : public QObject {
     void Finished(int exitCode);
 
   private:
+    bool StartMatch(QString* error);
     void OnConnection();
     bool Admit(QTcpSocket* s, const Wire::Frame& f);
     void OnData(QTcpSocket* s);
@@ -68,6 +72,7 @@ class PracticeServer : public QObject {
     QElapsedTimer clock_;
     Faults faults_;
     std::unique_ptr<HallStandIn> hall_;
+    std::unique_ptr<MatchPlay> match_;
     bool seated_ = false;
     bool finishing_ = false;
 };

@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer});
+    QCommandLineOption match(
+        QStringLiteral("match"),
+        QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer, match});
     p.process(app);
 
     bool ok = true;
@@ -84,6 +87,7 @@ int main(int argc, char** argv) {
     if (p.isSet(computer)) return RunComputerOnly(o.table, o.table.hands);
 
     o.robotClient = p.isSet(robot);
+    o.match = p.isSet(match);
     o.startClient = !p.isSet(noClient);
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
