@@ -5,9 +5,11 @@
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/ResImage.h"
+#include "table/SeatRec.h"
 #include "table/Image_Resource.h"
 
 #include <QLabel>
+#include <cmath>
 
 namespace {
 
@@ -29,12 +31,13 @@ void initMatchUI() {
     if (!f.ImgShowMatch) {
         f.ImgShowMatch = make<ResImage>(host, "ImgShowMatch");
         Image_Resource::LoadResPicture(430, QStringLiteral("GIF"), f.ImgShowMatch);
-        f.ImgShowMatch->setGeometry(8, 8, 94, 36);
+        f.ImgShowMatch->setGeometry(static_cast<int>(std::nearbyint(6 * ScaleX)),
+                                    static_cast<int>(std::nearbyint(255 * ScaleY)), 94, 36);
         f.ImgShowMatchCaption = new QLabel(f.ImgShowMatch);
         f.ImgShowMatchCaption->setObjectName(QStringLiteral("ImgShowMatchCaption"));
         f.ImgShowMatchCaption->setGeometry(0, 0, 94, 36);
         f.ImgShowMatchCaption->setAlignment(Qt::AlignCenter);
-        f.ImgShowMatchCaption->setStyleSheet(QStringLiteral("color: #FFFF00; font-size: 12px;"));
+        f.ImgShowMatchCaption->setStyleSheet(QStringLiteral("color: #FFCC32; font-size: 12pt;"));
         f.ImgShowMatchCaption->setText(QStringLiteral(" Tesmor麻将"));
     }
     if (!f.ImgOpenMatchBtn) {
@@ -44,13 +47,11 @@ void initMatchUI() {
     if (!f.ImgShowSort) {
         f.ImgShowSort = make<ResImage>(host, "ImgShowSort");
         Image_Resource::LoadResPicture(432, QStringLiteral("GIF"), f.ImgShowSort);
-        f.ImgShowSort->setGeometry(f.ImgShowMatch->x(), f.ImgShowMatch->y() + 38, 93, 29);
+        f.ImgShowSort->setGeometry(f.ImgShowMatch->x(),
+                                   f.ImgShowMatch->y() + 36 + static_cast<int>(std::nearbyint(5 * ScaleY)), 93, 29);
     }
-    if (!f.LblServerTime) {
-        f.LblServerTime = make<QLabel>(host, "LblServerTime");
-        f.LblServerTime->setGeometry(f.ImgShowMatch->x(), f.ImgShowSort->y() + 31, 160, 18);
-        f.LblServerTime->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
-    }
+    f.ImgShowSort->raise();
+    f.ImgShowMatch->raise();
     f.ImgShowMatch->setProperty("Tag", QStringLiteral("0"));
     if (f.Pic_matchDetail) f.Pic_matchDetail->hide();
     if (f.Pic_sortDetail) f.Pic_sortDetail->hide();

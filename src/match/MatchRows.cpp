@@ -9,6 +9,8 @@
 #include "table/SeatRec.h"
 
 #include <QLabel>
+#include <QPalette>
+#include <QPixmap>
 #include <cmath>
 
 namespace {
@@ -83,9 +85,13 @@ void ShowMainFormByMatchType() {
     MainForm& f = MainForm::instance();
     const bool match = G_MatchType > 1;
     if (match) {
-        if (f.Pic1) {
-            // The match background is drawn on the table picture, beneath every control.
-            if (auto* pic = qobject_cast<ResImage*>(f.Pic1)) Image_Resource::LoadResPicture(777, "GIF", pic);
+        const QPixmap bg = Image_Resource::GetResPicture(777, QStringLiteral("GIF"));
+        if (f.Pic1 && !bg.isNull()) {
+            // The match background fills the table picture, beneath every control.
+            QPalette pal = f.Pic1->palette();
+            pal.setBrush(QPalette::Window, QBrush(bg.scaled(f.Pic1->size())));
+            f.Pic1->setPalette(pal);
+            f.Pic1->setAutoFillBackground(true);
         }
         showOrHide(f.Pic_prize, false);
         if (f.pic_matchinfo) {
