@@ -39,8 +39,12 @@ bool Downloader::Get(const QUrl& url, const QString& filePath, qint64 maxBytes, 
 }
 
 void Downloader::Cancel() {
-    if (reply_) {
-        QNetworkReply* r = reply_;
+    release();
+    done_ = nullptr;
+}
+
+void Downloader::release() {
+    if (QNetworkReply* r = reply_) {
         reply_ = nullptr;
         r->disconnect(this);
         r->abort();
@@ -51,7 +55,6 @@ void Downloader::Cancel() {
         delete file_;
         file_ = nullptr;
     }
-    done_ = nullptr;
 }
 
 void Downloader::onReadyRead() {
@@ -95,17 +98,6 @@ void Downloader::onFinished() {
 
 void Downloader::finish(Result r) {
     Done done = std::move(done_);
-    QNetworkReply* reply = reply_;
-    reply_ = nullptr;
-    if (reply) {
-        reply->disconnect(this);
-        reply->abort();
-        reply->deleteLater();
-    }
-    if (file_) {
-        file_->close();
-        delete file_;
-        file_ = nullptr;
-    }
+    release();
     if (done) done(r);
 }

@@ -37,6 +37,7 @@ class Downloader : public QObject {
     void onReadyRead();
     void onFinished();
     void finish(Result r);
+    void release();
 
     QNetworkAccessManager* nam_;
     QNetworkReply* reply_ = nullptr;
