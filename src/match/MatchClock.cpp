@@ -17,8 +17,10 @@ namespace {
 
 int32_t leftSecs(const MatchCur& r, int64_t e) {
     switch (r.CPstate) {
-    case 0: return e > 0 ? 3 : static_cast<int32_t>(-e);
-    case 1: return e < 0 || e > r.Duration ? 3 : static_cast<int32_t>(r.Duration - e);
+    case 0:
+        return e > 0 ? 3 : static_cast<int32_t>(-e);
+    case 1:
+        return e < 0 || e > r.Duration ? 3 : static_cast<int32_t>(r.Duration - e);
     default:
         if (e < 0) return static_cast<int32_t>(-e);
         return static_cast<int32_t>(e > r.Duration ? e - r.Duration : r.Duration - e);
@@ -72,8 +74,10 @@ void buttonLines(MainForm* f, int64_t now) {
             changed = true;
         }
         const int64_t elapsed = running->StratSecs ? ServerTime - *running->StratSecs : 0;
-        MatchBtnLines = {QStringLiteral(" Tesmor麻将.."), QString::number(running->MyScore, 'g', 15) + QStringLiteral("积分"),
-                         running->MyPlace != 0 ? QStringLiteral("第%1名").arg(running->MyPlace) : QStringLiteral("无排名"),
+        MatchBtnLines = {QStringLiteral(" Tesmor麻将.."),
+                         QString::number(running->MyScore, 'g', 15) + QStringLiteral("积分"),
+                         running->MyPlace != 0 ? QStringLiteral("第%1名").arg(running->MyPlace)
+                                               : QStringLiteral("无排名"),
                          QStringLiteral("剩%1分结束").arg(minutesUp(running->Duration - elapsed)),
                          QStringLiteral(" 点击查看排名")};
     } else if (signedUp) {
@@ -82,7 +86,8 @@ void buttonLines(MainForm* f, int64_t now) {
             changed = true;
         }
         const int64_t ahead = signedUp->StratSecs ? *signedUp->StratSecs - ServerTime : 0;
-        MatchBtnLines = {QStringLiteral(" Tesmor麻将..."), QString::number(signedUp->SignNum) + QStringLiteral("人已报名"),
+        MatchBtnLines = {QStringLiteral(" Tesmor麻将..."),
+                         QString::number(signedUp->SignNum) + QStringLiteral("人已报名"),
                          QStringLiteral("剩%1分开始").arg(minutesUp(ahead)), QStringLiteral("点击查看详细")};
     } else if (upper != 2) {
         changed = true;
@@ -125,13 +130,26 @@ void listPage(MainForm* f, int64_t now) {
         const QString left = Mod_Match::TimeNumToStr(row.LeftSec, false);
         const QString num = QString::number(row.SignNum) + QStringLiteral("人已报名");
         switch (row.CPstate) {
-        case 1: MatchView.rowLeft[r] = QStringLiteral("距离结束时间：") + left; MatchView.rowNum[r] = num; break;
-        case 0: MatchView.rowLeft[r] = QStringLiteral("距离开赛时间：") + left; MatchView.rowNum[r] = num; break;
-        case 2: MatchView.rowLeft[r] = QStringLiteral("距离开赛时间：") + left; MatchView.rowNum[r].clear(); break;
-        default: MatchView.rowLeft[r].clear(); MatchView.rowNum[r].clear(); break;
+        case 1:
+            MatchView.rowLeft[r] = QStringLiteral("距离结束时间：") + left;
+            MatchView.rowNum[r] = num;
+            break;
+        case 0:
+            MatchView.rowLeft[r] = QStringLiteral("距离开赛时间：") + left;
+            MatchView.rowNum[r] = num;
+            break;
+        case 2:
+            MatchView.rowLeft[r] = QStringLiteral("距离开赛时间：") + left;
+            MatchView.rowNum[r].clear();
+            break;
+        default:
+            MatchView.rowLeft[r].clear();
+            MatchView.rowNum[r].clear();
+            break;
         }
-        const QString name = QStringLiteral(" Tesmor麻将") +
-                             (row.DefIdx >= 1 && row.DefIdx < AllMatch.size() ? AllMatch[row.DefIdx].na : QString());
+        const QString name =
+            QStringLiteral(" Tesmor麻将") +
+            (row.DefIdx >= 1 && row.DefIdx < AllMatch.size() ? AllMatch[row.DefIdx].na : QString());
         if (MatchView.detailName == name && MatchView.detailStart == row.StratTime && row.CPstate == 1)
             MatchView.detailLeft = QStringLiteral("剩余时间：") + left;
     }
@@ -178,8 +196,8 @@ void RefreshMatchShow() {
 
     if (SortReqStamp && now - *SortReqStamp >= 15500) {
         SortReqStamp.reset();
-        if (f && f->Pic_sortDetail && f->Pic_sortDetail->isVisible() && f->ImgRefresh && f->ImgRefresh->isVisible() &&
-            !f->ImgRefresh->isEnabled()) {
+        if (f && f->Pic_sortDetail && f->Pic_sortDetail->isVisible() && f->ImgRefresh &&
+            f->ImgRefresh->isVisible() && !f->ImgRefresh->isEnabled()) {
             f->ImgRefresh->setProperty("Tag", QStringLiteral("0"));
             Image_Resource::LoadResPicture(463, QStringLiteral("GIF"), f->ImgRefresh);
             f->ImgRefresh->setEnabled(true);

@@ -24,10 +24,11 @@ double leadingNumber(QString s) {
         const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
         double v = 0;
         for (int i = 2; i < s.size(); ++i) {
-            const int d = s[i].isDigit() ? s[i].digitValue()
-                          : (base == 16 && s[i].toLower() >= QLatin1Char('a') && s[i].toLower() <= QLatin1Char('f'))
-                              ? s[i].toLower().unicode() - 'a' + 10
-                              : -1;
+            const int d =
+                s[i].isDigit() ? s[i].digitValue()
+                : (base == 16 && s[i].toLower() >= QLatin1Char('a') && s[i].toLower() <= QLatin1Char('f'))
+                    ? s[i].toLower().unicode() - 'a' + 10
+                    : -1;
             if (d < 0 || d >= base) break;
             v = v * base + d;
         }
@@ -43,7 +44,8 @@ double leadingNumber(QString s) {
 // Rounded half to even; nothing when it does not fit the field.
 template <class T> std::optional<T> fitted(double v) {
     const double r = std::nearbyint(v);
-    if (!std::isfinite(r) || r < double(std::numeric_limits<T>::min()) || r > double(std::numeric_limits<T>::max()))
+    if (!std::isfinite(r) || r < double(std::numeric_limits<T>::min()) ||
+        r > double(std::numeric_limits<T>::max()))
         return std::nullopt;
     return static_cast<T>(r);
 }

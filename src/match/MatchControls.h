@@ -10,7 +10,7 @@ class ResImage;
 struct MatchControls {
     QWidget* Pic_matchDetail = nullptr;
     QWidget* Pic_sortDetail = nullptr;
-    ResImage* ImgShowMatch = nullptr;    // the match-list button; its caption is a child label
+    ResImage* ImgShowMatch = nullptr; // the match-list button; its caption is a child label
     QLabel* ImgShowMatchCaption = nullptr;
     ResImage* ImgShowSort = nullptr;     // the ranking button
     ResImage* ImgOpenMatchBtn = nullptr; // the drawer arrow beside the match button

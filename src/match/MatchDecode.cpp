@@ -35,7 +35,10 @@ class MatchReader {
 
     uint8_t u8(int p) { return at(p); }
     uint16_t u16(int p) { return static_cast<uint16_t>(at(p) | at(p + 1) << 8); }
-    uint32_t u32(int p) { return uint32_t(at(p)) | uint32_t(at(p + 1)) << 8 | uint32_t(at(p + 2)) << 16 | uint32_t(at(p + 3)) << 24; }
+    uint32_t u32(int p) {
+        return uint32_t(at(p)) | uint32_t(at(p + 1)) << 8 | uint32_t(at(p + 2)) << 16 |
+               uint32_t(at(p + 3)) << 24;
+    }
     // 0 to 2147483647.
     int32_t i32(int p) {
         const uint32_t v = u32(p);
@@ -183,8 +186,9 @@ void ownPlaceLine(const MatchCur& r, double score) {
     MatchView.ownPlace[0] =
         r.MyPlace == 0 ? QStringLiteral("无排名") : QStringLiteral("%1/%2").arg(r.MyPlace).arg(r.SignNum);
     MatchView.ownPlace[1] = AmountText(score);
-    MatchView.ownPlace[2] = r.SortList.size() > 1 && r.MyPlace != 1 ? AmountText(r.SortList[1].score - r.MyScore)
-                                                                     : QStringLiteral("0");
+    MatchView.ownPlace[2] = r.SortList.size() > 1 && r.MyPlace != 1
+                                ? AmountText(r.SortList[1].score - r.MyScore)
+                                : QStringLiteral("0");
     MatchView.ownPlaceShown = true;
 }
 
@@ -480,8 +484,9 @@ void cmd78(const Frame& msg) {
     ownPlaceLine(*r, p->score);
     const QString prize = prizeOfPlace(r->Prize, p->place);
     if (!prize.trimmed().isEmpty()) {
-        Mod_Match::ShowSysMsg(QStringLiteral("恭喜您在") + r->StratTime + QStringLiteral("开始的比赛中取得第") +
-                              QString::number(p->place) + QStringLiteral("名!"));
+        Mod_Match::ShowSysMsg(QStringLiteral("恭喜您在") + r->StratTime +
+                              QStringLiteral("开始的比赛中取得第") + QString::number(p->place) +
+                              QStringLiteral("名!"));
         Mod_Match::ShowSysMsg(QStringLiteral("获得") + prize + QStringLiteral("!"));
     }
     if (MatchView.lastPrizeLine.isEmpty()) MatchView.lastPrizeLine = QStringLiteral("无");
@@ -520,7 +525,8 @@ void cmd79(const Frame& msg) {
         } else {
             const int u = static_cast<int>(r->SortList.size()) - 1;
             MatchView.sortPages = static_cast<int16_t>((u + 9) / 10);
-            MatchView.sortPageCaption = QStringLiteral("%1/%2").arg(MatchView.sortPage).arg(MatchView.sortPages);
+            MatchView.sortPageCaption =
+                QStringLiteral("%1/%2").arg(MatchView.sortPage).arg(MatchView.sortPages);
         }
         ownPlaceLine(*r, r->MyScore);
     }
@@ -707,7 +713,8 @@ void cmd89(const Frame& msg) {
     Mod_Match::TickerAdd(r.ChampTime + QStringLiteral("的比赛已经结束，玩家") + r.nike +
                          QStringLiteral("夺得了冠军，获得了") + r.LFirstPri + QStringLiteral("奖励！"));
     if (r.LastSecs == r.ChampSecs && !r.StratTime.isEmpty())
-        Mod_Match::TickerAdd(r.StratTime + QStringLiteral("的比赛开始接受报名，请大家点击左上按钮参与报名！"));
+        Mod_Match::TickerAdd(r.StratTime +
+                             QStringLiteral("的比赛开始接受报名，请大家点击左上按钮参与报名！"));
     Mod_Match::splitMatchInfo();
     if (detailOpen()) {
         int16_t page = MatchView.listPage;
@@ -779,7 +786,8 @@ void cmd85(const Frame& msg) {
     }
     if (!rd.ok()) return;
     MatchItem = items;
-    if (MainForm* f = form(); f && f->Bank && (f->Bank->isHidden() || !f->Bank->isEnabled())) showButton(f->Bank);
+    if (MainForm* f = form(); f && f->Bank && (f->Bank->isHidden() || !f->Bank->isEnabled()))
+        showButton(f->Bank);
     redrawGoods();
     showSmoke(Mod_prize_chip::GetMyGoodsNum(3));
     Mod_prize_chip::ApplyMyChip(0);
@@ -808,7 +816,8 @@ void cmd86(const Frame& msg) {
         const int32_t saved = Mod_prize_chip::ReadMyChip();
         MainForm* f = form();
         const double bet = f && f->Txt_chip ? Val(f->Txt_chip->text()) : 0;
-        if ((old > nowOwned && bet > nowOwned) || (old < nowOwned && bet != saved)) Mod_prize_chip::ApplyMyChip(0);
+        if ((old > nowOwned && bet > nowOwned) || (old < nowOwned && bet != saved))
+            Mod_prize_chip::ApplyMyChip(0);
         if (old > nowOwned) BetChanged = -1;
         showSmoke(nowOwned);
     } else if (id == 4 && count > old) {
@@ -877,25 +886,44 @@ namespace Mod_Match {
 
 void MsgDecodeMatch(Frame& msg) {
     switch (msg[3]) {
-    case 72: return cmd72(msg);
-    case 73: return cmd73(msg);
-    case 74: return cmd74(msg);
-    case 75: return cmd75(msg);
-    case 77: return cmd77(msg);
-    case 78: return cmd78(msg);
-    case 79: return cmd79(msg);
-    case 80: return cmd80(msg);
-    case 81: return cmd81(msg);
-    case 82: return cmd82(msg);
-    case 83: return cmd83(msg);
-    case 85: return cmd85(msg);
-    case 86: return cmd86(msg);
-    case 87: return cmd87(msg);
-    case 88: return cmd88(msg);
-    case 89: return cmd89(msg);
-    case 90: return cmd90(msg);
-    case 91: return cmd91(msg);
-    case 92: return cmd92(msg);
+    case 72:
+        return cmd72(msg);
+    case 73:
+        return cmd73(msg);
+    case 74:
+        return cmd74(msg);
+    case 75:
+        return cmd75(msg);
+    case 77:
+        return cmd77(msg);
+    case 78:
+        return cmd78(msg);
+    case 79:
+        return cmd79(msg);
+    case 80:
+        return cmd80(msg);
+    case 81:
+        return cmd81(msg);
+    case 82:
+        return cmd82(msg);
+    case 83:
+        return cmd83(msg);
+    case 85:
+        return cmd85(msg);
+    case 86:
+        return cmd86(msg);
+    case 87:
+        return cmd87(msg);
+    case 88:
+        return cmd88(msg);
+    case 89:
+        return cmd89(msg);
+    case 90:
+        return cmd90(msg);
+    case 91:
+        return cmd91(msg);
+    case 92:
+        return cmd92(msg);
     case 93: {
         MatchReader rd(msg);
         return TickerAdd(rd.text(16));
@@ -903,8 +931,10 @@ void MsgDecodeMatch(Frame& msg) {
     case 94:
         if (msg[16] == 4) Mod_prize_chip::RecvPrizeList(msg);
         return;
-    case 95: return cmd95(msg);
-    default: return; // 76, 84, 96 to 99: no effect
+    case 95:
+        return cmd95(msg);
+    default:
+        return; // 76, 84, 96 to 99: no effect
     }
 }
 

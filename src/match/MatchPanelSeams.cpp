@@ -5,8 +5,8 @@
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/ResImage.h"
-#include "table/SeatRec.h"
 #include "table/Image_Resource.h"
+#include "table/SeatRec.h"
 
 #include <QLabel>
 #include <cmath>
@@ -48,7 +48,8 @@ void initMatchUI() {
         f.ImgShowSort = make<ResImage>(host, "ImgShowSort");
         Image_Resource::LoadResPicture(432, QStringLiteral("GIF"), f.ImgShowSort);
         f.ImgShowSort->setGeometry(f.ImgShowMatch->x(),
-                                   f.ImgShowMatch->y() + 36 + static_cast<int>(std::nearbyint(5 * ScaleY)), 93, 29);
+                                   f.ImgShowMatch->y() + 36 + static_cast<int>(std::nearbyint(5 * ScaleY)),
+                                   93, 29);
     }
     f.ImgShowSort->raise();
     f.ImgShowMatch->raise();
@@ -108,7 +109,8 @@ bool DrawSortList(int16_t firstPlace) {
     const int u = i > 0 ? static_cast<int>(CurMatch[i].SortList.size()) - 1 : 0;
     if (u == 0) return false;
     const int pages = u / 10 + (u % 10 != 0 ? 1 : 0);
-    if (firstPlace >= u || (firstPlace - 1) % 10 != 0) firstPlace = static_cast<int16_t>((pages - 1) * 10 + 1);
+    if (firstPlace >= u || (firstPlace - 1) % 10 != 0)
+        firstPlace = static_cast<int16_t>((pages - 1) * 10 + 1);
     MatchView.sortPage = static_cast<int16_t>((firstPlace - 1) / 10 + 1);
     MatchView.sortPages = static_cast<int16_t>(pages);
     MatchView.sortPageCaption = QStringLiteral("%1/%2").arg(MatchView.sortPage).arg(pages);

@@ -3,8 +3,8 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/TextNumber.h"
-#include "match/Mod_Match.h"
 #include "match/MatchView.h"
+#include "match/Mod_Match.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
 
@@ -118,8 +118,8 @@ void ShowMainFormByMatchType() {
 //   28 + 28k: record k: 0-15 user name (a byte a character, to the first zero), 20-23 score, 24-27 place.
 void MsgDecode_47(Frame& msg) {
     auto le32 = [&msg](int p) {
-        return static_cast<int32_t>(uint32_t(msg[p]) | uint32_t(msg[p + 1]) << 8 | uint32_t(msg[p + 2]) << 16 |
-                                    uint32_t(msg[p + 3]) << 24);
+        return static_cast<int32_t>(uint32_t(msg[p]) | uint32_t(msg[p + 1]) << 8 |
+                                    uint32_t(msg[p + 2]) << 16 | uint32_t(msg[p + 3]) << 24);
     };
     if (G_MatchType >= 2) {
         FourSecOn = false;

@@ -32,7 +32,6 @@ QString MatchUrl, MatchFileName, Md5_Server;
 int16_t MatchOn = 0, MatchListReady = 0, MatchConfigLoaded = 0, MatchListArrived = 0, MatchDownloading = 0;
 int16_t LastMatchState = 0;
 
-
 int32_t ServerTime = 0;
 int16_t TimeSyncPassed = 0;
 MatchStamp TimeSyncTick, TimeAdvanceTick, TimeReqStamp, SortReqStamp, MatchBtnTick;

@@ -125,7 +125,7 @@ extern int16_t LastMatchState;
 extern int32_t ServerTime;
 extern MatchStamp TimeSyncTick;    // the last server-time answer
 extern MatchStamp TimeAdvanceTick; // ServerTime last advanced (carries the part below a second)
-extern int16_t TimeSyncPassed;    // the first pass after the last answer has run (the gate lets it through)
+extern int16_t TimeSyncPassed;     // the first pass after the last answer has run (the gate lets it through)
 extern MatchStamp TimeReqStamp;    // a server-time request is outstanding
 extern MatchStamp SortReqStamp;    // the ranking refresh is locked out since
 extern MatchStamp MatchBtnTick;    // the match button last changed its line

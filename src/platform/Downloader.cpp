@@ -13,7 +13,8 @@ Downloader::~Downloader() {
 
 bool Downloader::Fetchable(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+    return url.isValid() && !url.host().isEmpty() &&
+           (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
 }
 
 bool Downloader::Get(const QUrl& url, const QString& filePath, qint64 maxBytes, int timeoutMs, Done done) {

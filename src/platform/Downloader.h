@@ -14,10 +14,10 @@ class Downloader : public QObject {
     Q_OBJECT
   public:
     struct Result {
-        bool ok = false;   // a whole body arrived with status 200 and within the cap
-        int status = 0;    // the HTTP status, 0 when none arrived
-        qint64 bytes = 0;  // bytes written to the file
-        QString error;     // why it failed
+        bool ok = false;  // a whole body arrived with status 200 and within the cap
+        int status = 0;   // the HTTP status, 0 when none arrived
+        qint64 bytes = 0; // bytes written to the file
+        QString error;    // why it failed
     };
     using Done = std::function<void(const Result&)>;
 

@@ -114,13 +114,20 @@ TEST_F(MatchClockTest, TimeTexts) {
         int64_t n;
         const char* text;
     };
-    const Case durations[] = {{0, "0秒"},        {59, "59秒"},        {60, "1分"},           {61, "1分1秒"},
-                              {3600, "1小时"},   {3660, "1小时1分"}, {86399, "23小时59分59秒"}, {86400, "1天0秒"},
-                              {90061, "1天1小时1分1秒"}, {-5, "0秒"}};
+    const Case durations[] = {{0, "0秒"},
+                              {59, "59秒"},
+                              {60, "1分"},
+                              {61, "1分1秒"},
+                              {3600, "1小时"},
+                              {3660, "1小时1分"},
+                              {86399, "23小时59分59秒"},
+                              {86400, "1天0秒"},
+                              {90061, "1天1小时1分1秒"},
+                              {-5, "0秒"}};
     for (const Case& c : durations)
         EXPECT_EQ(Mod_Match::TimeNumToStr(c.n, false), QString::fromUtf8(c.text)) << c.n;
-    const Case hms[] = {{0, "00:00:00"}, {5, "00:00:05"}, {65, "00:01:05"}, {3600, "01:00:00"},
-                        {3725, "01:02:05"}, {360000, "100:00:00"}};
+    const Case hms[] = {{0, "00:00:00"},    {5, "00:00:05"},    {65, "00:01:05"},
+                        {3600, "01:00:00"}, {3725, "01:02:05"}, {360000, "100:00:00"}};
     for (const Case& c : hms)
         EXPECT_EQ(Mod_Match::SecondsToHMS(static_cast<int32_t>(c.n)), QString::fromUtf8(c.text)) << c.n;
     const int64_t t = QDateTime(QDate(2013, 10, 24), QTime(15, 37, 30), Qt::UTC).toSecsSinceEpoch();

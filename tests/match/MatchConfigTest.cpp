@@ -85,7 +85,9 @@ TEST_F(MatchConfigTest, FeeAndPrizeGrammars) {
         EXPECT_EQ(m.feeText, QString::fromUtf8(c.fee));
         EXPECT_EQ(m.prizeTable.reward[0], QString::fromUtf8(c.reward0));
         EXPECT_EQ(m.prizeTable.jade[0], QString::fromUtf8(c.jade0));
-        if (c.place1) EXPECT_EQ(m.prizeTable.place[1], QString::fromUtf8(c.place1));
+        if (c.place1) {
+            EXPECT_EQ(m.prizeTable.place[1], QString::fromUtf8(c.place1));
+        }
     }
 }
 
@@ -97,14 +99,14 @@ TEST_F(MatchConfigTest, BrokenFilesLoadNothing) {
         return x;
     };
     const QByteArray broken[] = {
-        QByteArray("<config><matchinfo n=\"1\">"),                                   // not well-formed
-        QByteArray(),                                                             // empty
-        QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"0\">"),  // no matches
-        QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"2\">"),  // m2 missing
-        QByteArray(good).replace("mtype=\"2\"", "mtype=\"two\""),                // mtype no number
-        QByteArray(good).replace("utl=\"8\"", "utl=\"99999999999\""),            // too large
-        QByteArray(good).replace("<item n=\"2\">", "<item n=\"-1\">"),           // negative count
-        QByteArray(good).replace("<item n=\"2\">", "<item n=\"70000\">"),        // past 16 bits
+        QByteArray("<config><matchinfo n=\"1\">"),                              // not well-formed
+        QByteArray(),                                                           // empty
+        QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"0\">"), // no matches
+        QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"2\">"), // m2 missing
+        QByteArray(good).replace("mtype=\"2\"", "mtype=\"two\""),               // mtype no number
+        QByteArray(good).replace("utl=\"8\"", "utl=\"99999999999\""),           // too large
+        QByteArray(good).replace("<item n=\"2\">", "<item n=\"-1\">"),          // negative count
+        QByteArray(good).replace("<item n=\"2\">", "<item n=\"70000\">"),       // past 16 bits
         without("<matchinfo n=\"1\">"),
     };
     for (const QByteArray& x : broken) {
@@ -123,7 +125,9 @@ TEST_F(MatchConfigTest, BrokenFilesLoadNothing) {
     EXPECT_EQ(RoomChip[1].id, QString());
     EXPECT_EQ(RoomChip[2].num, 5);
     // Numbers are read by their leading number, hexadecimal included.
-    ASSERT_TRUE(Load(QByteArray(good).replace("ut=\"64\"", "ut=\" 6 4 people\"").replace("utl=\"8\"", "utl=\"&amp;H10\"")));
+    ASSERT_TRUE(Load(QByteArray(good)
+                         .replace("ut=\"64\"", "ut=\" 6 4 people\"")
+                         .replace("utl=\"8\"", "utl=\"&amp;H10\"")));
     EXPECT_EQ(AllMatch[1].ut, 64);
     EXPECT_EQ(AllMatch[1].utl, 16);
 }

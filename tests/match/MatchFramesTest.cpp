@@ -98,7 +98,11 @@ class MatchFramesTest : public MatchTest {
 TEST_F(MatchFramesTest, AnnounceLoadsTheLocalCopyAndSetsTheTableValues) {
     WriteFile(QStringLiteral("match/cfg.xml"), ExampleConfig());
     const QString digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml"))).toUpper();
-    Decode(MF(80).text(16, digest).text(48, QStringLiteral(" http://h/x/cfg.xml ")).u8(48 + 20 + 2, 0).u32(48 + 20 + 4, 0));
+    Decode(MF(80)
+               .text(16, digest)
+               .text(48, QStringLiteral(" http://h/x/cfg.xml "))
+               .u8(48 + 20 + 2, 0)
+               .u32(48 + 20 + 4, 0));
     EXPECT_EQ(MatchOn, -1);
     EXPECT_EQ(MatchConfigLoaded, -1);
     EXPECT_EQ(MatchDownloading, 0);
@@ -106,7 +110,11 @@ TEST_F(MatchFramesTest, AnnounceLoadsTheLocalCopyAndSetsTheTableValues) {
     EXPECT_EQ(ReserveGold, 200);
     EXPECT_EQ(AllMatchNum, 1);
     // Region and reserve gold are little-endian like every match number.
-    Decode(MF(80).text(16, digest).text(48, QStringLiteral("http://h/cfg.xml")).u8(48 + 16 + 2, 1).u32(48 + 16 + 4, 5000));
+    Decode(MF(80)
+               .text(16, digest)
+               .text(48, QStringLiteral("http://h/cfg.xml"))
+               .u8(48 + 16 + 2, 1)
+               .u32(48 + 16 + 4, 5000));
     EXPECT_EQ(Region, 1);
     EXPECT_EQ(ReserveGold, 5000);
     // An empty address or digest switches the feature off and loads nothing.
@@ -123,7 +131,13 @@ TEST_F(MatchFramesTest, SignUpAnswersAndInformation) {
     Ready();
     R().IsSign = 0;
     // Status 1 for the current round.
-    Decode(MF(72).u32(16, kId).u32(20, kStart).u8(24, 1).u16(25, 7).u32(27, 0).text(31, QStringLiteral("报名成功")));
+    Decode(MF(72)
+               .u32(16, kId)
+               .u32(20, kStart)
+               .u8(24, 1)
+               .u16(25, 7)
+               .u32(27, 0)
+               .text(31, QStringLiteral("报名成功")));
     EXPECT_EQ(R().IsSign, 1);
     EXPECT_EQ(R().SignNum, 7);
     EXPECT_TRUE(R().SignTick.has_value());
@@ -270,14 +284,19 @@ TEST_F(MatchFramesTest, ClockCountsChampionAndCoins) {
     Decode(MF(88).u32(16, kId).u32(20, kStart).u32(24, 2));
     EXPECT_EQ(R().Prize.reward[0], QStringLiteral("10000金币+10个翡翠"));
     // Champion: three lines, one ticker text (the champion's round is not the one that ended last).
-    Decode(MF(89).u32(16, kId).u32(20, kStart - 7200).text(24, QStringLiteral("冠军甲")).text(56, QStringLiteral("奖杯")));
+    Decode(MF(89)
+               .u32(16, kId)
+               .u32(20, kStart - 7200)
+               .text(24, QStringLiteral("冠军甲"))
+               .text(56, QStringLiteral("奖杯")));
     EXPECT_EQ(R().ChampRow, -1);
     const QStringList log = LogLines();
     ASSERT_GE(log.size(), 3);
     EXPECT_EQ(log[log.size() - 3], QStringLiteral("冠军(20:13:20)：冠军甲"));
     EXPECT_EQ(log.last(), QStringLiteral("下一场比赛开始接受报名!"));
     ASSERT_EQ(TickerQueue.size(), 1);
-    EXPECT_EQ(TickerQueue[0].text, QStringLiteral("20:13:20的比赛已经结束，玩家冠军甲夺得了冠军，获得了奖杯奖励！"));
+    EXPECT_EQ(TickerQueue[0].text,
+              QStringLiteral("20:13:20的比赛已经结束，玩家冠军甲夺得了冠军，获得了奖杯奖励！"));
     EXPECT_EQ(CurMatchShowNum, 2); // the current round and the finished one
     EXPECT_EQ(CurMatchShow[2].ChampRow, -1);
     EXPECT_EQ(CurMatchShow[2].IsSign, 0);
@@ -353,7 +372,9 @@ TEST_F(MatchFramesTest, MatchTableScores) {
     MF f(47);
     f.u32(16, 40000).u32(24, 1000);
     for (int k = 0; k < 8; ++k)
-        f.text(28 + 28 * k, QStringLiteral("p%1").arg(k)).u32(28 + 28 * k + 20, k * 10).u32(28 + 28 * k + 24, k + 1);
+        f.text(28 + 28 * k, QStringLiteral("p%1").arg(k))
+            .u32(28 + 28 * k + 20, k * 10)
+            .u32(28 + 28 * k + 24, k + 1);
     custom[1].seat = 2;
     PlayerName[1] = QStringLiteral("x");
     Mod_Match::MsgDecode_47(f.f);
@@ -375,7 +396,8 @@ TEST_F(MatchFramesTest, MalformedFramesAreDroppedWhole) {
     const uint32_t top = 0x80000000u;
     const std::vector<std::pair<const char*, MF>> frames = {
         {"72 id", MF(72).u32(16, top | kId).u32(20, kStart).u8(24, 1).text(31, QStringLiteral("x"))},
-        {"72 count", MF(72).u32(16, kId).u32(20, kStart).u8(24, 1).u16(25, 32768).text(31, QStringLiteral("x"))},
+        {"72 count",
+         MF(72).u32(16, kId).u32(20, kStart).u8(24, 1).u16(25, 32768).text(31, QStringLiteral("x"))},
         {"72 entrants", MF(72).u32(16, kId).u32(20, kStart).u8(24, 1).u32(27, top)},
         {"73 start", MF(73).u32(16, kId).u32(20, top).u8(24, 1).text(25, QStringLiteral("x"))},
         {"74 count", MF(74).u8(16, 29).u32(17, kId).u32(21, kStart - 9)},

@@ -33,10 +33,13 @@ void HttpTestServer::onConnection() {
             ++requests_;
             lastPath_ = path;
             const Route r = routes_.value(path, Route{404, QByteArray("not found"), 0});
-            const QByteArray head = QByteArray("HTTP/1.1 ") + QByteArray::number(r.status) +
-                                    (r.status == 200 ? " OK" : r.status == 404 ? " Not Found" : " Error") +
-                                    "\r\nContent-Type: text/xml\r\nContent-Length: " +
-                                    QByteArray::number(r.body.size()) + "\r\nConnection: close\r\n\r\n";
+            const QByteArray head =
+                QByteArray("HTTP/1.1 ") + QByteArray::number(r.status) +
+                (r.status == 200   ? " OK"
+                 : r.status == 404 ? " Not Found"
+                                   : " Error") +
+                "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+                "\r\nConnection: close\r\n\r\n";
             s->write(head);
             QPointer<QTcpSocket> guard(s);
             auto body = [guard, r] {

@@ -24,9 +24,9 @@ TEST(MatchEndToEnd, ClientDownloadsTheConfigurationAndSignsUp) {
     env.insert(QStringLiteral("TESMOR_HOME"), home.path());
     p.setProcessEnvironment(env);
     p.start(QDir(bin).filePath(QStringLiteral("tesmor-practice")),
-            {QStringLiteral("--match"), QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("5"),
-             QStringLiteral("--time-scale"), QStringLiteral("0.2"), QStringLiteral("--client"),
-             QDir(bin).filePath(QStringLiteral("tesmor-table"))});
+            {QStringLiteral("--match"), QStringLiteral("--robot"), QStringLiteral("--seed"),
+             QStringLiteral("5"), QStringLiteral("--time-scale"), QStringLiteral("0.2"),
+             QStringLiteral("--client"), QDir(bin).filePath(QStringLiteral("tesmor-table"))});
     ASSERT_TRUE(p.waitForStarted(10000));
     QString out;
     QElapsedTimer clock;

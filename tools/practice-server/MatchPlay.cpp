@@ -110,8 +110,7 @@ void MatchPlay::Advance(int64_t now) {
     case 0: {
         // Announce, open match, clock, sign-up lead.
         Wire::Frame a = Match(80);
-        const QByteArray digest =
-            QCryptographicHash::hash(ConfigXml(), QCryptographicHash::Md5).toHex();
+        const QByteArray digest = QCryptographicHash::hash(ConfigXml(), QCryptographicHash::Md5).toHex();
         Wire::PutBytes(a, 16, 32, digest);
         const QByteArray url = ConfigUrl().toLatin1();
         Wire::PutBytes(a, 48, url.size(), url);
@@ -148,7 +147,8 @@ void MatchPlay::Advance(int64_t now) {
             s[24] = 1;
             Wire::PutBytes(s, 25, 200, Wire::Gbk(QStringLiteral("练习赛开始了，祝您好运！")));
             send(s);
-            if (say) say(QStringLiteral("match: round started%1").arg(signedUp_ ? "" : " without the player"));
+            if (say)
+                say(QStringLiteral("match: round started%1").arg(signedUp_ ? "" : " without the player"));
             nextPlaces_ = now + 5000;
             step_ = signedUp_ ? 2 : 4;
         }
@@ -170,7 +170,8 @@ void MatchPlay::Advance(int64_t now) {
                                   {QString::fromUtf8(kRivals[1]), 80},
                                   {QString::fromUtf8(kRivals[2]), 40},
                                   {opt_.clientNick, score_}};
-            std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.score > b.score; });
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const Row& a, const Row& b) { return a.score > b.score; });
             for (int j = 0; j < 4; ++j) {
                 Wire::PutBytes(r, 28 + 36 * j, 32, Wire::Gbk(rows[size_t(j)].name));
                 Wire::PutLE(r, 60 + 36 * j, 4, uint32_t(rows[size_t(j)].score));
@@ -217,7 +218,8 @@ void MatchPlay::Advance(int64_t now) {
 bool MatchPlay::FromClient(const Wire::Frame& f, int64_t now) {
     if (f[3] != 72 && f[3] != 79 && f[3] != 81) return false;
     if (!started_ || !toClient) return true;
-    const uint32_t id = uint32_t(f[16]) | uint32_t(f[17]) << 8 | uint32_t(f[18]) << 16 | uint32_t(f[19]) << 24;
+    const uint32_t id =
+        uint32_t(f[16]) | uint32_t(f[17]) << 8 | uint32_t(f[18]) << 16 | uint32_t(f[19]) << 24;
     if (f[3] == 81) {
         Wire::Frame t = Match(81);
         Wire::PutLE(t, 16, 4, ServerSeconds(now));
@@ -234,9 +236,13 @@ bool MatchPlay::FromClient(const Wire::Frame& f, int64_t now) {
         a[24] = open ? 1 : 0;
         Wire::PutLE(a, 25, 2, uint32_t(entrants_ + 1));
         Wire::PutLE(a, 27, 4, uint32_t(entrants_ + 1));
-        Wire::PutBytes(a, 31, 200, Wire::Gbk(open ? QStringLiteral("报名成功") : QStringLiteral("比赛已开始，报名已截止")));
+        Wire::PutBytes(
+            a, 31, 200,
+            Wire::Gbk(open ? QStringLiteral("报名成功") : QStringLiteral("比赛已开始，报名已截止")));
         toClient(a);
-        if (say) say(open ? QStringLiteral("match: the player signed up") : QStringLiteral("match: late sign-up refused"));
+        if (say)
+            say(open ? QStringLiteral("match: the player signed up")
+                     : QStringLiteral("match: late sign-up refused"));
     }
     // A ranking request is answered by the next ranking frame of the timeline.
     return true;

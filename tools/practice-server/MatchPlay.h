@@ -15,9 +15,9 @@ class MatchPlay : public QObject {
     Q_OBJECT
   public:
     struct Options {
-        int leadSeconds = 25;     // the round starts this long after the login
-        int roundSeconds = 90;    // and lasts this long
-        QString clientNick;       // the client's name in the ranking
+        int leadSeconds = 25;  // the round starts this long after the login
+        int roundSeconds = 90; // and lasts this long
+        QString clientNick;    // the client's name in the ranking
     };
     explicit MatchPlay(const Options& o, QObject* parent = nullptr);
 
