@@ -103,9 +103,7 @@ int16_t FindCurMatchIndex(int32_t id) {
 
 void ShowSysMsg(const QString& text) {
     if (text.trimmed().isEmpty()) return;
-    QListWidget* log = Talk::instance().Text1;
-    ListAddWrapped(log, text, 44);
-    if (log->count() > 0) log->setCurrentRow(log->count() - 1);
+    Talk::instance().AddLine(text, 44);
     ChatRecv::ShowOnSystemLines(text.left(45));
 }
 
