@@ -4,6 +4,10 @@
 #include "dispatch/Arrival.h"
 #include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
+#include "link/MainForm.h"
+#include "platform/ResImage.h"
+#include "table/Image_Resource.h"
+#include "table/NewGame.h"
 #include "match/Mod_Md5.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_prize_chip.h"
@@ -504,6 +508,40 @@ TEST_F(MatchFramesTest, SystemLinesCutTheTickerLine) {
     Mod_Match::ShowSysMsg(wide);
     ASSERT_EQ(LogLines().size(), 2);
     EXPECT_EQ(LogLines()[0].size(), 22);
+}
+
+} // namespace
+
+namespace {
+
+// The match type is looked up again once a configuration has loaded, and the layout follows it.
+TEST_F(MatchFramesTest, MatchTableLayoutFollowsTheLoadedType) {
+    MainForm& f = MainForm::instance();
+    Image_Resource::InitResIds();
+    NewGame::InitDeskLayout();
+    f.show();
+    G_MatchType = Mod_Match::GetMatchType(G_MatchID);
+    Mod_Match::ShowMainFormByMatchType();
+    EXPECT_EQ(G_MatchType, 1);
+    EXPECT_TRUE(f.Cash[0]->isVisible());
+    EXPECT_FALSE(f.lbl_score[0]->isVisible());
+    // A configuration that gives the table's match a type above 1 turns it into a match table.
+    QByteArray x = ExampleConfig();
+    x.replace("id=\"101\"", "id=\"0\"");
+    WriteFile(QStringLiteral("match/cfg.xml"), x);
+    const QString digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+    Decode(MF(80).text(16, digest).text(48, QStringLiteral("http://127.0.0.1:9/cfg.xml")));
+    EXPECT_EQ(G_MatchType, 2);
+    for (int s = 0; s <= 3; ++s) {
+        EXPECT_TRUE(f.lbl_score[s]->isVisible()) << s;
+        EXPECT_TRUE(f.lbl_sort[s]->isVisible()) << s;
+        EXPECT_FALSE(f.Cash[s]->isVisible()) << s;
+        EXPECT_FALSE(f.Level[s]->isVisible()) << s;
+    }
+    EXPECT_EQ(f.Pic1->palette().brush(QPalette::Window).texture().width(), f.Pic1->width());
+    // The match buttons exist once the configuration is in, hidden until the player's list arrives.
+    ASSERT_NE(f.ImgShowMatch, nullptr);
+    EXPECT_FALSE(f.ImgShowMatch->isVisible());
 }
 
 } // namespace
