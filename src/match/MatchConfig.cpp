@@ -211,7 +211,10 @@ namespace Mod_Match {
 
 QString MatchFilePath(const QString& name) {
     static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_-]{1,64}\\.xml$"));
-    if (!ok.match(name).hasMatch()) return QString();
+    // Device names stay devices whatever their extension on some systems: never one of those either.
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])\\."),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!ok.match(name).hasMatch() || device.match(name).hasMatch()) return QString();
     return QDir(ProgramFolder::Path()).filePath(QStringLiteral("match/") + name);
 }
 

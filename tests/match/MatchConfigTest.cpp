@@ -147,6 +147,9 @@ TEST_F(MatchConfigTest, FileNameRule) {
         {"http://h/a\\b.xml", false, "a\\b.xml"},
         {"http://h/cfg.xml?v=2", false, "cfg.xml?v=2"},
         {"http://h/CON", false, "CON"},
+        {"http://h/con.xml", false, "con.xml"},
+        {"http://h/Lpt1.xml", false, "Lpt1.xml"},
+        {"http://h/console.xml", true, "console.xml"},
         {"http://h/.xml", false, ".xml"},
         {"http://h/tmp.txt", false, "tmp.txt"},
     };
