@@ -5,13 +5,13 @@
 #include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
-#include "platform/ResImage.h"
-#include "table/Image_Resource.h"
-#include "table/NewGame.h"
 #include "match/Mod_Md5.h"
+#include "platform/ResImage.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_prize_chip.h"
 #include "support/FrameBuilder.h"
+#include "table/Image_Resource.h"
+#include "table/NewGame.h"
 #include "table/SeatRec.h"
 
 namespace {
@@ -435,6 +435,10 @@ TEST_F(MatchFramesTest, MalformedFramesAreDroppedWhole) {
         SetUp();
         Ready();
         Detail[1].uid = QStringLiteral("u1");
+        // Values a masked field would overwrite with something else.
+        SignUpLead = 77;
+        ServerTime = 12345;
+        Detail[0].gold = Detail[1].gold = 500;
         const QString before = Snapshot();
         Decode(frame);
         EXPECT_EQ(Snapshot(), before);
