@@ -292,7 +292,7 @@ void MainForm::Form_Load() {
 
         ReadCmdLine(CommandLine);
 
-        G_MatchType = Mod_Match::GetMatchType(0);
+        G_MatchType = Mod_Match::GetMatchType(G_MatchID);
         Mod_Match::ShowMainFormByMatchType();
 
         const QString videoPath = ProgramFolder::File(QStringLiteral("vidiosetting.ini"));

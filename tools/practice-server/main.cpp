@@ -75,8 +75,11 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
+    QCommandLineOption match(
+        QStringLiteral("match"),
+        QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
-                  shuffle, noAdverts});
+                  shuffle, noAdverts, match});
     p.process(app);
 
     bool ok = true;
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
     if (p.isSet(computer)) return RunComputerOnly(o.table, o.table.hands);
 
     o.robotClient = p.isSet(robot);
+    o.match = p.isSet(match);
     o.startClient = !p.isSet(noClient);
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
