@@ -7,6 +7,7 @@
 ucAniGIF::ucAniGIF(QWidget* parent) : QWidget(parent) {
     // Where nothing is drawn the host window shows through.
     setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
     timer_.onTimer = [this] {
         if (timerMode_ == 2)
             TimerDelayedBuild();

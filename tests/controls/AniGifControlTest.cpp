@@ -4,9 +4,9 @@
 #include "controls/ucAniGIF.h"
 #include "platform/Timer.h"
 
-#include <QMouseEvent>
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -190,9 +190,9 @@ TEST_F(AniGif, ScaleModes) {
         float sx, sy;
     };
     const Case cases[] = {
-        {1, {73, 65}, {65, 65}, 1.3f, 1.3f},  {3, {73, 65}, {50, 50}, 1.0f, 1.0f},
-        {0, {30, 80}, {30, 50}, 1.0f, 1.0f},  {2, {100, 25}, {100, 25}, 2.0f, 0.5f},
-        {4, {10, 10}, {50, 50}, 1.0f, 1.0f},  {1, {20, 40}, {20, 20}, 0.4f, 0.4f},
+        {1, {73, 65}, {65, 65}, 1.3f, 1.3f}, {3, {73, 65}, {50, 50}, 1.0f, 1.0f},
+        {0, {30, 80}, {30, 50}, 1.0f, 1.0f}, {2, {100, 25}, {100, 25}, 2.0f, 0.5f},
+        {4, {10, 10}, {50, 50}, 1.0f, 1.0f}, {1, {20, 40}, {20, 20}, 0.4f, 0.4f},
     };
     for (const Case& k : cases) {
         c->setStretch(k.mode);
@@ -285,11 +285,11 @@ TEST_F(AniGif, MouseEventsInContainerUnits) {
                      [&](int16_t b, int16_t s, float x, float y) { down.emplace_back(b, s, x, y); });
     QObject::connect(c, &ucAniGIF::Click, [&] { ++click; });
     c->setContainerScale(15);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 4), c->mapToGlobal(QPointF(10, 4)), Qt::LeftButton,
-                      Qt::LeftButton, Qt::ShiftModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 4), c->mapToGlobal(QPointF(10, 4)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
     QApplication::sendEvent(c, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 4), c->mapToGlobal(QPointF(10, 4)), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(10, 4), c->mapToGlobal(QPointF(10, 4)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(c, &release);
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0], std::make_tuple(int16_t(1), int16_t(1), 150.0f, 60.0f));
