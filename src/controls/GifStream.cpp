@@ -154,6 +154,7 @@ int32_t ReadGifFile(const QByteArray& data, Parse& out) {
                 out.CurPalette = cur.PaletteNo;
             } else if (!global) {
                 out.Frames.clear();
+                out.Blocks.clear();
                 return 0;
             }
             r.byte(); // LZW minimum code size
