@@ -11,6 +11,8 @@ moveWord::moveWord(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     font_ = QFont(QStringLiteral("宋体"));
     font_.setPointSize(16);
+    // Smoothed glyph edges would mix with the see-through red and leave red fringes on screen.
+    font_.setStyleStrategy(QFont::NoAntialias);
     surface_.Resize(size(), kRed);
     timer_.onTimer = [this] { tick(); };
 }
