@@ -6,7 +6,9 @@
 #include <QColor>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QWidget>
 #include <algorithm>
 #include <cstdint>
 
@@ -62,3 +64,24 @@ inline void MouseArgs(const QMouseEvent* e, bool move, int16_t& button, int16_t&
     shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
                                  (m & Qt::AltModifier ? 4 : 0));
 }
+
+// A control that draws into its surface and shows what `present` last made of it.
+class DrawnControl : public QWidget {
+  public:
+    DrawnControl(uint32_t keyBgr, QWidget* parent) : QWidget(parent), surface_(keyBgr) {
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+    // What the screen shows: the surface, transparent outside the mask's shape.
+    QImage Shown() const { return shown_; }
+
+  protected:
+    void present() {
+        shown_ = surface_.Present();
+        update();
+    }
+    void paintEvent(QPaintEvent*) override {
+        if (!shown_.isNull()) QPainter(this).drawImage(0, 0, shown_);
+    }
+    DrawnSurface surface_;
+    QImage shown_;
+};

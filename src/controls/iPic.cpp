@@ -3,8 +3,7 @@
 #include <QPainter>
 #include <cmath>
 
-iPic::iPic(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NoSystemBackground);
+iPic::iPic(QWidget* parent) : DrawnControl(0x0000FF, parent) {
     setMouseTracking(true);
     surface_.Resize(size(), background());
 }
@@ -64,16 +63,6 @@ void iPic::Refresh() {
     }
     surface_.SetMask(text_.isEmpty() ? back_.toImage() : img);
     present();
-}
-
-void iPic::present() {
-    shown_ = surface_.Present();
-    update();
-}
-
-void iPic::paintEvent(QPaintEvent*) {
-    if (shown_.isNull()) return;
-    QPainter(this).drawImage(0, 0, shown_);
 }
 
 void iPic::mouseMoveEvent(QMouseEvent* e) {

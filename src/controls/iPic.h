@@ -10,7 +10,7 @@
 #include <QWidget>
 #include <cstdint>
 
-class iPic : public QWidget {
+class iPic : public DrawnControl {
     Q_OBJECT
   public:
     explicit iPic(QWidget* parent = nullptr);
@@ -25,22 +25,16 @@ class iPic : public QWidget {
 
     void ReadProperties(const QVariantMap& bag); // "inPic"
 
-    QImage Shown() const { return shown_; }
-
   signals:
     void MouseMove(int16_t Button, int16_t Shift, float X, float Y);
 
   protected:
-    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
   private:
-    void present();
     QColor background() const;
 
-    DrawnSurface surface_{0x0000FF};
-    QImage shown_;
     QPixmap back_;
     QString text_;
     QFont font_;

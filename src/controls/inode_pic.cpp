@@ -7,8 +7,7 @@ namespace {
 const QColor kWhite(255, 255, 255);
 }
 
-inode_pic::inode_pic(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NoSystemBackground);
+inode_pic::inode_pic(QWidget* parent) : DrawnControl(0xFFFFFF, parent) {
     setMouseTracking(true);
     surface_.Resize(size(), kWhite);
 }
@@ -133,17 +132,6 @@ void inode_pic::Refresh() {
     }
     if (!icon_.isNull()) setCursor(QCursor(icon_));
     present();
-}
-
-void inode_pic::present() {
-    shown_ = surface_.Present();
-    update();
-}
-
-void inode_pic::paintEvent(QPaintEvent*) {
-    if (shown_.isNull()) return;
-    QPainter p(this);
-    p.drawImage(0, 0, shown_);
 }
 
 void inode_pic::mousePressEvent(QMouseEvent* e) {

@@ -17,7 +17,7 @@
 #include <QWidget>
 #include <cstdint>
 
-class inode_pic : public QWidget {
+class inode_pic : public DrawnControl {
     Q_OBJECT
   public:
     explicit inode_pic(QWidget* parent = nullptr);
@@ -59,8 +59,7 @@ class inode_pic : public QWidget {
     // The host window's stored data ("inPic", "outPic", "Selectpic", "wColor", "wFontSize", "Word").
     void ReadProperties(const QVariantMap& bag);
 
-    // What the screen shows (see-through pixels transparent) and the surface behind it.
-    QImage Shown() const { return shown_; }
+    // The surface behind what the screen shows.
     const QImage& Surface() const { return surface_.Image(); }
 
   signals:
@@ -72,7 +71,6 @@ class inode_pic : public QWidget {
 
   protected:
     void changeEvent(QEvent* e) override; // a change of Enabled redraws
-    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -81,11 +79,8 @@ class inode_pic : public QWidget {
 
   private:
     void drawStretched(const QPixmap& pic);
-    void present();
     bool fitSurface();
 
-    DrawnSurface surface_{0xFFFFFF};
-    QImage shown_;
     QString caption_;
     QString fontName_;
     int16_t fontSize_ = 0;

@@ -7,8 +7,7 @@ namespace {
 const QColor kRed(255, 0, 0);
 }
 
-moveWord::moveWord(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_NoSystemBackground);
+moveWord::moveWord(QWidget* parent) : DrawnControl(0x0000FF, parent) {
     font_ = QFont(QStringLiteral("宋体"));
     font_.setPointSize(16);
     // Smoothed glyph edges would mix with the see-through red and leave red fringes on screen.
@@ -115,14 +114,4 @@ void moveWord::PrintText(const QString& text, uint32_t fColor, uint32_t rColor) 
     p.end();
     surface_.SetMask(img);
     present();
-}
-
-void moveWord::present() {
-    shown_ = surface_.Present();
-    update();
-}
-
-void moveWord::paintEvent(QPaintEvent*) {
-    if (shown_.isNull()) return;
-    QPainter(this).drawImage(0, 0, shown_);
 }

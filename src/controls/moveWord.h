@@ -13,7 +13,7 @@
 #include <array>
 #include <cstdint>
 
-class moveWord : public QWidget {
+class moveWord : public DrawnControl {
     Q_OBJECT
   public:
     static constexpr int kSlots = 200;
@@ -41,14 +41,12 @@ class moveWord : public QWidget {
     QRect TextRect() const { return textRect_; }
     QString CurrentText() const { return current_.text; }
     int WaitingCount() const { return (tail_ - head_ + kSlots) % kSlots; }
-    QImage Shown() const { return shown_; }
     const QFont& SurfaceFont() const { return font_; }
 
   signals:
     void EndShow(double key);
 
   protected:
-    void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
   private:
@@ -58,10 +56,7 @@ class moveWord : public QWidget {
         uint32_t fore = 0, shade = 0;
     };
     void tick();
-    void present();
 
-    DrawnSurface surface_{0x0000FF};
-    QImage shown_;
     QFont font_;
     std::array<Message, kSlots> ring_;
     int16_t head_ = 0, tail_ = 0;

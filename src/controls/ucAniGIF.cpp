@@ -1,5 +1,7 @@
 #include "controls/ucAniGIF.h"
 
+#include "controls/DrawnSurface.h"
+
 #include <QFile>
 #include <QMouseEvent>
 #include <algorithm>
@@ -272,10 +274,8 @@ void ucAniGIF::hideEvent(QHideEvent* e) {
 }
 
 void ucAniGIF::emitMouse(int kind, QMouseEvent* e) {
-    const int16_t button = static_cast<int16_t>(kind == 2 ? e->buttons() : e->button());
-    const int16_t shift = static_cast<int16_t>((e->modifiers() & Qt::ShiftModifier ? 1 : 0) |
-                                               (e->modifiers() & Qt::ControlModifier ? 2 : 0) |
-                                               (e->modifiers() & Qt::AltModifier ? 4 : 0));
+    int16_t button, shift;
+    MouseArgs(e, kind == 2, button, shift);
     const float x = static_cast<float>(static_cast<int>(e->position().x()) * containerScale_);
     const float y = static_cast<float>(static_cast<int>(e->position().y()) * containerScale_);
     if (kind == 0) emit MouseDown(button, shift, x, y);
