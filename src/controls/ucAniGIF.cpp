@@ -263,6 +263,11 @@ void ucAniGIF::TimerDelayedBuild() {
 
 // ---- host hooks
 
+void ucAniGIF::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::EnabledChange) emit propertyChanged(QStringLiteral("Enabled"));
+}
+
 void ucAniGIF::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     SetAniTimer(1);

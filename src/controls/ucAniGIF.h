@@ -103,6 +103,7 @@ class ucAniGIF : public QWidget {
     void propertyChanged(const QString& name);
 
   protected:
+    void changeEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
