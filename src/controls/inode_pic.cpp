@@ -24,7 +24,7 @@ void inode_pic::resizeEvent(QResizeEvent*) {
 
 void inode_pic::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
-    if (e->type() == QEvent::EnabledChange) Refresh();
+    if (e->type() == QEvent::EnabledChange && !initialising_) Refresh();
 }
 
 void inode_pic::setIState(uint8_t state) {
@@ -80,7 +80,9 @@ void inode_pic::setMouseOriPicRef(const QPixmap& pic) {
 }
 
 void inode_pic::init() {
+    initialising_ = true; // init does not redraw
     setEnabled(true);
+    initialising_ = false;
     surface_.Clear(kWhite);
     caption_.clear();
     fontName_ = QStringLiteral("宋体");

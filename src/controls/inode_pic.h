@@ -87,5 +87,6 @@ class inode_pic : public DrawnControl {
     uint32_t colour_ = 0;
     uint8_t state_ = 0;
     uint8_t style_ = 0;
+    bool initialising_ = false;
     QPixmap normal_, hover_, selected_, disabled_, icon_;
 };

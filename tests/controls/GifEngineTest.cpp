@@ -15,6 +15,7 @@
 #include <QImageReader>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 
 using GifOracle::HandFrame;
 
@@ -213,6 +214,37 @@ TEST_F(GifEngine, CutOffStreamKeepsItsWholeFramesAndNeverReadsPastTheEnd) {
             if (k > 1) ctl.setAction(3);
             EXPECT_EQ(ctl.ShownPicture(), want.composed[k - 1]) << "frame " << k;
         }
+    }
+}
+
+TEST_F(GifEngine, MutatedStreamsLoadPlayAndExportWithoutFault) {
+    std::vector<QByteArray> seeds = {ThreeFrames(), PictureStore::Bytes(668), PictureStore::Bytes(2072)};
+    {
+        HandFrame a = Frame(0, 0, 9, 9, 30, 4), b = Frame(2, 2, 5, 5, 31, 4);
+        a.interlace = true;
+        b.local = Ramp(4);
+        b.disposal = 3;
+        b.trans = 1;
+        seeds.push_back(GifOracle::Write(9, 9, Ramp(4), {a, b}, 3));
+    }
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 400; ++round) {
+        QByteArray b = seeds[static_cast<size_t>(round) % seeds.size()];
+        const int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits; ++e)
+            b[static_cast<int>(rng() % static_cast<unsigned>(b.size()))] = static_cast<char>(rng());
+        if (rng() % 4 == 0) b.truncate(static_cast<int>(rng() % static_cast<unsigned>(b.size())));
+        ucAniGIF ctl;
+        ctl.setDelayAnimation(static_cast<int>(rng() % 4));
+        ctl.setMirrored(static_cast<int>(rng() % 4));
+        if (!ctl.LoadAnimatedGIF_Array(b)) continue;
+        for (int k = 0; k < 6; ++k) {
+            ctl.AniTimer().fire();
+            ctl.setAction(3);
+            ctl.AnimatedGIF();
+        }
+        ctl.setMirrored(static_cast<int>(rng() % 4));
+        ctl.grab();
     }
 }
 
