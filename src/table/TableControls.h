@@ -83,7 +83,7 @@ struct TableControls {
     ResImage* Bird = nullptr;
     WebBrowser* WebBrowser1 = nullptr;
     // Seat-shuffle display between hands: picture, cycling caption, its timer and the advert page.
-    ResImage* ImgShuffle = nullptr;
+    ucAniGIF* ImgShuffle = nullptr; // plays picture 2072 while shown
     QLabel* LblShuffle = nullptr;
     Timer* TimerShuffle = nullptr;
     WebBrowser* WebBrowser2 = nullptr;
