@@ -407,7 +407,7 @@ void MainForm::TimerBong_Timer() {
     if (propsStep(*this)) {
         if (DBQS_flag && DBQS_Num >= 60) {
             for (int i = 0; i <= 3; ++i)
-                if (ResImage* a = element(ucAni_BBQS, i)) a->clearPicture();
+                Image_Resource::ClearAnimation(element(ucAni_BBQS, i));
             DBQS_flag = 0;
             DBQS_Num = 0;
         }
