@@ -32,6 +32,7 @@
 #include "table/Operate.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -553,7 +554,7 @@ void OnResult(MsgHead& info) {
                 }
                 SaveScoreRecord(JuNum);
                 AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), true);
-                AnNiuOff[2] = 0;
+                Toolbar::OfferReadyButton();
                 HandStarted = 0;
                 AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);
                 if (!WatchMode) {

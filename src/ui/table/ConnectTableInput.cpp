@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QWidget>
 
 namespace {
 
@@ -15,6 +16,11 @@ class Pic1Filter : public QObject {
             const QPointF p = me->position();
             MainForm::instance().Pic1_MouseUp(static_cast<int>(me->button()), 0, static_cast<float>(p.x()),
                                               static_cast<float>(p.y()));
+            // A click is the left button let go over the table itself, not over one of its controls.
+            auto* pic = static_cast<QWidget*>(o);
+            const QPoint at = p.toPoint();
+            if (me->button() == Qt::LeftButton && pic->rect().contains(at) && !pic->childAt(at))
+                MainForm::instance().Pic1_Click();
         }
         return QObject::eventFilter(o, e);
     }

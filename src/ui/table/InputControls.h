@@ -19,6 +19,8 @@ struct InputControls {
     // A right click on the bare table passes while the pass button shows.
     void Pic1_MouseUp(int Button, int Shift, float X, float Y);
     void Pic2_MouseUp(int Button, int Shift, float X, float Y);
+    // A left click on the bare table hides the pop-up windows.
+    void Pic1_Click();
     // Koupai buttons: 0 accept, 1 decline.
     void imgKoupai_Click(int16_t Index);
     void imgKoupai_MouseMove(int16_t Index, int Button, int Shift, float X, float Y);

@@ -16,6 +16,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 
 #include <QLabel>
 
@@ -28,9 +29,15 @@ void centreOverTable(QWidget* w) {
     w->move(origin.x() + (area.width() - w->width()) / 2, origin.y() + (area.height() - w->height()) / 2);
 }
 
-void readyButton(MainForm& mf) {
+// The sheets give the table back to the player when he is ready.
+void hideSheets() {
     Hero::instance().hide();
     Score::instance().hide();
+    rule::instance().hide();
+}
+
+void readyButton(MainForm& mf) {
+    hideSheets();
     if (OtherLeft) {
         HandStarted = 0;
         Api::ResetGame();
@@ -42,6 +49,15 @@ void readyButton(MainForm& mf) {
         return;
     }
     if (AnNiuOff[2]) return;
+    Toolbar::MakeReady(mf);
+}
+
+} // namespace
+
+namespace Toolbar {
+
+void MakeReady(MainForm& mf) {
+    hideSheets();
     StartBtnOn = 0;
     if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(ResAnNiu[6], b);
     if (ResImage* ok = Ctl(mf.OK, 0)) {
@@ -87,7 +103,16 @@ void readyButton(MainForm& mf) {
     }
 }
 
-} // namespace
+void OfferReadyButton() {
+    AnNiuOff[2] = 0;
+    // The new-hand command disables the first three buttons; they take clicks again with the offer.
+    if (!MainForm::exists()) return;
+    MainForm& mf = MainForm::instance();
+    for (int i = 0; i <= 2; ++i)
+        if (ResImage* b = Ctl(mf.AnNiu, i)) b->setEnabled(true);
+}
+
+} // namespace Toolbar
 
 void MainForm::AnNiu_Click(int16_t& Index) {
     switch (Index) {
