@@ -95,6 +95,11 @@ class CloseSpot : public QWidget {
 void makePopup(QWidget* w) {
     w->setParent(&MainForm::instance(), Qt::Tool | Qt::FramelessWindowHint);
     w->setWindowOpacity(200.0 / 255.0);
+    // The rounded corners of the background show the frame's brown, not the window's grey.
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(133, 72, 39));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
 }
 } // namespace
 
@@ -243,6 +248,7 @@ void Hero::RowDoubleClicked(int row) {
     Score& s = Score::instance();
     CentreScoreOverTable();
     s.show();
+    s.raise();
 }
 
 void Hero::mousePressEvent(QMouseEvent* e) {

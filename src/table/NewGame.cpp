@@ -259,12 +259,13 @@ void CreateDeskControls() {
         MakeEl(f.Sai_Image, "Sai_Image", i, false, p);
         f.Sai_Image[i]->resize(48, 48);
     }
-    // The dealer badge stands on the left under the left player's seat, its wind beside it; the small
-    // screen moves both (the load step's screen fit).
+    // The dealer badge stands at the left edge with its wind beside it, placed so that the clocks the
+    // prompts put beside it (left seat) and above it (top seat) land clear of tiles; the small screen moves
+    // both (the load step's screen fit).
     f.Host = Make<ResImage>(p, QStringLiteral("Host"), false);
-    f.Host->setGeometry(8, 275, 40, 40);
+    f.Host->setGeometry(8, 120, 40, 40);
     f.Zhuang = MakeLabel(p, QStringLiteral("Zhuang"), QStringLiteral("东"), false);
-    f.Zhuang->setGeometry(59, 275, 40, 40);
+    f.Zhuang->setGeometry(50, 120, 40, 40);
     f.Zhuang->setAlignment(Qt::AlignCenter);
     {
         QFont font = f.Zhuang->font();
