@@ -168,7 +168,8 @@ void MainForm::InitSkin() {
 }
 
 void MainForm::PaintCaption() {
-    if (!lcaption) return;
+    // Without the frame (a small screen) there is no title strip to paint on.
+    if (!lcaption || InitSkinCalls == 0) return;
     lcaption->setText(windowTitle());
     // The caption may run up to the minimise button; a width measured from the text alone cut off its last
     // double-byte character.
