@@ -72,6 +72,7 @@ void background(QWidget* w, int id) {
     bg->setGeometry(0, 0, w->width(), w->height());
     Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), bg);
     bg->lower();
+    bg->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on it drags the window
 }
 
 // The two hot spots over the buttons drawn at the top right of the background; either closes the window.
@@ -168,11 +169,12 @@ void Score::Form_Load() {
     CentreScoreOverTable();
 }
 
+// Any mouse button drags the window.
 void Score::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragFrom_ = e->globalPosition().toPoint() - pos();
+    dragFrom_ = e->globalPosition().toPoint() - pos();
 }
 void Score::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragFrom_);
+    if (e->buttons() != Qt::NoButton) move(e->globalPosition().toPoint() - dragFrom_);
 }
 
 void CentreScoreOverTable() {
@@ -213,6 +215,7 @@ Hero::Hero() : QWidget(nullptr) {
         Grade[i] = makeList(this, twips(kGradeL[i], 1110, kGradeW[i], i == 1 ? 4725 : 4710), 10.5, 0);
         Tou[i] = new ResImage(this);
         Tou[i]->setGeometry(twips(kTouL[i], 360, 615, 615));
+        Tou[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         ID[i] = makeLabel(this, QStringLiteral("玩家%1").arg(i), QPoint(), 10.5, kLightYellow);
         ID[i]->setGeometry(kIdL[i] / 15, 480 / 15, i == 3 ? 655 - kIdL[i] / 15 - 4 : 86, 20);
         sumScore[i] = makeLabel(this, QString(), QPoint(), 12, kRed);
@@ -251,9 +254,10 @@ void Hero::RowDoubleClicked(int row) {
     s.raise();
 }
 
+// Any mouse button drags the window.
 void Hero::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragFrom_ = e->globalPosition().toPoint() - pos();
+    dragFrom_ = e->globalPosition().toPoint() - pos();
 }
 void Hero::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragFrom_);
+    if (e->buttons() != Qt::NoButton) move(e->globalPosition().toPoint() - dragFrom_);
 }
