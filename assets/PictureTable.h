@@ -269,7 +269,7 @@ inline std::vector<Entry> Table() {
     add(2030, 320, 180, "quick-phrase window background");
     add(2031, 320, 180, "emoticon window background");
     add(2032, 220, 365, "settings window background");
-    add(2033, 655, 454, "hand history window background 历史战绩");
+    add(2033, 655, 454, "hand history window background");
     add(2034, 640, 480, "settlement window background 结算");
     add(2035, 220, 330, "player information window background");
     add(2036, 337, 534, "rules window background 游戏规则");

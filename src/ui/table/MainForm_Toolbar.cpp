@@ -125,6 +125,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         if (s.isHidden()) {
             LoadScoreRecord(DealAnimOn ? static_cast<int16_t>(JuNum - 1) : JuNum);
             s.show();
+            s.raise();
         } else {
             s.hide();
         }
@@ -135,6 +136,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         if (h.isHidden()) {
             centreOverTable(&h);
             h.show();
+            h.raise();
         } else {
             h.hide();
         }
