@@ -229,8 +229,8 @@ Hero::Hero() : QWidget(nullptr) {
 
     QListWidget* lists[5] = {Num, Grade[0], Grade[1], Grade[2], Grade[3]};
     for (QListWidget* l : lists) {
-        QObject::connect(l, &QListWidget::itemDoubleClicked, this,
-                         [this, l](QListWidgetItem* it) { RowDoubleClicked(l->row(it)); });
+        // A double click anywhere on a list opens the hand of its selected row.
+        l->viewport()->installEventFilter(this);
         QObject::connect(l, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
     }
 }
@@ -245,9 +245,21 @@ void Hero::selectRow(int row) {
     }
 }
 
+bool Hero::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (QListWidget* l : {Num, Grade[0], Grade[1], Grade[2], Grade[3]})
+            if (l && watched == l->viewport()) {
+                // The press before it has already selected the row under the pointer.
+                RowDoubleClicked(l->currentRow());
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Hero::RowDoubleClicked(int row) {
-    if (row < 0) return;
-    LoadScoreRecord(static_cast<int16_t>(row + 1));
+    // No row selected: the sheet shows what it holds.
+    if (row >= 0) LoadScoreRecord(static_cast<int16_t>(row + 1));
     Score& s = Score::instance();
     CentreScoreOverTable();
     s.show();

@@ -49,10 +49,12 @@ class Hero : public QWidget {
     ResImage* Tou[4] = {};
     QWidget* Image1[2] = {};
 
-    // A double click on a row opens that hand's sheet from the hand-record file.
+    // A double click on a list opens the sheet of its selected row's hand from the hand-record file (row -1,
+    // nothing selected: the sheet as it stands).
     void RowDoubleClicked(int row);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 

@@ -299,6 +299,13 @@ TEST_F(SettleServer, HistoryRowDoubleClickReopensThatHandsSheet) {
     hero.show();
     Score::instance().hide();
     ASSERT_EQ(hero.Num->count(), 2);
+    // Nothing selected yet: a double click below the rows shows the sheet as it stands, the last hand's.
+    const QPoint below(20, hero.Num->viewport()->height() - 10);
+    Mouse::Send(hero.Num->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, below);
+    EXPECT_FALSE(Score::instance().isHidden());
+    EXPECT_EQ(Score::instance().State[4]->item(0)->text(), QStringLiteral("最终分：-25金币"));
+    Score::instance().hide();
+
     QListWidget* grade = hero.Grade[2];
     const QPoint row0 = grade->visualItemRect(grade->item(0)).center();
     Mouse::Click(grade->viewport(), row0);
