@@ -23,6 +23,7 @@
 #include "platform/ResImage.h"
 #include "platform/Settings.h"
 #include "platform/Timer.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
 #include "table/Image_Resource.h"
@@ -665,10 +666,13 @@ void OnLogin(MsgHead& info) {
         const QString url = AdvertUrl(AdName);
         if (!url.isEmpty()) {
             ShuffleAdUrl = AdName + QStringLiteral(".gamead");
+            for (WebBrowser* b : {f.WebBrowser1, f.WebBrowser2})
+                if (b) b->AllowedHost = AdvertHost();
             if (f.WebBrowser1) {
-                f.WebBrowser1->setProperty("LocationURL", url);
+                f.WebBrowser1->Navigate(url);
                 f.WebBrowser1->raise();
-                f.WebBrowser1->setVisible(true);
+                // After a page failed to load the panel stays hidden for the rest of the run.
+                f.WebBrowser1->setVisible(!AdFailed);
             }
         }
         return;
@@ -697,7 +701,7 @@ void OnReconnect(MsgHead& info) {
             for (int i = 0; i <= 2; ++i)
                 f.Picture_ani[i]->setVisible(false);
             if (f.Timer_ani) {
-                f.Timer_ani->stop();
+                f.Timer_ani->setEnabled(false);
                 f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
             }
             CountdownAnim = 0;
@@ -754,7 +758,7 @@ void OnCountdown(MsgHead& info) {
     CountdownAnim = -1;
     if (f.Timer_ani) {
         f.Timer_ani->setInterval(1500);
-        f.Timer_ani->start();
+        f.Timer_ani->setEnabled(true);
         f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
     }
 }
