@@ -96,6 +96,7 @@ int main(int argc, char** argv) {
     o.table.startCountdown = true;
     o.table.shuffle = p.isSet(shuffle);
     o.adverts = !p.isSet(noAdverts);
+    o.table.robotChatEvery = 8;
     o.table.timeScale = p.value(scale).toDouble(&ok);
     if (!ok || o.table.timeScale < 0) return Fail(QStringLiteral("--time-scale wants a number of 0 or more"));
     o.table.promptSeconds = o.robotClient ? 2 : 8;
