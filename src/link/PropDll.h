@@ -48,6 +48,4 @@ class PropDll {
     virtual void ShowQvVideo(int16_t seat, bool show, int16_t mode) { (void)seat, (void)show, (void)mode; }
     // Initialise again from a file of the program folder.
     virtual void Ainit(const QString& file) { (void)file; }
-    // A window of the table was opened from the toolbar (value 2).
-    virtual void setbankstate(int16_t value) { (void)value; }
 };
