@@ -114,14 +114,14 @@ TEST(Pictures, ResourceTablesAllHavePictures) {
         ids.push_back(i);
     for (int i = 900; i <= 924; ++i)
         ids.push_back(i);
-    ids.insert(ids.end(), {450, 451, 466, 467, 652, 653, 654, 660, 662, 664, 666, 777});
+    ids.insert(ids.end(), {450, 451, 466, 467, 550, 551, 652, 653, 654, 660, 662, 664, 666, 777});
     for (int id : ids)
         EXPECT_TRUE(PictureStore::Has(id)) << id;
 }
 
 TEST(Pictures, IdsWithoutPictureStayAbsent) {
-    // claim-button spares, the kong bubbles of columns 3 to 6 and the goods window's close pictures
-    for (int id : {143, 146, 149, 152, 155, 156, 157, 186, 187, 188, 189, 487, 490, 495, 498, 550, 551}) {
+    // claim-button spares and the kong bubbles of columns 3 to 6
+    for (int id : {143, 146, 149, 152, 155, 156, 157, 186, 187, 188, 189, 487, 490, 495, 498}) {
         EXPECT_FALSE(PictureStore::Has(id)) << id;
         EXPECT_TRUE(PictureStore::Image(id).isNull()) << id;
     }
