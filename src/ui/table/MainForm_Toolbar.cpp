@@ -41,7 +41,8 @@ void readyButton(MainForm& mf) {
         RestoreHall();
         return;
     }
-    if (AnNiuOff[2]) return;
+    // A spectator is not seated: a ready would speak for the watched player.
+    if (AnNiuOff[2] || WatchMode) return;
     StartBtnOn = 0;
     if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(ResAnNiu[6], b);
     if (ResImage* ok = Ctl(mf.OK, 0)) {
