@@ -32,6 +32,15 @@ int RunComputerOnly(Table::Options t, int hands) {
     return 0;
 }
 
+// The client watches: it logs in as a spectator of the client seat, which a computer plays, and is told
+// of no hall.
+void WatchOptions(PracticeServer::Options& o) {
+    o.table.watch = true;
+    o.table.clientAccount = "watcher";
+    o.robotClient = false;
+    o.hallTitle.clear();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,7 +80,10 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
+    QCommandLineOption watch(QStringLiteral("watch"),
+                             QStringLiteral("Four computer seats; the client watches the seat of --seat."));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer});
+    p.addOption(watch);
     p.process(app);
 
     bool ok = true;
@@ -115,6 +127,7 @@ int main(int argc, char** argv) {
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
     if (p.isSet(hall)) o.hallTitle = p.value(hall);
 
+    if (p.isSet(watch)) WatchOptions(o);
     PracticeServer server(o);
     QString error;
     if (!server.Start(&error)) return Fail(error);
