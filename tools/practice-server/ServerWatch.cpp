@@ -23,8 +23,10 @@ bool PracticeServer::WatchShownToTheEnd() {
 
 QString PracticeServer::WatchLine() const {
     const Table::WatchCounts& w = table_->watchCounts();
-    return QStringLiteral("watch: seat %1, spectator frames %2, keep-alives %3, others %4")
+    return QStringLiteral("watch: seat %1, %2, spectator frames %3, keep-alives %4, others %5")
         .arg(opt_.table.clientSeat)
+        .arg(w.joinedUnderWay ? QStringLiteral("joined a hand under way")
+                              : QStringLiteral("joined between hands"))
         .arg(w.frames)
         .arg(w.keepAlives)
         .arg(w.others);

@@ -82,6 +82,7 @@ class Table {
     // Watching (TableWatch.cpp): what the spectator sent, and the table picture of the hand under way.
     struct WatchCounts {
         int frames = 0, keepAlives = 0, others = 0;
+        bool joinedUnderWay = false; // the spectator was shown the table picture of a hand under way
     };
     const WatchCounts& watchCounts() const { return watch_; }
     std::array<Wire::Frame, 4> SnapshotFrames() const;

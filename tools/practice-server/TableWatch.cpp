@@ -96,6 +96,7 @@ void Table::WatchJoin(int64_t now) {
     Send(Wire::NewHand(Bit(dealer_), dice_));
     for (const Wire::Frame& f : SnapshotFrames())
         Send(f);
+    watch_.joinedUnderWay = true;
     // The turn that was due goes on once the spectator has laid the table.
     if (step_ == Step::RobotTurn) Schedule(Pause(1000, now), Step::RobotTurn);
 }
