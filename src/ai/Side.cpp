@@ -282,7 +282,8 @@ void LayDiscard(int rel, int16_t tile) {
         const QWidget* table = MainForm::instance().Pic1;
         const double tw = table ? table->width() : 0, th = table ? table->height() : 0;
         pic->setGeometry(Px((tw - bw) / 2), Px((th - bh) / 2), Px(bw), Px(bh));
-        order();
+        // In front for every seat: behind the others the compass in the middle would hide it.
+        pic->raise();
         Clock::SleepSec(1);
     }
     pic->setGeometry(c.OutX, c.OutY, w, h);

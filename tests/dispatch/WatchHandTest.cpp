@@ -36,6 +36,7 @@ class WatchHandTest : public SeatsTest {
         int64_t ms = 0;
         int bubble = -1; // picture of the bubble on show, -1 none
         QRect discard;   // where the last discard stood
+        bool inFront = false; // and in front of the compass in the middle
     };
 
     void SetUp() override {
@@ -47,7 +48,10 @@ class WatchHandTest : public SeatsTest {
             Pause p;
             for (int i = 0; i < 3; ++i)
                 if (Shown(F().Speak[i])) p.bubble = ResIdOf(F().Speak[i]);
-            if (lastOutImg >= 0 && lastOutImg < 136) p.discard = Img(lastOutImg)->geometry();
+            if (lastOutImg >= 0 && lastOutImg < 136) {
+                p.discard = Img(lastOutImg)->geometry();
+                p.inFront = Z(Img(lastOutImg)) > Z(F().ZhiNan);
+            }
             pending = p;
         });
     }
@@ -196,6 +200,7 @@ TEST_F(WatchHandTest, SnapshotThenAWholeHandAsTheSpectatorSeesIt) {
             const QSize discard[4] = {{36, 50}, {48, 35}, {30, 36}, {48, 35}};
             EXPECT_EQ(d->size(), discard[s.rel]) << s.what;
             EXPECT_EQ(p.discard.size(), discard[s.rel] * 1.2) << s.what;
+            EXPECT_TRUE(p.inFront) << s.what;
             EXPECT_NEAR(p.discard.center().x(), table->width() / 2, 1) << s.what;
             EXPECT_NEAR(p.discard.center().y(), table->height() / 2, 1) << s.what;
         }
