@@ -61,6 +61,21 @@ int Px(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Where concealed slot j of seat rel stands, w being the view's hand tile width.
+QPointF HandSlotPos(int rel, int j, double w) {
+    const SeatRec& r = custom[rel];
+    switch (rel) {
+    case 0:
+        return {r.HandX + j * w, double(r.HandY)};
+    case 1:
+        return {r.HandX - j * 5 * ScaleX, r.HandY + j * w * 0.5};
+    case 2:
+        return {r.HandX - j * w, double(r.HandY)};
+    default:
+        return {r.HandX - (j + 1) * 5 * ScaleX, r.HandY - (j + 1) * w * 0.5};
+    }
+}
+
 // Puts the picture of wall position p into slot j of seat rel and moves the wall on.
 void PlaceTile(int rel, int j, bool fromTail, int code, bool drawGap) {
     MainForm& f = MainForm::instance();
@@ -73,28 +88,11 @@ void PlaceTile(int rel, int j, bool fromTail, int code, bool drawGap) {
     ResImage* img = f.MJ_Image[p];
     img->resize(mjWidth[rel], mjHeight[rel]);
     SetMJImage(p, kStandingBack[rel]);
-    double x = 0, y = 0;
-    switch (rel) {
-    case 0:
-        x = r.HandX + j * w + (drawGap ? w / 2 : 0);
-        y = r.HandY;
-        break;
-    case 1:
-        x = r.HandX - j * 5 * ScaleX;
-        y = r.HandY + j * w * 0.5;
-        img->raise();
-        break;
-    case 2:
-        x = r.HandX - j * w;
-        y = r.HandY;
-        break;
-    default:
-        x = r.HandX - (j + 1) * 5 * ScaleX;
-        y = r.HandY - (j + 1) * w * 0.5;
-        img->lower();
-        break;
-    }
-    img->move(Px(x), Px(y));
+    QPointF at = HandSlotPos(rel, j, w);
+    if (rel == 0 && drawGap) at.rx() += w / 2;
+    if (rel == 1) img->raise();
+    if (rel == 3) img->lower();
+    img->move(Px(at.x()), Px(at.y()));
     if (!fromTail)
         WallHead = static_cast<int16_t>((WallHead + 1) % 136);
     else
@@ -409,13 +407,14 @@ void ChowPung(int kind, int r, const int16_t (&tiles)[3]) {
     for (int i = 2; i >= 0; --i)
         LayMeldTile(r, m - i, Face(r, tiles[2 - i]), false);
     c.meldTop = static_cast<int16_t>(m + 3);
+    // The tile moved to the end of the hand stands in that slot's place of the hand (the watched player's
+    // stays where it was); measured in meld widths it would leave the table.
     if (r == 0) return;
     const int L = c.First + c.sum - 1;
     if (!SlotsFit({L})) return;
     if (ResImage* p = Pic(c.mj[L].img)) {
-        if (r == 1) p->move(p->x(), Px(c.HandY + L * double(mjWidth[1])));
-        if (r == 2) p->move(Px(c.HandX - L * double(mjWidth[2])), p->y());
-        if (r == 3) p->move(p->x(), Px(c.HandY - L * double(mjWidth[3])));
+        const QPointF at = HandSlotPos(r, L, Px(kHandW[r] * ScaleX));
+        p->move(Px(at.x()), Px(at.y()));
     }
 }
 

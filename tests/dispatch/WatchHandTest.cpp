@@ -5,6 +5,7 @@
 #include "SeatsFixture.h"
 
 #include <QRect>
+#include <cmath>
 
 namespace {
 
@@ -34,8 +35,8 @@ class WatchHandTest : public SeatsTest {
     // What the spectator saw while the client paused.
     struct Pause {
         int64_t ms = 0;
-        int bubble = -1; // picture of the bubble on show, -1 none
-        QRect discard;   // where the last discard stood
+        int bubble = -1;      // picture of the bubble on show, -1 none
+        QRect discard;        // where the last discard stood
         bool inFront = false; // and in front of the compass in the middle
     };
 
@@ -203,6 +204,12 @@ TEST_F(WatchHandTest, SnapshotThenAWholeHandAsTheSpectatorSeesIt) {
             EXPECT_TRUE(p.inFront) << s.what;
             EXPECT_NEAR(p.discard.center().x(), table->width() / 2, 1) << s.what;
             EXPECT_NEAR(p.discard.center().y(), table->height() / 2, 1) << s.what;
+        }
+        if (cmd == 7 && s.frame[9] == 4) {
+            // The hand tile moved to the end of the left seat's column stands at the column's end.
+            const int L = c.First + c.sum - 1;
+            const QPoint end(c.HandX - 5 * L, static_cast<int>(std::nearbyint(c.HandY + L * 35 * 0.5)));
+            EXPECT_EQ(Img(c.mj[L].img)->pos(), end);
         }
         if (cmd == 5 && s.rel == 3 && s.sum == 11) {
             EXPECT_EQ(DrawPending, -1);
