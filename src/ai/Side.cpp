@@ -7,6 +7,7 @@
 #include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
+#include "table/Operate.h"
 #include "table/SeatRec.h"
 #include "table/TileImages.h"
 
@@ -188,76 +189,6 @@ bool SlotsFit(std::initializer_list<int> indexes) {
     return true;
 }
 
-// Seat 3's discard pictures are re-stacked so that each row's earlier tiles lie in front of its later
-// ones and the current row in front of the earlier rows.
-void RestackRightRow() {
-    const int n = OutRowCount;
-    const auto front = [](int k) {
-        if (k >= 0 && k < 24) Front(OutRowImg[k]);
-    };
-    if (n <= 8) {
-        for (int k = n - 1; k >= 0; --k)
-            front(k);
-    } else if (n <= 16) {
-        for (int k = n - 1; k >= 8; --k)
-            front(k);
-    } else {
-        for (int k = 15; k >= 8; --k)
-            front(k);
-        for (int k = n - 1; k >= 16; --k)
-            front(k);
-    }
-}
-// The record holds three rows of eight: a tile beyond them is laid but neither recorded nor re-stacked.
-void RecordRightRow(int img) {
-    if (OutRowCount < 0 || OutRowCount >= 24) return;
-    OutRowImg[OutRowCount++] = static_cast<int16_t>(img);
-    RestackRightRow();
-}
-
-// Moves the discard cursor of seat s past the tile just laid; the ninth of a row starts the next row.
-void AdvanceOut(int s) {
-    SeatRec& c = custom[s];
-    const int w = mjWidth[s], h = mjHeight[s];
-    const auto round16 = [](double v) { return static_cast<int16_t>(Px(v)); };
-    switch (s) {
-    case 0:
-        c.OutX = static_cast<int16_t>(c.OutX + w);
-        if (w != 0 && (c.OutX - c.OutX0) / w == 8) {
-            c.OutX = c.OutX0;
-            c.OutY = round16(c.OutY - h + 18 * ScaleY);
-        }
-        break;
-    case 1: {
-        c.OutY = round16(c.OutY + h - 17 * ScaleY);
-        c.OutX = static_cast<int16_t>(c.OutX - 5);
-        const int32_t step = Px(h - 17 * ScaleY);
-        if (step != 0 && (c.OutY - c.OutY0) / step == 8) {
-            c.OutY = c.OutY0;
-            c.OutX = round16(c.OutX + 40 + w - 5 * ScaleX);
-        }
-        break;
-    }
-    case 2:
-        c.OutX = static_cast<int16_t>(c.OutX - w);
-        if (w != 0 && (c.OutX0 - c.OutX) / w == 8) {
-            c.OutX = c.OutX0;
-            c.OutY = round16(c.OutY + h - 14 * ScaleY);
-        }
-        break;
-    default: {
-        c.OutY = round16(c.OutY - h + 17 * ScaleY);
-        c.OutX = static_cast<int16_t>(c.OutX - 5);
-        const int32_t step = Px(h - 17 * ScaleY);
-        if (step != 0 && (c.OutY0 - c.OutY) / step == 8) {
-            c.OutY = c.OutY0;
-            c.OutX = round16(c.OutX + 40 - w + 5 * ScaleX);
-        }
-        break;
-    }
-    }
-}
-
 // Step 6 of a discard: the seat's last concealed picture shows the tile, stands enlarged in the middle of
 // the table for a second once a dealing display was seen, and goes to the seat's discard row.
 void LayDiscard(int rel, int16_t tile) {
@@ -286,10 +217,10 @@ void LayDiscard(int rel, int16_t tile) {
     }
     pic->setGeometry(c.OutX, c.OutY, w, h);
     order();
-    if (rel == 3) RecordRightRow(img);
+    if (rel == 3) Operate::RecordOutRow(img);
     OutPosX = c.OutX;
     OutPosY = c.OutY;
-    AdvanceOut(rel);
+    Operate::AdvanceOutRow(rel);
     SetSize(rel, kHandBackW, kHandBackH);
     --c.sum;
 }
@@ -624,10 +555,10 @@ void LayFaceDownRows() {
                 p->lower();
             else
                 p->raise();
-            if (k == 3) RecordRightRow(img);
+            if (k == 3) Operate::RecordOutRow(img);
             OutPosX = c.OutX;
             OutPosY = c.OutY;
-            AdvanceOut(k);
+            Operate::AdvanceOutRow(k);
         }
     }
     OutSeat = static_cast<int16_t>(lastOutImg / 34);
