@@ -3,6 +3,7 @@
 // rows, a chow, a pung, a concealed kong with its replacement tile and a win, with every pause, bubble and
 // picture a spectator sees. The spectator answers nothing.
 #include "SeatsFixture.h"
+#include "SocketTableFixture.h"
 
 #include <QRect>
 #include <cmath>
@@ -238,4 +239,46 @@ TEST_F(WatchHandTest, SnapshotThenAWholeHandAsTheSpectatorSeesIt) {
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(TextColour(Score::instance().ID[k]), k == 2 ? QColor(255, 0, 0) : QColor(0, 255, 0)) << k;
     EXPECT_TRUE(Sent().empty()) << "a spectator answers nothing";
+}
+
+// Frames that arrive while the spectator's client pauses wait in the ring and are shown in their order.
+class WatchTickTest : public SocketTableTest {};
+
+TEST_F(WatchTickTest, DiscardsArrivingTogetherAreShownOneAfterTheOtherInOrder) {
+    WatchMode = -1;
+    WatchDealt = -1;
+    custom[0].name.clear();
+    for (int k = 0; k < 4; ++k)
+        custom[k].seat = static_cast<uint8_t>(1 << ((4 - k) % 4)); // the watched player at bit 1
+    Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
+    Feed(FrameBuild(4, 1, {3, 4, 0, 0}));
+    for (int i = 0; i < 3; ++i)
+        Feed(FrameBuild(1, 2, {0, 0, 0, 0})); // the seat on the right (bit 2) holds twelve
+    const SeatRec& right = custom[3];
+    std::vector<int> pictures;
+    for (int k = 0; k < 3; ++k)
+        pictures.push_back(right.mj[right.First + right.sum - 1 - k].img);
+    const int16_t x0 = right.OutX, y0 = right.OutY;
+    const int64_t paused = Clock::FakePausedMs();
+
+    std::vector<Frame> chunk;
+    for (int16_t tile : {0x21, 0x42, 0x83})
+        chunk.push_back(FrameBuild(2, 2, {0, 0, 0, tile}));
+    sock().FakeReceive(FrameBuilder::Bytes(chunk));
+    for (int i = 0; i < 40 && RecvRead != RecvWrite; ++i)
+        tick();
+    ASSERT_EQ(RecvRead, RecvWrite);
+    EXPECT_EQ(Clock::FakePausedMs() - paused, 3000) << "one second in the middle for each";
+    EXPECT_EQ(right.sum, 9);
+    // Laid in arrival order: up the right seat's row, each with its own face.
+    ASSERT_EQ(OutRowCount, 3);
+    const int faces[3] = {0x21, 0x42, 0x83};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(OutRowImg[k], pictures[static_cast<size_t>(k)]) << k;
+        EXPECT_EQ(ResIdOf(F().MJ_Image[pictures[static_cast<size_t>(k)]]),
+                  TilePicIds[static_cast<size_t>(TilePicIndex(3, faces[k]))].toInt())
+            << k;
+    }
+    EXPECT_EQ(F().MJ_Image[pictures[0]]->pos(), QPoint(x0, y0));
+    EXPECT_TRUE(sock().TakeFakeSent().isEmpty());
 }
