@@ -12,8 +12,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/Timer.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
+#include "ui/table/InputState.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +27,8 @@ std::unique_ptr<QTemporaryDir> g_linkDir;
 namespace ClientState {
 
 void Reset() {
+    // Only the web panel tests start the browser engine.
+    WebBrowser::SetEngineEnabled(false);
     if (MainForm::exists()) MainForm::destroyInstance();
     QCoreApplication::processEvents();
     ResetNetBuffers();
@@ -49,6 +53,8 @@ void Reset() {
     PropDllObj = nullptr;
     Prop_GameDllState = PropSendOn = PropScoreReady = ChestPending = ChestRoundOn = 0;
     ChestTicks = ChestSecondsLeft = PropPanelOn = 0;
+    Mod_Prop::ResetPropEffects();
+    ResetTableHoverState();
     frmReconnect::Unload();
     MainForm::CommandLine.clear();
     ScaleX = ScaleY = 1.0f;
