@@ -71,6 +71,8 @@ void FrmGoods::Form_Load() {
     resize(Popup::Tw(4440), Popup::Tw(3300));
     for (int k = 0; k < 8; ++k) {
         iPic1[k]->setGeometry(32 + 64 * (k % 4), k < 4 ? 68 : 124, 41, 41);
+        // Six digits fit the 41-pixel cell only at the smallest size.
+        iPic1[k]->setFontSize(8);
         iPic1[k]->hide();
     }
     ImgPage[0]->move(72, 186);
