@@ -40,6 +40,11 @@ class PropDll {
     }
     // Whether the plug-in shows a seat (what 2).
     virtual void rec_state(int what, bool on, int16_t seat) { (void)what, (void)on, (void)seat; }
+    // Asks the plug-in to show (true: it answers whether it does) or hide a seat's video.
+    virtual bool ShowQvVideo(int16_t seat, bool show, int16_t flag) {
+        (void)seat, (void)show, (void)flag;
+        return false;
+    }
     // Initialise again from a file of the program folder.
     virtual void Ainit(const QString& file) { (void)file; }
 };
