@@ -195,6 +195,12 @@ void frm_Video::Form_MouseDown(int16_t Button, int16_t, float, float) {
     dragGrab_ = QCursor::pos() - pos();
 }
 
+void frm_Video::closeEvent(QCloseEvent* e) {
+    // Closed is unloaded: the next use loads a new window at normal size.
+    if (Seat >= 0 && Seat <= 3 && frm_Remote[Seat] == this) frm_Remote[Seat] = nullptr;
+    QWidget::closeEvent(e);
+}
+
 void frm_Video::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (background_.isNull()) {

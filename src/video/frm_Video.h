@@ -44,6 +44,7 @@ class frm_Video : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    void closeEvent(QCloseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

@@ -1,5 +1,6 @@
 // tesmor-practice: a local game server with three computer opponents that starts the table client.
 #include "Server.h"
+#include "VideoSeat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -71,7 +72,12 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer});
+    QCommandLineOption video(QStringLiteral("video"),
+                             QStringLiteral("Start the video relay; a computer seat sends a test pattern."));
+    QCommandLineOption videoPort(QStringLiteral("video-port"), QStringLiteral("Port of the video relay."),
+                                 QStringLiteral("n"), QStringLiteral("8888"));
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer, video,
+                  videoPort});
     p.process(app);
 
     bool ok = true;
@@ -117,6 +123,13 @@ int main(int argc, char** argv) {
 
     PracticeServer server(o);
     QString error;
+    std::unique_ptr<VideoSeat> videoSeat;
+    if (p.isSet(video)) {
+        const int vp = p.value(videoPort).toInt(&ok);
+        if (!ok || vp < 0 || vp > 65535) return Fail(QStringLiteral("--video-port wants 0 to 65535"));
+        videoSeat = std::make_unique<VideoSeat>(VideoSeat::VideoOptions(o, server.ticket(), quint16(vp)));
+        if (!videoSeat->Start(&error)) return Fail(error);
+    }
     if (!server.Start(&error)) return Fail(error);
     QObject::connect(&server, &PracticeServer::Finished, &app, [&](int code) { app.exit(code); });
     return app.exec();
