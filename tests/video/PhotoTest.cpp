@@ -1,6 +1,6 @@
 // Photo files: names, collisions, failures.
-#include "video/BmpFrame.h"
 #include "video/Photo.h"
+#include "video/BmpFrame.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,7 +55,8 @@ TEST(Photo, NoFrameAndUnwritableAlbumsAreReported) {
     QFile block(dir.filePath("photo"));
     ASSERT_TRUE(block.open(QIODevice::WriteOnly));
     block.close();
-    EXPECT_EQ(Photo::Save(dir.filePath("photo"), when, BmpFrame::TestPattern(16, 16, 0)), Photo::Result::Failed);
+    EXPECT_EQ(Photo::Save(dir.filePath("photo"), when, BmpFrame::TestPattern(16, 16, 0)),
+              Photo::Result::Failed);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"photo"});
 }
 

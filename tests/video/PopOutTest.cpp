@@ -26,7 +26,7 @@ TEST_F(PopOut, SizeStepsMoveOneStepAtATimeAtBothScales) {
             frm_Video::Step after;
             int picture;
         } steps[] = {
-            {2, frm_Video::Small, 870}, {2, frm_Video::Small, 870}, // shrink at small: nothing
+            {2, frm_Video::Small, 870},  {2, frm_Video::Small, 870}, // shrink at small: nothing
             {1, frm_Video::Normal, 871}, {1, frm_Video::Large, 872},
             {1, frm_Video::Large, 872}, // enlarge at large: nothing
             {2, frm_Video::Normal, 871},

@@ -36,7 +36,8 @@ TEST_F(RelayTest, LoginsWithoutTheirOwnTicketAreRefused) {
         const char* name;
         const char* ticket;
         int state;
-    } cases[] = {{"ann", "t-ann", 2}, {"ann", "t-bob", 3}, {"ann", "", 3}, {"eve", "t-ann", 3}, {"ANN", "t-ann", 3}};
+    } cases[] = {
+        {"ann", "t-ann", 2}, {"ann", "t-bob", 3}, {"ann", "", 3}, {"eve", "t-ann", 3}, {"ANN", "t-ann", 3}};
     for (const auto& c : cases) {
         Client cl(relay.port(), QString::fromLatin1(c.name), c.ticket);
         ASSERT_TRUE(WaitUntil([&] { return cl.lastLogin >= 0 && cl.lastLogin != 0; }, 3000)) << c.name;

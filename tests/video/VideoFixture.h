@@ -3,8 +3,8 @@
 // relay on loopback in this process.
 #include "Relay.h"
 #include "link/LinkState.h"
-#include "link/classIniFile.h"
 #include "link/MainForm.h"
+#include "link/classIniFile.h"
 #include "platform/PictureStore.h"
 #include "platform/ProgramFolder.h"
 #include "rewards/Mod_Prop.h"

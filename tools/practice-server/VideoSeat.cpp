@@ -36,7 +36,8 @@ VideoSeat::Options VideoSeat::VideoOptions(const PracticeServer::Options& server
 
 VideoSeat::VideoSeat(const Options& o, QObject* parent) : QObject(parent), opt_(o) {
     if (opt_.relayPath.isEmpty())
-        opt_.relayPath = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmor-relay"));
+        opt_.relayPath =
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmor-relay"));
     seatTicket_ = RandomTicket();
     relay_.setProcessChannelMode(QProcess::SeparateChannels);
     relay_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
@@ -76,10 +77,11 @@ bool VideoSeat::Start(QString* error) {
     f.write(opt_.seatName.toUtf8() + ' ' + seatTicket_ + '\n');
     f.close();
 
-    relay_.start(opt_.relayPath, {QStringLiteral("--port"), QString::number(opt_.port), QStringLiteral("--tickets"),
-                                  tickets});
+    relay_.start(opt_.relayPath, {QStringLiteral("--port"), QString::number(opt_.port),
+                                  QStringLiteral("--tickets"), tickets});
     if (!relay_.waitForStarted(5000))
-        return fail(QStringLiteral("cannot start the video relay %1: %2").arg(opt_.relayPath, relay_.errorString()));
+        return fail(
+            QStringLiteral("cannot start the video relay %1: %2").arg(opt_.relayPath, relay_.errorString()));
     // The relay names its port once it listens; with port 0 that is the port it was given.
     QByteArray out;
     QElapsedTimer clock;
@@ -97,7 +99,8 @@ bool VideoSeat::Start(QString* error) {
             break;
         }
     }
-    if (!on.match(QString::fromLocal8Bit(out)).hasMatch()) return fail(QStringLiteral("the video relay did not start"));
+    if (!on.match(QString::fromLocal8Bit(out)).hasMatch())
+        return fail(QStringLiteral("the video relay did not start"));
     relay_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     socket_.RelayHost = QStringLiteral("127.0.0.1");
     socket_.RelayPort = opt_.port;

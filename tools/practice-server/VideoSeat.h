@@ -21,7 +21,8 @@ class VideoSeat : public QObject {
         QString seatName; // the computer seat's player name
     };
     // The seat after the client's sends the video.
-    static Options VideoOptions(const PracticeServer::Options& server, const QByteArray& ticket, quint16 port);
+    static Options VideoOptions(const PracticeServer::Options& server, const QByteArray& ticket,
+                                quint16 port);
 
     explicit VideoSeat(const Options& o, QObject* parent = nullptr);
     ~VideoSeat() override;

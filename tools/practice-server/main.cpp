@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
                              QStringLiteral("Start the video relay; a computer seat sends a test pattern."));
     QCommandLineOption videoPort(QStringLiteral("video-port"), QStringLiteral("Port of the video relay."),
                                  QStringLiteral("n"), QStringLiteral("8888"));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer, video,
-                  videoPort});
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
+                  video, videoPort});
     p.process(app);
 
     bool ok = true;
