@@ -64,8 +64,10 @@ void RelaySocket::Logout() {
     Message m;
     m.type = RelayWire::Logout;
     send(m);
-    sock_.disconnectFromHost();
+    sock_.flush();
     loggedIn_ = false;
+    // Closed at once, so that a login right after it opens a new link.
+    sock_.abort();
     in_.clear();
     for (int16_t s = 1; s <= 3; ++s) {
         id_[s].clear();
@@ -99,22 +101,21 @@ void RelaySocket::DropUser(int16_t slot) {
     send(m);
 }
 
-void RelaySocket::SendFormat(int16_t slot, int32_t format) {
+void RelaySocket::sendValue(uint8_t type, int16_t slot, int32_t value) {
     if (!valid(slot) || state_[slot] < 10) return;
     Message m;
-    m.type = RelayWire::Format;
+    m.type = type;
     m.slot = uint8_t(slot);
-    m.value = format;
+    m.value = value;
     send(m);
 }
 
+void RelaySocket::SendFormat(int16_t slot, int32_t format) {
+    sendValue(RelayWire::Format, slot, format);
+}
+
 void RelaySocket::SendOption(int16_t slot, int16_t option) {
-    if (!valid(slot) || state_[slot] < 10) return;
-    Message m;
-    m.type = RelayWire::Option;
-    m.slot = uint8_t(slot);
-    m.value = option;
-    send(m);
+    sendValue(RelayWire::Option, slot, option);
 }
 
 void RelaySocket::SendFrame(int16_t slot, const QByteArray& frame) {

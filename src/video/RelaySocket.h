@@ -39,6 +39,7 @@ class RelaySocket : public QObject, public P2PSocket {
   private:
     bool valid(int16_t slot) const { return slot >= 1 && slot <= count_ && slot <= 3; }
     void send(const RelayWire::Message& m);
+    void sendValue(uint8_t type, int16_t slot, int32_t value);
     void onConnected();
     void onReadyRead();
     void onDisconnected();

@@ -1,8 +1,10 @@
 #include "video/VCapShow.h"
 
 #include "claims/CheckedCtl.h"
+#include "link/ChatRecv.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "platform/Settings.h"
 #include "table/SeatRec.h"
 #include "video/RelaySocket.h"
 #include "video/VCapDevice.h"
@@ -67,6 +69,9 @@ void Create(MainForm& f) {
     if (!g_socket) g_socket = std::make_unique<RelaySocket>();
     if (!g_camera) g_camera = std::make_unique<VCapDevice>();
     g_socket->Ticket = UserTicket.toLatin1();
+    // The relay stands beside the game server; the settings switch sets the same values again.
+    g_socket->RelayHost = GameServer.host;
+    g_socket->RelayPort = Settings::VideoRelayPort();
     g_socket->onLoginState = [&f](int16_t s) { Guarded([&] { f.P2PSocket1_LoginState(s); }); };
     g_socket->onUserStateChange = [&f](int16_t slot, int16_t s) {
         Guarded([&] { f.P2PSocket1_UserStateChange(slot, s); });
@@ -78,6 +83,8 @@ void Create(MainForm& f) {
     g_camera->onFrameCaptured = [&f](const QByteArray& d) { Guarded([&] { f.vcap1_FrameCaptured(d); }); };
     P2PSocket1 = g_socket.get();
     vcap = g_camera.get();
+    // The device is opened at start-up in every case; capture starts only with video on.
+    vcap->OpenDevice();
 
     for (int k = 1; k <= 3; ++k)
         if (Timer* t = f.Timer_Vshow(k)) t->onTimer = [&f, k] { Guarded([&] { f.Timer_Vshow_Timer(k); }); };
@@ -201,24 +208,7 @@ void PairMember(int t) {
 }
 
 void Notice(const QString& text) {
-    if (!MainForm::exists()) return;
-    MainForm& f = MainForm::instance();
-    QListWidget* l0 = Ctl(f.Sysmsg, 0);
-    QListWidget* l1 = Ctl(f.Sysmsg, 1);
-    if (!l0 || !l1) return;
-    if (l1->count() > 0) {
-        const QString older = l1->item(0)->text();
-        l0->clear();
-        l0->addItem(older);
-        l1->clear();
-        l1->addItem(text);
-    } else if (l0->count() > 0) {
-        l1->clear();
-        l1->addItem(text);
-    } else {
-        l0->clear();
-        l0->addItem(text);
-    }
+    ChatRecv::ShowOnSystemLines(text);
 }
 
 void CameraStart() {
