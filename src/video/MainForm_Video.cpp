@@ -62,15 +62,6 @@ void SetButtonPicture(ResImage* b, int id) {
     if (b) Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), b);
 }
 
-// Toolbar pictures: button 0 the album's, the others from ResImCmd, whose ids 850 to 862 belong to other
-// pictures; the toolbar's own are 1000 further on.
-int ButtonPicture(int i, bool hover) {
-    if (i == 0) return hover ? 864 : 863;
-    const int j = i < 4 ? i : i % 4 == 0 ? 0 : i % 4 == 3 ? 8 : i % 4;
-    const int entry = hover ? (j == 8 ? 9 : j + 4) : j;
-    return ResImCmd[size_t(entry)].toInt() + 1000;
-}
-
 void ShowPopOut(frm_Video* w, const QByteArray& frame) {
     if (!w || !w->isVisible()) return;
     w->vshow1->ShowFrame(frame);
@@ -316,7 +307,7 @@ void MainForm::ImCmd_MouseMove(int16_t Index) {
     ResImage* b = Ctl(ImCmd, Index);
     if (!ImCmdHover[Index]) {
         ImCmdHover[Index] = true;
-        SetButtonPicture(b, ButtonPicture(Index, true));
+        SetButtonPicture(b, VCapShow::ToolbarPicture(Index, true));
     }
     if (Index > 3 || !Tiplbl || !b) return;
     static const char* tips[4] = {"像册", "放大", "拍照", "视频开关"};
@@ -334,7 +325,7 @@ void MainForm::PicLocal_MouseMove() {
     for (int i : order)
         if (ImCmdHover[i]) {
             ImCmdHover[i] = false;
-            SetButtonPicture(Ctl(ImCmd, i), ButtonPicture(i, false));
+            SetButtonPicture(Ctl(ImCmd, i), VCapShow::ToolbarPicture(i, false));
         }
 }
 
@@ -357,7 +348,7 @@ void MainForm::VideoSwitchOn() {
     if (CameraOn) {
         if (vcap) vcap->StartCapture();
         Show(vcap1);
-        Show(Ctl(PicLocal, 0));
+        Front(Ctl(PicLocal, 0));
         Hide(Ctl(ImgShow, 0));
         if (ResImage* t = Ctl(Tou, 0)) {
             t->hide();

@@ -5,6 +5,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "platform/Settings.h"
+#include "table/Image_Resource.h"
 #include "table/SeatRec.h"
 #include "video/RelaySocket.h"
 #include "video/VCapDevice.h"
@@ -120,6 +121,7 @@ void Create(MainForm& f) {
             b->setGeometry(int(std::nearbyint(kLeft[k == 0 ? 0 : 1][j] * ScaleX)), 0,
                            int(std::nearbyint(16 * ScaleX)), int(std::nearbyint(14 * ScaleY)));
             b->setMouseTracking(true);
+            Image_Resource::LoadResPicture(ToolbarPicture(i, false), QStringLiteral("GIF"), b);
             b->show();
             if (k > 0) {
                 static const char* tips[4] = {"屏蔽", "放大", "照相", "加为好友"};
@@ -152,6 +154,15 @@ void Create(MainForm& f) {
         f.Proponeself->setMouseTracking(true);
         f.Proponeself->installEventFilter(filter);
     }
+}
+
+// Button 0 shows the album's pictures; the others take the ids of ResImCmd, whose 850 to 862 belong to
+// other pictures: the toolbar's own are 1000 further on.
+int ToolbarPicture(int i, bool hover) {
+    if (i == 0) return hover ? 864 : 863;
+    const int j = i < 4 ? i : i % 4 == 0 ? 0 : i % 4 == 3 ? 8 : i % 4;
+    const int entry = hover ? (j == 8 ? 9 : j + 4) : j;
+    return ResImCmd[size_t(entry)].toInt() + 1000;
 }
 
 frm_Video* Window(int seat, bool load) {
@@ -240,6 +251,8 @@ void CameraStart() {
             cam->show();
             cam->raise();
         }
+        // The strip's buttons sit on the camera's lower edge: the strip stays in front, as after a restart.
+        if (QWidget* p = Ctl(f.PicLocal, 0)) p->raise();
     } else {
         CameraOn = 0;
         if (cam) cam->hide();

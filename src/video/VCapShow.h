@@ -104,6 +104,8 @@ void CameraStart();
 void Notice(const QString& text);
 // The pop-out window of seat 0..3; with load, created (at normal size, hidden) when not loaded.
 frm_Video* Window(int seat, bool load);
+// Picture id of toolbar button 0..15, normal or hover.
+int ToolbarPicture(int button, bool hover);
 // True when the slot is bound to the name of a seat 1..3 now at the table.
 bool SlotOfSeatedPlayer(int16_t slot);
 // Start values of this header (tests); the component made by Create is destroyed.
