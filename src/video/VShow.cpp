@@ -38,6 +38,10 @@ void vshow::paintEvent(QPaintEvent*) {
     p.drawImage(target, image_);
 }
 
+void vshow::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+}
+
 void vshow::mouseMoveEvent(QMouseEvent* e) {
     QWidget::mouseMoveEvent(e);
     if (!onMouseMove) return;

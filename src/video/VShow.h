@@ -31,6 +31,8 @@ class vshow : public QWidget {
   protected:
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // A press on the picture is the viewer's: it starts no drag of the window around it.
+    void mousePressEvent(QMouseEvent* e) override;
 
   private:
     QImage image_;
