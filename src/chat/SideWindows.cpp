@@ -1,6 +1,7 @@
 #include "chat/SideWindows.h"
 
 #include "link/MainForm.h"
+#include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
 #include "platform/ProgramFolder.h"
@@ -23,12 +24,14 @@ QWidget* owner() {
     return MainForm::exists() ? &MainForm::instance() : nullptr;
 }
 
+// The section is read from the file once, however many phrases it holds.
 void readSection(classIniFile& ini, const QString& section, QListWidget* list) {
-    const auto num = TextToNumber(ini.GetIniKey(section, QStringLiteral("num")));
+    const IniSection sec = ini.GetIniSection(section);
+    const auto num = TextToNumber(sec.Get(QStringLiteral("num")));
     if (!num) return;
     const double n = *num;
     for (int k = 1; k <= n && k <= 1000; ++k)
-        list->addItem(ini.GetIniKey(section, QString::number(k)));
+        list->addItem(sec.Get(QString::number(k)));
 }
 
 } // namespace
@@ -50,6 +53,14 @@ Talk::Talk() : QWidget(owner(), kPopup) {
     Text1 = new QListWidget(this);
     Text1->setGeometry(8, 8, 304, 164);
     hide();
+}
+
+void Talk::AddLine(const QString& text, int width) {
+    ListAddWrapped(Text1, text, width);
+    const int extra = Text1->count() - kMaxRows;
+    for (int i = 0; i < extra; ++i)
+        delete Text1->takeItem(0);
+    if (Text1->count() > 0) Text1->setCurrentRow(Text1->count() - 1);
 }
 
 huifu& huifu::instance() {

@@ -12,6 +12,11 @@ class Talk : public QWidget {
     static bool exists();
     static void destroyInstance();
     QListWidget* Text1 = nullptr;
+    // Rows the log keeps: the oldest go, so a long run of chat does not grow without end.
+    static constexpr int kMaxRows = 500;
+    // Adds text wrapped at width (in single-byte columns), keeps the last kMaxRows rows and shows the
+    // newest.
+    void AddLine(const QString& text, int width);
 
   private:
     Talk();

@@ -66,6 +66,22 @@ struct HeldFrame {
 };
 // Frames of players who left while the hand's results were still coming.
 std::deque<HeldFrame> g_deferred;
+// A table has four seats: more departures than that cannot be waiting for one hand's results.
+constexpr size_t kMaxHeldDepartures = 4;
+
+// The bytes that name the leaving player (byte 8 adjusts the first character of bytes 16 to 31).
+bool sameLeaver(const Frame& a, const Frame& b) {
+    return a[8] == b[8] && std::equal(a.begin() + 16, a.begin() + 32, b.begin() + 16);
+}
+
+// Puts the departure in Msg aside; a second departure of the same player, or one beyond the table's
+// seats, is dropped.
+void holdDeparture(const MsgHead& info) {
+    if (g_deferred.size() >= kMaxHeldDepartures) return;
+    for (const HeldFrame& h : g_deferred)
+        if (sameLeaver(h.msg, Msg)) return;
+    g_deferred.push_back({Msg, info});
+}
 
 constexpr QRgb kGreen = 0x00FF00;
 constexpr QRgb kRed = 0xFF0000;
@@ -877,7 +893,7 @@ void MsgDecode(MsgHead& info) {
     if (info.cmd == 21 && HandResultPending) {
         if ((info.seat & 15) != (custom[0].seat & 15) && !F().TimerKeepAlive.Enabled())
             F().TimerKeepAlive.setEnabled(true);
-        g_deferred.push_back({Msg, info});
+        holdDeparture(info);
         return;
     }
     RunArm(info);

@@ -114,9 +114,7 @@ void chatLine(QString text, int seat, bool seated) {
         text = name + text.mid(amp + 1);
     }
     text = FiltChat::FiltChat(text);
-    QListWidget* log = Talk::instance().Text1;
-    ListAddWrapped(log, text, 46);
-    if (log->count() > 0) log->setCurrentRow(log->count() - 1);
+    Talk::instance().AddLine(text, 46);
     ChatRecv::ShowOnSystemLines(text.left(45));
     if (seat > 0) ChatBlinkCount = 8;
 }

@@ -28,6 +28,7 @@ int32_t RecvIdleTicks = 0;
 namespace {
 
 std::deque<Frame> g_sendOverflow;
+QByteArray g_recvBacklog; // received bytes that wait for room in the receive ring
 
 int32_t queued(int32_t write, int32_t read) {
     return (write + kRingSize - read) % kRingSize;
@@ -65,6 +66,7 @@ int writeAnsi(Frame& f, int pos, const QString& text, int end) {
 void ResetNetBuffers() {
     SendWrite = SendRead = RecvWrite = RecvRead = 0;
     g_sendOverflow.clear();
+    g_recvBacklog.clear();
 }
 
 int32_t SendQueued() {
@@ -99,15 +101,37 @@ bool TakeSendFrame(Frame& out) {
     return true;
 }
 
-bool AppendRecvBytes(const uint8_t* data, int size) {
-    if (size <= 0) return true;
-    if (RecvQueued() + size > kRingSize - 1) return false;
-    RecvWrite = ringPut(RecvBuf, RecvWrite, data, size);
-    return true;
+namespace {
+constexpr int kRecvCapacity = kRingSize - 1; // a ring holding kRingSize bytes would look empty
+
+void moveRecvBacklog() {
+    const int n = std::min<int>(kRecvCapacity - RecvQueued(), static_cast<int>(g_recvBacklog.size()));
+    if (n <= 0) return;
+    RecvWrite = ringPut(RecvBuf, RecvWrite, reinterpret_cast<const uint8_t*>(g_recvBacklog.constData()), n);
+    g_recvBacklog.remove(0, n);
+}
+} // namespace
+
+int RecvRoom() {
+    return g_recvBacklog.isEmpty() ? kRecvCapacity - RecvQueued() : 0;
+}
+
+int RecvBacklog() {
+    return static_cast<int>(g_recvBacklog.size());
+}
+
+void AppendRecvBytes(const uint8_t* data, int size) {
+    if (size <= 0) return;
+    g_recvBacklog.append(reinterpret_cast<const char*>(data), size);
+    moveRecvBacklog();
 }
 
 void DropPartialRecvFrame() {
-    RecvWrite = (RecvRead + (RecvQueued() / kFrameSize) * kFrameSize) % kRingSize;
+    int partial = (RecvQueued() + RecvBacklog()) % kFrameSize;
+    const int fromBacklog = std::min(partial, RecvBacklog());
+    g_recvBacklog.chop(fromBacklog);
+    partial -= fromBacklog;
+    RecvWrite = (RecvWrite + kRingSize - partial) % kRingSize;
 }
 
 void Bianma(const MsgHead& info) {
@@ -147,6 +171,7 @@ void SendRawFrame(Frame& buf) {
 
 void Jiema(uint8_t* ring) {
     RecvRead = ringGet(ring, RecvRead, Msg.data(), kFrameSize);
+    moveRecvBacklog();
     Rinfo.cmd = Msg[3];
     Rinfo.spare = Msg[5];
     Rinfo.seat = Msg[6] & 15;

@@ -44,7 +44,8 @@ void ResetNetBuffers();
 void Bianma(const MsgHead& info);
 // Queues a prepared frame; writes EchoToken into bytes 260 and 261 of buf first.
 void SendRawFrame(Frame& buf);
-// Takes the frame at RecvRead into Msg and Rinfo (at least one whole frame must be queued).
+// Takes the frame at RecvRead into Msg and Rinfo (at least one whole frame must be queued); bytes
+// waiting behind the ring move into the room it leaves.
 void Jiema(uint8_t* ring);
 
 // Bytes waiting in each ring.
@@ -58,8 +59,15 @@ void QueueSendFrame(const uint8_t* frame);
 int SendOverflowCount();
 // Takes the next frame of the send ring into out (the send pump); false when no whole frame waits.
 bool TakeSendFrame(Frame& out);
-// Appends received bytes to the receive ring; false when they do not fit (the ring would be full).
-bool AppendRecvBytes(const uint8_t* data, int size);
-// Drops the bytes of an incomplete frame at the end of the receive ring: a new connection starts on
+// Room left in the receive ring for socket bytes: 0 while it is full or bytes wait behind it. The
+// socket is read only this far; the rest waits in the socket (TCP's flow control holds the server).
+int RecvRoom();
+// Appends received bytes to the receive ring. What does not fit waits, in order, behind the ring and
+// moves in as frames leave it (Jiema); callers hand over at most RecvRoom() bytes from the socket, or
+// a bounded tail (the bytes behind a proxy reply, the last bytes of a closed connection).
+void AppendRecvBytes(const uint8_t* data, int size);
+// Bytes waiting behind the receive ring.
+int RecvBacklog();
+// Drops the bytes of an incomplete frame at the end of the received bytes: a new connection starts on
 // a frame boundary, so the rest of a frame from the old one must not shift every later frame.
 void DropPartialRecvFrame();

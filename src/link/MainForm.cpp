@@ -115,10 +115,10 @@ void MainForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void MainForm::Winsock1_DataArrival(int64_t) {
-    const QByteArray chunk = Winsock1.GetData();
-    const auto* p = reinterpret_cast<const uint8_t*>(chunk.constData());
-    const int n = static_cast<int>(chunk.size());
     if (!ProxyDone) {
+        const QByteArray chunk = Winsock1.GetData();
+        const auto* p = reinterpret_cast<const uint8_t*>(chunk.constData());
+        const int n = static_cast<int>(chunk.size());
         for (int i = 0; i < n; ++i) {
             ProxyRing[ProxyWrite] = p[i];
             ProxyWrite = (ProxyWrite + 1) % kProxyRingSize;
@@ -127,14 +127,29 @@ void MainForm::Winsock1_DataArrival(int64_t) {
         Mod_Proxy::ProxyRecv(ProxyStep, ProxyRing, Winsock1);
         return;
     }
-    // A receive ring that cannot take the chunk is fatal, as the ring running full is.
-    if (!AppendRecvBytes(p, n)) RestoreHallAndEnd();
-    DataArrived = true;
-    RecvIdleTicks = 0;
+    if (TakeSocketBytes()) {
+        DataArrived = true;
+        RecvIdleTicks = 0;
+    }
+}
+
+bool MainForm::TakeSocketBytes() {
+    const int room = RecvRoom();
+    if (room <= 0 || Winsock1.BytesAvailable() <= 0) return false;
+    const QByteArray chunk = Winsock1.GetData(room);
+    AppendRecvBytes(reinterpret_cast<const uint8_t*>(chunk.constData()), static_cast<int>(chunk.size()));
+    return !chunk.isEmpty();
 }
 
 void MainForm::Winsock1_Close() {
-    if (!ProxyDone) Mod_Proxy::ProxyClosed(Winsock1);
+    if (!ProxyDone) {
+        Mod_Proxy::ProxyClosed(Winsock1);
+    } else {
+        // The bytes that came before the close are the server's last frames: they wait behind the ring.
+        const QByteArray rest = Winsock1.GetData();
+        AppendRecvBytes(reinterpret_cast<const uint8_t*>(rest.constData()), static_cast<int>(rest.size()));
+        if (!rest.isEmpty()) DataArrived = true;
+    }
     Winsock1.Close();
     // The rest of a frame cut off by the close would shift every frame of the next connection.
     DropPartialRecvFrame();

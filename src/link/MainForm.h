@@ -74,6 +74,9 @@ class MainForm : public QWidget,
     void TimerKeepAlive_Timer();
     void Winsock1_DataArrival(int64_t bytesTotal);
     void Winsock1_Close();
+    // Moves as many bytes from the socket as the receive ring has room for; true when any came. While
+    // the ring is full the socket is not read, so a burst waits there instead of overflowing the ring.
+    bool TakeSocketBytes();
 
     // Lays out the skinned frame for the current window size (counts its calls for tests).
     void InitSkin();
@@ -114,6 +117,9 @@ class MainForm : public QWidget,
     void BuildLoginFrame();
     // Connects Winsock1 directly to GameServer, closing a half-open connection first.
     void ConnectDirect();
+    // The first connection failed, or closed before the login reply: there is nothing to reconnect to,
+    // so the start-up ends with a message and the hall restored.
+    void StartupLinkLost();
     // Hides the table for the boss key, remembering the turn time in force.
     void BossKeyHide();
 

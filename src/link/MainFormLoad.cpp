@@ -36,6 +36,8 @@ int16_t ChatHasFocus = 0;
 namespace {
 
 const QString kWarn = QStringLiteral("警告");
+// Shown for an empty command line and for one with a field that does not fit: neither comes from the hall.
+const QString kFromHall = QStringLiteral("本游戏需从游戏大厅中启动！");
 constexpr int kLocationDesignFont = 12;
 constexpr int kNameBytes = 16;    // bytes 16 to 31 of the login frame
 constexpr int kTicketBytes = 228; // bytes 32 to 259; 260 and 261 carry the echo token
@@ -43,18 +45,18 @@ constexpr int kTicketBytes = 228; // bytes 32 to 259; 260 and 261 carry the echo
 // A command-line number rounded half to even into a 16-bit integer.
 int16_t int16Field(const QString& f) {
     const auto v = TextToNumber(f);
-    if (!v) throw StartupError{};
+    if (!v) throw StartupError{kFromHall};
     const double r = std::nearbyint(*v);
-    if (r < -32768 || r > 32767) throw StartupError{};
+    if (r < -32768 || r > 32767) throw StartupError{kFromHall};
     return static_cast<int16_t>(r);
 }
 
 // A TCP port: every value of the unsigned 16-bit field.
 int32_t portField(const QString& f) {
     const auto v = TextToNumber(f);
-    if (!v) throw StartupError{};
+    if (!v) throw StartupError{kFromHall};
     const double r = std::nearbyint(*v);
-    if (r < 0 || r > 65535) throw StartupError{};
+    if (r < 0 || r > 65535) throw StartupError{kFromHall};
     return static_cast<int32_t>(r);
 }
 
@@ -62,7 +64,7 @@ int32_t portField(const QString& f) {
 uint8_t lengthByte(const QString& f) {
     const QByteArray bytes = QStringEncoder("GBK").encode(f);
     const qsizetype n = bytes.size();
-    if (n > 255) throw StartupError{};
+    if (n > 255) throw StartupError{kFromHall};
     return static_cast<uint8_t>(n);
 }
 
@@ -129,7 +131,7 @@ void MainForm::FitWindow(int W, int H) {
 void MainForm::ReadCmdLine(const QString& raw) {
     QString line = trimSpaces(raw);
     if (line.isEmpty()) {
-        MsgBox::Show(QStringLiteral("本游戏需从游戏大厅中启动！"), kWarn);
+        MsgBox::Show(kFromHall, kWarn);
         Process::End(0);
     }
     WatchMode = line.endsWith(QLatin1Char('$')) ? 0 : -1;
@@ -167,7 +169,7 @@ void MainForm::ReadCmdLine(const QString& raw) {
             }
             if (WatchMode) {
                 const auto no = TextToNumber(line);
-                if (!no) throw StartupError{};
+                if (!no) throw StartupError{kFromHall};
                 Detail[0].userNo = *no;
             }
             break;
@@ -361,6 +363,12 @@ void MainForm::Form_Load() {
         RestoreHall();
         Process::End(1);
     }
+}
+
+void MainForm::StartupLinkLost() {
+    MsgBox::Show(QStringLiteral("无法连接游戏服务器，请稍后重新进入游戏！"), kWarn);
+    RestoreHall();
+    Process::End(1);
 }
 
 void MainForm::BossKeyHide() {

@@ -59,6 +59,12 @@ void hideClock(MainForm& f) {
     setShown(f.Number, false);
 }
 
+// Refused, unreachable or closed again: a connect that will not complete.
+bool connectFailed(int state) {
+    return state != Winsock::sckConnecting && state != Winsock::sckResolvingHost &&
+           state != Winsock::sckConnected;
+}
+
 bool stepDue(float stamp, float now) {
     const float d = now - stamp;
     return d >= 1.0f || d < 0.0f;
@@ -238,6 +244,7 @@ void MainForm::TimerBong_Timer() {
             Jiema(RecvBuf);
             MsgDecode(Rinfo);
             dispatched = true;
+            if (ProxyDone) TakeSocketBytes(); // the frame made room: bytes that waited in the socket follow
         }
         if (RecvQueued() < kFrameSize) {
             RecvBusy = 0;
@@ -260,6 +267,8 @@ void MainForm::TimerBong_Timer() {
             LinkUp = true;
             WatchdogTicks = 0;
             NeedLogin = false;
+        } else if (!g_bCanRecon && connectFailed(Winsock1.State())) {
+            StartupLinkLost();
         }
         LoginTicks = 0;
         if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->rec_state(3, true);
@@ -377,6 +386,8 @@ void MainForm::TimerBong_Timer() {
                 LinkUp = false;
                 WatchdogTicks = 0;
                 frmReconnect::LoadHidden();
+            } else if (LoginSent) {
+                StartupLinkLost(); // closed before the login reply
             }
         }
         WatchdogTicks = 0;

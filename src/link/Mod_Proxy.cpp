@@ -84,7 +84,7 @@ void succeed(const uint8_t* buf, int32_t replyLen, Winsock& ws) {
         rest.push_back(at(buf, i));
     ProxyDone = -1;
     if (!rest.empty()) {
-        if (!AppendRecvBytes(rest.data(), static_cast<int>(rest.size()))) RestoreHallAndEnd();
+        AppendRecvBytes(rest.data(), static_cast<int>(rest.size()));
         DataArrived = true;
         RecvIdleTicks = 0;
     }

@@ -6,10 +6,32 @@ void classIniFile::WriteIniKey(const QString& strSection, const QString& strKey,
     Profile::WriteString(strSection, strKey, strValue, INIFileName);
 }
 
-QString classIniFile::GetIniKey(const QString& strSection, const QString& strKey) const {
-    QString v = Profile::GetString(strSection, strKey, QString(), INIFileName, 1024).trimmed();
+namespace {
+QString cleaned(QString v) {
+    v = v.trimmed();
     v.remove(QChar(0));
     return v;
+}
+} // namespace
+
+QString classIniFile::GetIniKey(const QString& strSection, const QString& strKey) const {
+    return cleaned(Profile::GetString(strSection, strKey, QString(), INIFileName, 1024));
+}
+
+IniSection classIniFile::GetIniSection(const QString& strSection) const {
+    IniSection out;
+    for (const auto& [key, value] : Profile::GetSection(strSection, INIFileName, 1024))
+        out.Add(key, value);
+    return out;
+}
+
+void IniSection::Add(const QString& key, const QString& value) {
+    const QString k = key.toCaseFolded();
+    if (!values_.contains(k)) values_.insert(k, cleaned(value));
+}
+
+QString IniSection::Get(const QString& key) const {
+    return values_.value(key.toCaseFolded());
 }
 
 void classIniFile::DelIniKey(const QString& SectionName, const QString& KeyWord) {

@@ -25,9 +25,7 @@ void MsgDecodeMatch(Frame& msg) {
 void MsgDecode_47(Frame&) {}
 void ShowSysMsg(const QString& text) {
     if (text.trimmed().isEmpty()) return;
-    QListWidget* log = Talk::instance().Text1;
-    ListAddWrapped(log, text, 44);
-    if (log->count() > 0) log->setCurrentRow(log->count() - 1);
+    Talk::instance().AddLine(text, 44);
     ChatRecv::ShowOnSystemLines(text);
 }
 } // namespace Mod_Match

@@ -88,6 +88,27 @@ int findKey(const std::vector<Line>& lines, int h, const QString& key) {
     return -1;
 }
 
+// A stored value as the reader returns it: one pair of matching quotes removed, cut to size - 1 bytes.
+QString valueText(QByteArray v, int size) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    if (size < 1) return QString();
+    if (v.size() > size - 1) {
+        v.truncate(size - 1);
+        // Do not leave half of a double-byte character at the end.
+        int lead = 0;
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (lead) {
+                lead = 0;
+            } else if (static_cast<uint8_t>(v[i]) >= 0x81 && static_cast<uint8_t>(v[i]) <= 0xFE) {
+                lead = 1;
+            }
+        }
+        if (lead) v.chop(1);
+    }
+    return fromAnsi(v);
+}
+
 bool writeLines(const std::vector<Line>& lines, const QString& file) {
     QByteArray out;
     for (const Line& l : lines) {
@@ -112,24 +133,19 @@ QString GetString(const QString& section, const QString& key, const QString& def
     if (h < 0) return def;
     const int k = findKey(lines, h, key);
     if (k < 0) return def;
-    QByteArray v = lines[k].value;
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    if (size < 1) return QString();
-    if (v.size() > size - 1) {
-        v.truncate(size - 1);
-        // Do not leave half of a double-byte character at the end.
-        int lead = 0;
-        for (qsizetype i = 0; i < v.size(); ++i) {
-            if (lead) {
-                lead = 0;
-            } else if (static_cast<uint8_t>(v[i]) >= 0x81 && static_cast<uint8_t>(v[i]) <= 0xFE) {
-                lead = 1;
-            }
-        }
-        if (lead) v.chop(1);
-    }
-    return fromAnsi(v);
+    return valueText(lines[k].value, size);
+}
+
+std::vector<std::pair<QString, QString>> GetSection(const QString& section, const QString& file, int size) {
+    std::vector<std::pair<QString, QString>> out;
+    bool exists = false;
+    const std::vector<Line> lines = readLines(file, &exists);
+    const int h = findSection(lines, section);
+    if (h < 0) return out;
+    const int end = sectionEnd(lines, h);
+    for (int i = h + 1; i < end; ++i)
+        if (lines[i].key) out.emplace_back(fromAnsi(*lines[i].key), valueText(lines[i].value, size));
+    return out;
 }
 
 bool WriteString(const QString& section, const std::optional<QString>& key,

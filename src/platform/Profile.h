@@ -3,6 +3,8 @@
 // match wins, the file holds code page 936 bytes and is created on the first write.
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Profile {
 
@@ -10,6 +12,11 @@ namespace Profile {
 // pair of matching quotes are removed; the value is cut to size - 1 bytes.
 QString GetString(const QString& section, const QString& key, const QString& def, const QString& file,
                   int size = 1024);
+
+// Every key line of the first section of that name, in file order, each value as GetString returns it;
+// the file is read once. Empty when the file or section is missing.
+std::vector<std::pair<QString, QString>> GetSection(const QString& section, const QString& file,
+                                                    int size = 1024);
 
 // Writes key = value. No value deletes the key; no key deletes the whole section.
 // Returns false when the file cannot be written (missing folder, read-only file).

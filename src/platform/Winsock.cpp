@@ -4,6 +4,7 @@
 
 Winsock::Winsock(QObject* parent) : QObject(parent) {
     socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_.setReadBufferSize(kReadBufferSize);
     connect(&socket_, &QTcpSocket::readyRead, this, [this] {
         if (selfClosed_) {
             socket_.readAll(); // bytes after our own close are not delivered
@@ -82,6 +83,20 @@ QByteArray Winsock::GetData() {
         return b;
     }
     return socket_.readAll();
+}
+
+QByteArray Winsock::GetData(int64_t maxBytes) {
+    if (maxBytes <= 0) return {};
+    if (fake_) {
+        const QByteArray b = fakeIn_.left(maxBytes);
+        fakeIn_.remove(0, b.size());
+        return b;
+    }
+    return socket_.read(maxBytes);
+}
+
+int64_t Winsock::BytesAvailable() const {
+    return fake_ ? fakeIn_.size() : socket_.bytesAvailable();
 }
 
 void Winsock::Close() {

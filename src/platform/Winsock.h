@@ -33,8 +33,14 @@ class Winsock : public QObject {
     // Sends the bytes unchanged; nothing is sent unless connected.
     void SendData(const QByteArray& bytes);
     void SendData(const uint8_t* data, int size);
-    // Takes every byte received so far.
+    // Takes every byte received so far, or at most maxBytes of them (the rest stays for a later call).
     QByteArray GetData();
+    QByteArray GetData(int64_t maxBytes);
+    // Bytes received and not yet taken.
+    int64_t BytesAvailable() const;
+    // The socket buffers at most this many received bytes; beyond them the system's buffer and TCP's
+    // flow control hold the peer until the client takes bytes again.
+    static constexpr int64_t kReadBufferSize = 64 * 1024;
     void Close();
 
     std::function<void(int64_t)> onDataArrival;

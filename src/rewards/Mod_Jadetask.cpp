@@ -10,8 +10,10 @@
 
 #include <QDomDocument>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -68,6 +70,31 @@ std::optional<int64_t> strict32(const QString& s) {
     return fit(*v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
 }
 
+// A real file holds a few dozen elements three levels deep; anything far beyond is refused before the
+// document is built, so a crafted file cannot hold up the start-up.
+constexpr qint64 kMaxFileBytes = 1 << 20;
+constexpr int kMaxDepth = 16;
+
+// One linear pass over the text: false when elements nest deeper than kMaxDepth.
+bool shallowEnough(const QByteArray& text) {
+    QXmlStreamReader r(text);
+    int depth = 0;
+    while (!r.atEnd()) {
+        const QXmlStreamReader::TokenType t = r.readNext();
+        if (t == QXmlStreamReader::StartElement && ++depth > kMaxDepth) return false;
+        if (t == QXmlStreamReader::EndElement) --depth;
+    }
+    return true; // a malformed text is the DOM reader's to refuse
+}
+
+// The first child element of each name, from one walk over the children.
+QHash<QString, QDomElement> childrenByName(const QDomElement& parent) {
+    QHash<QString, QDomElement> out;
+    for (QDomElement c = parent.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        if (!out.contains(c.tagName())) out.insert(c.tagName(), c);
+    return out;
+}
+
 bool readLevels(const QDomElement& root) {
     const QDomElement rank = root.firstChildElement(QStringLiteral("rank"));
     if (rank.isNull()) return true;
@@ -75,8 +102,9 @@ bool readLevels(const QDomElement& root) {
     const auto n = leading(rank.attribute(QStringLiteral("n")), 0, std::numeric_limits<int16_t>::max());
     if (!n) return false;
     JadeLevels = QVector<JadeLevel>(static_cast<int>(*n) + 1);
+    const QHash<QString, QDomElement> levels = childrenByName(rank);
     for (int i = 1; i <= *n; ++i) {
-        const QDomElement e = rank.firstChildElement(QStringLiteral("lvl") + QString::number(i));
+        const QDomElement e = levels.value(QStringLiteral("lvl") + QString::number(i));
         if (e.isNull()) continue;
         if (!e.hasAttribute(QStringLiteral("color")) || !e.hasAttribute(QStringLiteral("mutiple")))
             return false;
@@ -98,8 +126,9 @@ bool readTasks(const QDomElement& root) {
     const auto m = leading(task.attribute(QStringLiteral("n")), 0, std::numeric_limits<int16_t>::max());
     if (!m) return false;
     JadeTasks = QVector<JadeTask>(static_cast<int>(*m) + 1);
+    const QHash<QString, QDomElement> tasks = childrenByName(task);
     for (int j = 1; j <= *m; ++j) {
-        const QDomElement e = task.firstChildElement(QStringLiteral("task_") + QString::number(j));
+        const QDomElement e = tasks.value(QStringLiteral("task_") + QString::number(j));
         if (e.isNull()) continue;
         for (const char* a : {"id", "des", "des2", "prize"})
             if (!e.hasAttribute(QString::fromLatin1(a))) return false;
@@ -183,9 +212,11 @@ namespace Mod_Jadetask {
 bool ReadJadeTaskXml() {
     resetTables();
     QFile f(ProgramFolder::File(QStringLiteral("jadetask.xml")));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly)) return false;
+    if (!f.exists() || !f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return false;
+    const QByteArray text = f.read(kMaxFileBytes + 1);
+    if (text.size() > kMaxFileBytes || !shallowEnough(text)) return false;
     QDomDocument doc;
-    if (!doc.setContent(&f)) return false;
+    if (!doc.setContent(text)) return false;
     const QDomElement root = doc.documentElement();
     if (root.isNull()) return false;
     // A file that breaks the format turns jade tasks off rather than half-reading them.

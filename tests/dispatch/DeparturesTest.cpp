@@ -196,3 +196,22 @@ TEST_F(DeparturesTest, GoldShortageOfTheLocalPlayerAloneGetsTheBareAdvice) {
     EXPECT_EQ(frmOtherExit::instance().Label1->text(),
               QStringLiteral("您的金币不够，请领取低保或充值后继续游戏！"));
 }
+
+TEST_F(DeparturesTest, DeparturesHeldBehindTheResultsAreBoundedByTheTable) {
+    HandResultPending = -1;
+    for (int round = 0; round < 3; ++round) // the same three players, again and again
+        for (const char* who : {"p1", "p2", "p3"})
+            Feed(LeaveFrame(who));
+    EXPECT_EQ(DeferredFrameCount(), 3) << "a second departure of the same player is dropped";
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "x" + std::to_string(i);
+        Feed(LeaveFrame(name.c_str()));
+    }
+    EXPECT_EQ(DeferredFrameCount(), 4) << "never more than a table's seats";
+    HandResultPending = 0;
+    while (MsgDecodeDeferred()) {
+    }
+    EXPECT_TRUE(custom[RelSeat(2)].name.isEmpty());
+    EXPECT_TRUE(custom[RelSeat(4)].name.isEmpty());
+    EXPECT_TRUE(custom[RelSeat(8)].name.isEmpty());
+}

@@ -18,7 +18,7 @@ class MalformedFramesTest : public SocketTableTest {
     // One frame through the ring, the frame decoder and the dispatcher, as the tick takes it; a held
     // departure is tried as the tick does. Records the end the frame caused, if any.
     void Deliver(const Frame& f) {
-        ASSERT_TRUE(AppendRecvBytes(f.data(), kFrameSize));
+        AppendRecvBytes(f.data(), kFrameSize);
         try {
             Jiema(RecvBuf);
             MsgDecode(Rinfo);

@@ -111,7 +111,7 @@ class ChatRecvTest : public ::testing::Test {
         receiveFrame(f);
     }
     void receiveFrame(const Frame& f) {
-        ASSERT_TRUE(AppendRecvBytes(f.data(), kFrameSize));
+        AppendRecvBytes(f.data(), kFrameSize);
         Jiema(RecvBuf);
     }
     QStringList log() {
@@ -290,6 +290,39 @@ TEST(FiltChatTest, RemovesFifteenWordsExactCaseInOrder) {
     EXPECT_EQ(FiltChat::FiltChat(QStringLiteral("你他妈的shit，王八蛋")), QStringLiteral("你，"));
     EXPECT_EQ(FiltChat::FiltChat(QStringLiteral("FUCK Shit")), QStringLiteral("FUCK Shit"));
     EXPECT_EQ(FiltChat::FiltChat(QStringLiteral("傻傻逼逼")), QStringLiteral("傻逼")) << "one pass per word";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChatRecvTest, TheChatLogKeepsOnlyItsLastRows) {
+    for (int i = 0; i < 3 * Talk::kMaxRows; ++i)
+        receive(8, 0, 0, QStringLiteral("小李说道: 第%1句").arg(i), QStringLiteral("player2"));
+    const QStringList rows = log();
+    ASSERT_EQ(rows.size(), Talk::kMaxRows);
+    EXPECT_EQ(rows.back(), QStringLiteral("小李说道: 第%1句").arg(3 * Talk::kMaxRows - 1));
+    EXPECT_EQ(Talk::instance().Text1->currentRow(), Talk::kMaxRows - 1) << "the newest line is shown";
+}
+
+TEST_F(ChatRecvTest, ALargePhraseFileIsReadOncePerSection) {
+    // 200 000 keys: read again for every phrase, this took seconds; once per section it is quick.
+    QByteArray text = "[Phrase1]\r\nnum=1000\r\n";
+    for (int k = 1; k <= 1000; ++k)
+        text += QByteArray::number(k) + "=phrase " + QByteArray::number(k) + "\r\n";
+    for (int k = 0; k < 200000; ++k)
+        text += "filler" + QByteArray::number(k) + "=x\r\n";
+    text += "[Phrase2]\r\nNUM=2\r\n1=a\r\n2=b\r\n1=not the first\r\n";
+    QFile f(ClientState::FreshProgramFolder() + QStringLiteral("/chat.ini"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    huifu::destroyInstance();
+    const huifu& h = huifu::instance();
+    ASSERT_EQ(h.List1->count(), 1000);
+    EXPECT_EQ(h.List1->item(999)->text(), QStringLiteral("phrase 1000"));
+    ASSERT_EQ(h.List2->count(), 2) << "keys without case";
+    EXPECT_EQ(h.List2->item(0)->text(), QStringLiteral("a")) << "the first of a name wins";
 }
 
 } // namespace

@@ -12,6 +12,11 @@ namespace FB = FrameBuilder;
 
 namespace {
 
+// The sequence number a test put at byte 100.
+int seqOf(const Frame& f) {
+    return f[100] | f[101] << 8 | f[102] << 16 | f[103] << 24;
+}
+
 class FrameTest : public ::testing::Test {
   protected:
     void SetUp() override { ClientState::Reset(); }
@@ -234,11 +239,47 @@ TEST_F(FrameTest, DirectConnectStartsOnAFrameBoundary) {
     EXPECT_EQ(RecvQueued(), kFrameSize);
 }
 
-TEST_F(FrameTest, FullReceiveRingIsFatal) {
-    QByteArray big(kRingSize - 1, '\0');
-    receive(big);
-    EXPECT_EQ(RecvQueued(), kRingSize - 1);
-    EXPECT_THROW(receive(QByteArray(1, '\0')), Process::Ended);
+TEST_F(FrameTest, BytesBeyondAFullReceiveRingWaitInTheSocketAndFollowInOrder) {
+    const int total = 600; // more than the ring holds
+    std::vector<Frame> frames;
+    for (int i = 0; i < total; ++i) {
+        Frame f = FB::Make(60, 1);
+        FB::PutLE32(f, 100, i);
+        frames.push_back(f);
+    }
+    receive(FB::Bytes(frames));
+    MainForm& form = MainForm::instance();
+    EXPECT_EQ(RecvQueued(), kRingSize - 1) << "the ring is filled, never overfilled";
+    EXPECT_EQ(RecvRoom(), 0);
+    EXPECT_EQ(form.Winsock1.BytesAvailable(), total * kFrameSize - (kRingSize - 1)) << "the rest waits";
+    for (int i = 0; i < total; ++i) {
+        ASSERT_GE(RecvQueued(), kFrameSize) << "frame " << i;
+        Jiema(RecvBuf);
+        ASSERT_EQ(seqOf(Msg), i);
+        form.TakeSocketBytes();
+    }
+    EXPECT_EQ(RecvQueued(), 0);
+}
+
+TEST_F(FrameTest, TailOfAClosedConnectionWaitsBehindTheRingWithoutItsPartialFrame) {
+    std::vector<Frame> frames;
+    for (int i = 0; i < 520; ++i) {
+        Frame f = FB::Make(60, 1);
+        FB::PutLE32(f, 100, i);
+        frames.push_back(f);
+    }
+    AppendRecvBytes(reinterpret_cast<const uint8_t*>(FB::Bytes(frames).constData()), 520 * kFrameSize);
+    const QByteArray partial(100, '\x7f');
+    AppendRecvBytes(reinterpret_cast<const uint8_t*>(partial.constData()), 100);
+    EXPECT_EQ(RecvBacklog(), 520 * kFrameSize + 100 - (kRingSize - 1));
+    DropPartialRecvFrame();
+    EXPECT_EQ((RecvQueued() + RecvBacklog()) % kFrameSize, 0) << "the next connection starts aligned";
+    for (int i = 0; i < 520; ++i) {
+        ASSERT_GE(RecvQueued(), kFrameSize) << "frame " << i;
+        Jiema(RecvBuf);
+        ASSERT_EQ(seqOf(Msg), i);
+    }
+    EXPECT_EQ(RecvQueued() + RecvBacklog(), 0);
 }
 
 } // namespace

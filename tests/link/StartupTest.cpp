@@ -277,7 +277,8 @@ TEST_F(StartupTest, LoadErrorsRestoreTheHallAndEnd) {
     MsgBox::ClearRecorded();
     MainForm::CommandLine = QStringLiteral("a$tk$127.0.0.1$port$R$0$$0$$$0$H1$");
     EXPECT_THROW(form().Form_Load(), Process::Ended);
-    EXPECT_TRUE(MsgBox::Recorded().empty()) << "a bad field ends without a message, as before";
+    ASSERT_EQ(MsgBox::Recorded().size(), 1u) << "a bad field is refused with the start-up message";
+    EXPECT_EQ(MsgBox::Recorded()[0].text, QStringLiteral("本游戏需从游戏大厅中启动！"));
 }
 
 TEST_F(StartupTest, MissingHallEndsTheStart) {

@@ -241,3 +241,37 @@ TEST_F(JadeTask, ResultFrameFromTheServer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(JadeTask, CraftedFilesAreRefusedOrReadInOneWalk) {
+    // 100 000 nested elements: refused before the document is built.
+    QByteArray deep = "<jade><rank n=\"1\">";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</a>";
+    deep += "<lvl1 color=\"1\" mutiple=\"1\"/></rank></jade>";
+    writeXml(deep);
+    Mod_Jadetask::InitJadeTask();
+    EXPECT_EQ(JadeLevels.size(), 1) << "too deep: jade off";
+
+    // 32 767 levels among 100 000 other elements: each level found without searching from the start.
+    QByteArray wide = "<jade><rank n=\"32767\">";
+    for (int i = 0; i < 100000; ++i)
+        wide += "<x/>";
+    wide += "<lvl32767 color=\"7\" mutiple=\"3\"/></rank></jade>";
+    writeXml(wide);
+    Mod_Jadetask::InitJadeTask();
+    ASSERT_EQ(JadeLevels.size(), 32768);
+    EXPECT_EQ(JadeLevels[32767].color, 7);
+    EXPECT_EQ(JadeLevels[1].level, 0);
+
+    // Above the size a real file could have: refused.
+    writeXml("<jade><rank n=\"1\"><lvl1 color=\"1\" mutiple=\"1\"/></rank>" + QByteArray(2 << 20, ' ') +
+             "</jade>");
+    Mod_Jadetask::InitJadeTask();
+    EXPECT_EQ(JadeLevels.size(), 1);
+}
+
+} // namespace
