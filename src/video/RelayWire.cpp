@@ -30,7 +30,7 @@ bool GetText(const QByteArray& body, int& at, int max, QByteArray& out) {
     const int n = Get16(body.constData() + at);
     at += 2;
     if (n > max || at + n > body.size()) return false;
-    out = body.mid(at, n);
+    out = QByteArray(body.constData() + at, n); // a copy: body may only view the receive buffer
     at += n;
     return true;
 }
@@ -43,7 +43,10 @@ bool Slot(const QByteArray& body, Message& m) {
 } // namespace
 
 QByteArray Encode(const Message& m) {
+    // The length goes in front once the body is known; one buffer holds both.
     QByteArray body;
+    body.reserve(4 + 8 + m.data.size());
+    body.append(4, '\0');
     body.append(char(m.type));
     switch (m.type) {
     case Login:
@@ -79,11 +82,10 @@ QByteArray Encode(const Message& m) {
     default:
         break;
     }
-    QByteArray out;
-    out.reserve(4 + body.size());
-    Put32(out, uint32_t(body.size()));
-    out.append(body);
-    return out;
+    const uint32_t n = uint32_t(body.size() - 4);
+    for (int i = 0; i < 4; ++i)
+        body[i] = char((n >> (8 * i)) & 0xFF);
+    return body;
 }
 
 std::optional<Message> Take(QByteArray& buf, bool& bad) {
@@ -95,8 +97,13 @@ std::optional<Message> Take(QByteArray& buf, bool& bad) {
         return std::nullopt;
     }
     if (buf.size() < 4 + qsizetype(len)) return std::nullopt;
-    const QByteArray body = buf.mid(4, qsizetype(len));
-    buf.remove(0, 4 + qsizetype(len));
+    // The body is read in place; only a frame's bytes are copied out.
+    const QByteArray body = QByteArray::fromRawData(buf.constData() + 4, qsizetype(len));
+    struct Consume {
+        QByteArray& buf;
+        qsizetype n;
+        ~Consume() { buf.remove(0, n); }
+    } consume{buf, 4 + qsizetype(len)};
     Message m;
     m.type = uint8_t(body[0]);
     bool ok = true;
@@ -140,7 +147,7 @@ std::optional<Message> Take(QByteArray& buf, bool& bad) {
     case Frame:
     case PeerFrame:
         ok = Slot(body, m);
-        if (ok) m.data = body.mid(2);
+        if (ok) m.data = QByteArray(body.constData() + 2, body.size() - 2);
         break;
     default:
         ok = false;
