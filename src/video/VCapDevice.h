@@ -5,15 +5,16 @@
 // pattern takes its place.
 #include "platform/Timer.h"
 #include "video/VCapShow.h"
+#include "video/VShow.h"
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 class QCamera;
 class QMediaCaptureSession;
 class QVideoSink;
 class QVideoFrame;
-class vshow;
 
 class VCapDevice : public QObject, public VCap {
     Q_OBJECT
@@ -33,7 +34,7 @@ class VCapDevice : public QObject, public VCap {
     int32_t VideoFormat() const override { return kWidth << 16 | kHeight; }
 
     // The viewer that shows the own picture (the table window's vcap1).
-    vshow* View = nullptr;
+    QPointer<vshow> View;
     // True when a real camera delivers the frames, false for the test pattern.
     bool RealCamera() const { return camera_ != nullptr; }
     // One test-pattern frame now, as the capture timer would (tests and the benchmark).

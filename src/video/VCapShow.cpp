@@ -44,6 +44,11 @@ template <class Fn> void Guarded(Fn&& fn) {
     }
 }
 
+// Component events go to the table window while it exists.
+template <class Fn> void ToForm(Fn&& fn) {
+    if (MainForm::exists()) Guarded([&] { fn(MainForm::instance()); });
+}
+
 // Mouse moves over the toolbar strips and the own-seat label.
 class MoveFilter : public QObject {
   public:
@@ -73,15 +78,17 @@ void Create(MainForm& f) {
     // The relay stands beside the game server; the settings switch sets the same values again.
     g_socket->RelayHost = GameServer.host;
     g_socket->RelayPort = Settings::VideoRelayPort();
-    g_socket->onLoginState = [&f](int16_t s) { Guarded([&] { f.P2PSocket1_LoginState(s); }); };
-    g_socket->onUserStateChange = [&f](int16_t slot, int16_t s) {
-        Guarded([&] { f.P2PSocket1_UserStateChange(slot, s); });
+    g_socket->onLoginState = [](int16_t s) { ToForm([&](MainForm& m) { m.P2PSocket1_LoginState(s); }); };
+    g_socket->onUserStateChange = [](int16_t slot, int16_t s) {
+        ToForm([&](MainForm& m) { m.P2PSocket1_UserStateChange(slot, s); });
     };
-    g_socket->onDataArrival = [&f](int16_t slot, const QByteArray& d) {
-        Guarded([&] { f.P2PSocket1_DataArrival(slot, d); });
+    g_socket->onDataArrival = [](int16_t slot, const QByteArray& d) {
+        ToForm([&](MainForm& m) { m.P2PSocket1_DataArrival(slot, d); });
     };
     g_camera->View = f.vcap1;
-    g_camera->onFrameCaptured = [&f](const QByteArray& d) { Guarded([&] { f.vcap1_FrameCaptured(d); }); };
+    g_camera->onFrameCaptured = [](const QByteArray& d) {
+        ToForm([&](MainForm& m) { m.vcap1_FrameCaptured(d); });
+    };
     P2PSocket1 = g_socket.get();
     vcap = g_camera.get();
     // The device is opened at start-up in every case; capture starts only with video on.

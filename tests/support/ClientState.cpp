@@ -14,6 +14,7 @@
 #include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
+#include "video/VCapShow.h"
 
 #include <QCoreApplication>
 
@@ -25,6 +26,7 @@ std::unique_ptr<QTemporaryDir> g_linkDir;
 namespace ClientState {
 
 void Reset() {
+    VCapShow::Reset();
     if (MainForm::exists()) MainForm::destroyInstance();
     QCoreApplication::processEvents();
     ResetNetBuffers();

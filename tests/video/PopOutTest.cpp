@@ -99,3 +99,35 @@ TEST_F(PopOut, TheDeferredRedrawDrawsOnlyAnOpenWindowResizedLast) {
 }
 
 } // namespace
+
+namespace {
+
+// Who hides and who closes the pop-out windows.
+TEST_F(PopOut, SwitchingOffHidesLeavingClosesTheRemoteOnesMinimisingClosesAll) {
+    MainForm& f = F();
+    for (int seat = 0; seat <= 3; ++seat)
+        Open(seat);
+    f.VideoSwitchOff();
+    for (int seat = 0; seat <= 3; ++seat) {
+        ASSERT_NE(VCapShow::Window(seat, false), nullptr) << seat; // hidden, still loaded
+        EXPECT_FALSE(VCapShow::Window(seat, false)->isVisible());
+    }
+    VCapShow::Window(0, false)->show();
+    VCapShow::Window(2, false)->show();
+    f.VideoLeaveTable();
+    EXPECT_NE(VCapShow::Window(0, false), nullptr);
+    for (int seat = 1; seat <= 3; ++seat)
+        EXPECT_EQ(VCapShow::Window(seat, false), nullptr) << seat;
+    Open(1)->hide();
+    f.VideoMinimized(); // the shown one goes, the hidden one stays
+    EXPECT_EQ(VCapShow::Window(0, false), nullptr);
+    EXPECT_NE(VCapShow::Window(1, false), nullptr);
+    // The toolbar's second press closes the window it opened; the next opens a fresh one at normal size.
+    frm_Video* w = Open(2);
+    w->ImgCmd_Click(2);
+    Open(2);
+    EXPECT_EQ(VCapShow::Window(2, false), nullptr);
+    EXPECT_EQ(Open(2)->CurrentStep(), frm_Video::Normal);
+}
+
+} // namespace
