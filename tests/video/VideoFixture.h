@@ -9,6 +9,7 @@
 #include "platform/ProgramFolder.h"
 #include "rewards/Mod_Prop.h"
 #include "support/ClientState.h"
+#include "support/FakeVideoSocket.h"
 #include "support/ScriptedServer.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
@@ -25,34 +26,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-// The relay/peer socket, recording its calls (for the rules that need no relay).
-struct RecordingSocket : P2PSocket {
-    QString ids[4];
-    int16_t states[4] = {};
-    std::vector<std::string> calls;
-    QString UserID(int16_t slot) override { return slot >= 1 && slot <= 3 ? ids[slot] : QString(); }
-    int16_t UserState(int16_t slot) override { return slot >= 1 && slot <= 3 ? states[slot] : 0; }
-    int16_t UserCount() override { return 3; }
-    void Login(const QString& name) override { calls.push_back("Login " + name.toStdString()); }
-    void Logout() override { calls.push_back("Logout"); }
-    void RequestUser(int16_t slot, const QString& name) override {
-        calls.push_back("Request " + std::to_string(slot) + " " + name.toStdString());
-    }
-    void DropUser(int16_t slot) override { calls.push_back("Drop " + std::to_string(slot)); }
-    void SendFormat(int16_t slot, int32_t) override { calls.push_back("Format " + std::to_string(slot)); }
-    void SendOption(int16_t slot, int16_t) override { calls.push_back("Option " + std::to_string(slot)); }
-    void SendFrame(int16_t slot, const QByteArray& f) override {
-        calls.push_back("Frame " + std::to_string(slot) + (f.isEmpty() ? " empty" : ""));
-    }
-    int FramesTo(int slot) const {
-        int n = 0;
-        const std::string want = "Frame " + std::to_string(slot);
-        for (const auto& c : calls)
-            n += c == want;
-        return n;
-    }
-};
 
 class VideoTest : public ::testing::Test {
   protected:

@@ -13,6 +13,9 @@
 #include <QTimer>
 #include <memory>
 
+// 128 random bits as hexadecimal: a login ticket.
+QByteArray FreshTicket();
+
 class PracticeServer : public QObject {
     Q_OBJECT
   public:

@@ -6,22 +6,10 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <csignal>
 #include <cstdio>
 #include <sys/prctl.h>
-
-namespace {
-
-QByteArray RandomTicket() {
-    QByteArray raw(16, '\0');
-    for (char& c : raw)
-        c = char(QRandomGenerator::system()->generate() & 0xFF);
-    return raw.toHex();
-}
-
-} // namespace
 
 VideoSeat::Options VideoSeat::VideoOptions(const PracticeServer::Options& server, const QByteArray& ticket,
                                            quint16 port) {
@@ -38,7 +26,7 @@ VideoSeat::VideoSeat(const Options& o, QObject* parent) : QObject(parent), opt_(
     if (opt_.relayPath.isEmpty())
         opt_.relayPath =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmor-relay"));
-    seatTicket_ = RandomTicket();
+    seatTicket_ = FreshTicket();
     relay_.setProcessChannelMode(QProcess::SeparateChannels);
     relay_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     socket_.onLoginState = [this](int16_t state) {
