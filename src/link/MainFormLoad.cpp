@@ -1,4 +1,6 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
+#include "chat/Information.h"
+#include "chat/SideWindows.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -14,6 +16,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
@@ -257,7 +260,7 @@ void MainForm::Form_Load() {
         Image_Resource::LoadResPicture(450, QStringLiteral("GIF"), Bank);
         if (Bank) Bank->show();
 
-        AdNavFailed = 0;
+        AdFailed = 0;
         SendPending = DataArrived = NeedLogin = BlinkOn = LinkUp = CountdownOn = HandEndOn = false;
         WatchdogTicks = 0;
         BubbleOn = 0;
@@ -400,6 +403,9 @@ void MainForm::Form_KeyDown(int16_t& KeyCode, int16_t&) {
         PropDllObj->SetKeyDown(KeyCode);
     if (KeyCode == 112) {
         BossKeyHide();
+        Information::destroyInstance();
+        if (Talk::exists()) Talk::instance().hide();
+        if (huifu::exists()) huifu::instance().hide();
         showMinimized();
         MinimizeHall();
     }

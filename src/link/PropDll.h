@@ -40,9 +40,13 @@ class PropDll {
     }
     // Whether the plug-in shows a seat (what 2).
     virtual void rec_state(int what, bool on, int16_t seat) { (void)what, (void)on, (void)seat; }
-    // Asks the plug-in to show (true: it answers whether it does) or hide a seat's video.
-    virtual bool ShowQvVideo(int16_t seat, bool show, int16_t flag) {
-        (void)seat, (void)show, (void)flag;
+    // The goods window's state changed (2: a table window opened or closed).
+    virtual void setbankstate(int16_t state) { (void)state; }
+    // Shows or hides the plug-in's animation of the given kind.
+    virtual void ShowGif(int16_t kind, bool show) { (void)kind, (void)show; }
+    // Shows (true: it answers whether it does) or hides the video of a relative seat.
+    virtual bool ShowQvVideo(int16_t seat, bool show, int16_t mode) {
+        (void)seat, (void)show, (void)mode;
         return false;
     }
     // Initialise again from a file of the program folder.

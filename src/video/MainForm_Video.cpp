@@ -1,5 +1,6 @@
 // Video chat on the table window: the component's events, the redraw timers, the panels' toolbar, the
 // camera and seat switches, photos, and the video steps of the settings switch, leaving and closing.
+#include "chat/Information.h"
 #include "claims/CheckedCtl.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -10,6 +11,7 @@
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
+#include "ui/table/InputState.h"
 #include "video/BmpFrame.h"
 #include "video/Photo.h"
 #include "video/VCapShow.h"
@@ -212,6 +214,15 @@ void MainForm::vshow1_MouseMove(int16_t Index, int16_t, int16_t, float X, float 
         HoverVideoAsked = -1;
         if (PropDllObj->ShowQvVideo(Index, true, 0)) HoverVideoSeat = int16_t(Index + 1);
     }
+    // The player card, filled as the seat's avatar fills it, placed under the viewer's third of the table.
+    if (Information::exists() && Information::instance().isVisible()) return;
+    int16_t index = Index, button = 0, shift = 0;
+    float x = 0, y = 0;
+    Tou_MouseMove(index, button, shift, x, y);
+    if (!Information::exists() || !Pic1) return;
+    const int wide = static_cast<int>(std::nearbyint((Index - 1) * static_cast<double>(width())));
+    Information::instance().move(Pic1->x() + this->x() + wide / 3,
+                                 Pic1->y() + this->y() + static_cast<int>(height() * 0.14));
 }
 
 void MainForm::ShowPhotoSaved() {

@@ -27,8 +27,6 @@ int16_t PeerFrameCount[4] = {};
 std::vector<uint8_t> LastFrame[4];
 QWidget* frm_Remote[4] = {};
 int16_t ZoomSeat = 0;
-int16_t HoverVideoAsked = 0;
-int16_t HoverVideoSeat = 0;
 bool ImCmdHover[16] = {};
 
 namespace {
@@ -275,7 +273,7 @@ void Reset() {
     g_socket.reset();
     g_camera.reset();
     RelayLoggedIn = RelayLogged = 0;
-    ZoomSeat = HoverVideoAsked = HoverVideoSeat = 0;
+    ZoomSeat = 0;
     for (bool& h : ImCmdHover)
         h = false;
     for (int k = 0; k < 4; ++k) {

@@ -79,9 +79,6 @@ extern std::vector<uint8_t> LastFrame[4];
 extern QWidget* frm_Remote[4];
 // The pop-out window resized or opened last (0 own, 1..3 remote): the one Timer_Zoom redraws.
 extern int16_t ZoomSeat;
-// Hover video state: asked the plug-in during this hover; seat + 1 that it agreed to show (0 none).
-extern int16_t HoverVideoAsked;
-extern int16_t HoverVideoSeat;
 // Toolbar buttons 0..15 showing their hover picture.
 extern bool ImCmdHover[16];
 

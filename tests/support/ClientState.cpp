@@ -12,8 +12,10 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/Timer.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
+#include "ui/table/InputState.h"
 #include "video/VCapShow.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,8 @@ namespace ClientState {
 
 void Reset() {
     VCapShow::Reset();
+    // Only the web panel tests start the browser engine.
+    WebBrowser::SetEngineEnabled(false);
     if (MainForm::exists()) MainForm::destroyInstance();
     QCoreApplication::processEvents();
     ResetNetBuffers();
@@ -51,6 +55,8 @@ void Reset() {
     PropDllObj = nullptr;
     Prop_GameDllState = PropSendOn = PropScoreReady = ChestPending = ChestRoundOn = 0;
     ChestTicks = ChestSecondsLeft = PropPanelOn = 0;
+    Mod_Prop::ResetPropEffects();
+    ResetTableHoverState();
     frmReconnect::Unload();
     MainForm::CommandLine.clear();
     ScaleX = ScaleY = 1.0f;

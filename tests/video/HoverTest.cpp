@@ -2,16 +2,20 @@
 // seat's video; the inside test follows the system's rounding.
 #include "VideoFixture.h"
 
+#include "chat/Information.h"
+#include "dispatch/UserDetail.h"
 #include "support/FakePropDll.h"
+#include "ui/table/InputState.h"
 
 namespace {
 
 struct HoverProp : FakePropDll {
-    std::vector<int> asked;
-    bool answer = true;
-    bool ShowQvVideo(int16_t seat, bool show, int16_t) override {
-        if (show) asked.push_back(seat);
-        return answer;
+    HoverProp() { videoAnswer = true; }
+    std::vector<int> asked() const {
+        std::vector<int> seats;
+        for (const auto& v : videos)
+            if (v.second) seats.push_back(v.first);
+        return seats;
     }
 };
 
@@ -46,12 +50,12 @@ TEST_F(Hover, ThePointerCountsAsInsideByTheSystemsRounding) {
     };
     for (const auto& c : cases) {
         HoverVideoAsked = HoverVideoSeat = 0;
-        prop.asked.clear();
+        prop.videos.clear();
         if (c.label)
             f.Proponeself_MouseMove(0, 0, c.x, c.y);
         else
             f.vshow1_MouseMove(2, 0, 0, c.x, c.y);
-        EXPECT_EQ(prop.asked.size(), c.inside ? 1u : 0u) << c.label << " " << c.x << "," << c.y;
+        EXPECT_EQ(prop.asked().size(), c.inside ? 1u : 0u) << c.label << " " << c.x << "," << c.y;
         if (c.inside) {
             EXPECT_EQ(HoverVideoSeat, c.label ? 1 : 3);
         }
@@ -61,17 +65,37 @@ TEST_F(Hover, ThePointerCountsAsInsideByTheSystemsRounding) {
 TEST_F(Hover, ThePluginIsAskedOnceUntilTheHoverIsReset) {
     MainForm& f = F();
     f.Proponeself->resize(60, 60);
-    prop.answer = false;
+    prop.videoAnswer = false;
     for (int i = 0; i < 3; ++i)
         f.Proponeself_MouseMove(0, 0, 150, 150);
-    EXPECT_EQ(prop.asked, std::vector<int>{0});
+    EXPECT_EQ(prop.asked(), std::vector<int>{0});
     EXPECT_EQ(HoverVideoSeat, 0); // it did not agree
     // A remote viewer of an empty seat asks nothing.
     HoverVideoAsked = 0;
     custom[1].name.clear();
     f.vshow1[1]->resize(60, 60);
     f.vshow1_MouseMove(1, 0, 0, 150, 150);
-    EXPECT_EQ(prop.asked.size(), 1u);
+    EXPECT_EQ(prop.asked().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Hover, AViewerOfASeatedPlayerOpensThePlayerCardUnderItsThird) {
+    MainForm& f = F();
+    custom[3].name = "p3";
+    Detail[3].username = QStringLiteral("三号");
+    f.vshow1[3]->resize(60, 60);
+    f.vshow1_MouseMove(3, 0, 0, 3000, 3000); // outside the viewer: the card all the same
+    ASSERT_TRUE(Information::exists());
+    Information& card = Information::instance();
+    EXPECT_TRUE(card.isVisible());
+    EXPECT_EQ(card.Inf[0]->text(), QStringLiteral("三号"));
+    const int wide = static_cast<int>(std::nearbyint(2.0 * f.width()));
+    EXPECT_EQ(card.pos(),
+              QPoint(f.Pic1->x() + f.x() + wide / 3, f.Pic1->y() + f.y() + int(f.height() * 0.14)));
+    Information::destroyInstance();
 }
 
 } // namespace
