@@ -2,6 +2,7 @@
 // camera and seat switches, photos, and the video steps of the settings switch, leaving and closing.
 #include "chat/Information.h"
 #include "claims/CheckedCtl.h"
+#include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/PropDll.h"
@@ -208,14 +209,15 @@ void MainForm::Proponeself_MouseMove(int16_t, int16_t, float X, float Y) {
 
 void MainForm::vshow1_MouseMove(int16_t Index, int16_t, int16_t, float X, float Y) {
     vshow* v = Ctl(vshow1, Index);
-    if (!v || Index < 1 || Index > 3 || custom[Index].name.isEmpty()) return;
+    if (!v || Index < 1 || Index > 3 || Detail[Index].username.isEmpty()) return;
+    // While the card is up, moves over a viewer do nothing.
+    if (Information::exists() && Information::instance().isVisible()) return;
     const bool inside = X > 0 && Y > 0 && v->width() > X / 15 && v->height() > Y / 15;
     if (inside && Prop_GameDllState > 0 && PropDllObj && HoverVideoAsked == 0) {
         HoverVideoAsked = -1;
         if (PropDllObj->ShowQvVideo(Index, true, 0)) HoverVideoSeat = int16_t(Index + 1);
     }
     // The player card, filled as the seat's avatar fills it, placed under the viewer's third of the table.
-    if (Information::exists() && Information::instance().isVisible()) return;
     int16_t index = Index, button = 0, shift = 0;
     float x = 0, y = 0;
     Tou_MouseMove(index, button, shift, x, y);

@@ -39,7 +39,7 @@ TEST_F(Hover, ThePointerCountsAsInsideByTheSystemsRounding) {
     MainForm& f = F();
     f.Proponeself->resize(60, 60);
     f.vshow1[2]->resize(60, 60);
-    custom[2].name = "p2";
+    Detail[2].username = QStringLiteral("二号");
     const struct {
         bool label;
         float x, y;
@@ -51,6 +51,7 @@ TEST_F(Hover, ThePointerCountsAsInsideByTheSystemsRounding) {
     for (const auto& c : cases) {
         HoverVideoAsked = HoverVideoSeat = 0;
         prop.videos.clear();
+        if (Information::exists()) Information::instance().hide();
         if (c.label)
             f.Proponeself_MouseMove(0, 0, c.x, c.y);
         else
@@ -72,7 +73,6 @@ TEST_F(Hover, ThePluginIsAskedOnceUntilTheHoverIsReset) {
     EXPECT_EQ(HoverVideoSeat, 0); // it did not agree
     // A remote viewer of an empty seat asks nothing.
     HoverVideoAsked = 0;
-    custom[1].name.clear();
     f.vshow1[1]->resize(60, 60);
     f.vshow1_MouseMove(1, 0, 0, 150, 150);
     EXPECT_EQ(prop.asked().size(), 1u);
@@ -84,7 +84,6 @@ namespace {
 
 TEST_F(Hover, AViewerOfASeatedPlayerOpensThePlayerCardUnderItsThird) {
     MainForm& f = F();
-    custom[3].name = "p3";
     Detail[3].username = QStringLiteral("三号");
     f.vshow1[3]->resize(60, 60);
     f.vshow1_MouseMove(3, 0, 0, 3000, 3000); // outside the viewer: the card all the same
