@@ -43,7 +43,9 @@ void vshow::mousePressEvent(QMouseEvent* e) {
 }
 
 void vshow::mouseMoveEvent(QMouseEvent* e) {
-    QWidget::mouseMoveEvent(e);
+    // The move is the viewer's own event: the table underneath does not see it (its hover reset would
+    // take the player card down at once).
+    e->accept();
     if (!onMouseMove) return;
     int16_t button = 0;
     if (e->buttons() & Qt::LeftButton) button |= 1;

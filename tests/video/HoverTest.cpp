@@ -3,9 +3,12 @@
 #include "VideoFixture.h"
 
 #include "chat/Information.h"
+
 #include "dispatch/UserDetail.h"
 #include "support/FakePropDll.h"
 #include "ui/table/InputState.h"
+#include <QApplication>
+#include <QMouseEvent>
 
 namespace {
 
@@ -86,7 +89,11 @@ TEST_F(Hover, AViewerOfASeatedPlayerOpensThePlayerCardUnderItsThird) {
     MainForm& f = F();
     Detail[3].username = QStringLiteral("三号");
     f.vshow1[3]->resize(60, 60);
-    f.vshow1_MouseMove(3, 0, 0, 3000, 3000); // outside the viewer: the card all the same
+    // A real move over the viewer reaches the handler; outside the viewer the card comes all the same.
+    QMouseEvent move(QEvent::MouseMove, QPointF(10, 10), QPointF(10, 10), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(f.vshow1[3], &move);
+    EXPECT_TRUE(move.isAccepted()); // not passed on to the table, whose hover reset would hide the card
     ASSERT_TRUE(Information::exists());
     Information& card = Information::instance();
     EXPECT_TRUE(card.isVisible());
