@@ -61,7 +61,7 @@ class MoveFilter : public QObject {
         } else {
             Guarded([&] { f.PicLocal_MouseMove(); });
         }
-        return false;
+        return true; // the control's own move; the table underneath does not see it
     }
 };
 
