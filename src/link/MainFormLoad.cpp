@@ -1,5 +1,6 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
 #include "chat/Information.h"
+#include "chat/Mod_SpeakBox.h"
 #include "chat/SideWindows.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
@@ -7,6 +8,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
+#include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
 #include "link/frmReconnect.h"
@@ -71,15 +73,6 @@ uint8_t lengthByte(const QString& f) {
     return static_cast<uint8_t>(n);
 }
 
-QString trimSpaces(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
-}
-
 bool fitsOneByte(const QString& s) {
     for (const QChar c : s)
         if (c.unicode() >= 0x80) return false;
@@ -132,7 +125,7 @@ void MainForm::FitWindow(int W, int H) {
 }
 
 void MainForm::ReadCmdLine(const QString& raw) {
-    QString line = trimSpaces(raw);
+    QString line = TrimSpaces(raw);
     if (line.isEmpty()) {
         MsgBox::Show(kFromHall, kWarn);
         Process::End(0);
@@ -266,14 +259,14 @@ void MainForm::Form_Load() {
         BubbleOn = 0;
         ChatMaySend = -1;
         LoginSent = 0;
-        MusicOn = SoundOn = -1;
+        MusicOn = SoundOn = EffectOn = -1;
 
         Mod_Resource::InitSoundPath();
         if (SoundOn) {
             Mod_Sound::InitDirectSound(this);
             Mod_Sound::StopSound();
-            Mod_Sound::PlaySound(WavFile[1], -1, 0);
-            Mod_Sound::SetVolume(3000);
+            // The music has a channel of its own, so the table's sounds do not end it.
+            Mod_Sound::PlayMusic(WavFile[1]);
         }
 
         g_bCanRecon = 0;
@@ -300,7 +293,7 @@ void MainForm::Form_Load() {
 
         ReadCmdLine(CommandLine);
 
-        G_MatchType = Mod_Match::GetMatchType(0);
+        G_MatchType = Mod_Match::GetMatchType(G_MatchID);
         Mod_Match::ShowMainFormByMatchType();
 
         const QString videoPath = ProgramFolder::File(QStringLiteral("vidiosetting.ini"));
@@ -346,6 +339,7 @@ void MainForm::Form_Load() {
         NewGame::InitDeskPanels();
         // The mouse reaches the tiles, claim buttons and choice pictures once they all exist.
         ConnectTableInput();
+        ConnectChatInput();
         Mod_Jadetask::InitJadeTask();
 
         custom[0].seat = 0;
@@ -380,6 +374,7 @@ void MainForm::BossKeyHide() {
 }
 
 void MainForm::Form_Resize() {
+    Mod_SpeakBox::TableResized(windowState() & Qt::WindowMinimized);
     if (windowState() & Qt::WindowMinimized) {
         VideoMinimized();
         return;

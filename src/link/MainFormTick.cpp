@@ -209,7 +209,7 @@ void MainForm::TimerBong_Timer() {
     if (JadeStep2On) Mod_Jadetask::JadeAnimStep2();
     if (JadeStep3On) Mod_Jadetask::JadeAnimFinish();
     ++DBQS_Num;
-    if (NoticeOn) Mod_prize_chip::ShowPrizeNotice();
+    if (PoolRollOn) Mod_prize_chip::RollPrizePool();
 
     // Send pump: at most one frame per tick. Frames queued while the link was down wait until the
     // reconnect frame has gone out, and nothing goes to a proxy in the middle of its handshake.

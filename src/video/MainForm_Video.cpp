@@ -6,7 +6,6 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/PropDll.h"
-#include "link/classIniFile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "rewards/Mod_Prop.h"
@@ -344,10 +343,8 @@ void MainForm::PicLocal_MouseMove() {
 
 // ---- Settings switch, leaving, closing -----------------------------------------------------------
 
+// The settings window writes "vidiosetting.ini" and calls these for the component and the panels.
 void MainForm::VideoSwitchOn() {
-    if (VideoIni)
-        VideoIni->WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"),
-                              QStringLiteral("1"));
     VideoOn = -1;
     if (!custom[0].name.isEmpty() && VideoStarted == 0) {
         VideoStarted = -1;
@@ -392,9 +389,6 @@ void MainForm::VideoSwitchOn() {
 }
 
 void MainForm::VideoSwitchOff() {
-    if (VideoIni)
-        VideoIni->WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"),
-                              QStringLiteral("0"));
     VideoOn = 0;
     if (CameraOn && Visible(vcap1)) {
         if (vcap) vcap->StopCapture();

@@ -1,5 +1,6 @@
 #include "support/ClientState.h"
 
+#include "chat/ChatState.h"
 #include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
@@ -35,6 +36,7 @@ void Reset() {
     QCoreApplication::processEvents();
     ResetNetBuffers();
     ResetLinkState();
+    ResetChatState();
     Msg = {};
     Rinfo = {};
     EchoToken[0] = EchoToken[1] = 0;

@@ -90,6 +90,7 @@ bool PracticeServer::Start(QString* error) {
         if (error) *error = listener_.errorString();
         return false;
     }
+    if (opt_.match && !StartMatch(error)) return false;
     tick_.start(20);
     if (opt_.table.clientSeat < 0) {
         // Four computer seats: nothing to wait for.
@@ -177,6 +178,7 @@ bool PracticeServer::Admit(QTcpSocket* s, const Wire::Frame& f) {
                                                            adverts_ ? adverts_->Address() : QByteArray());
     s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
     table_->SetClientLinked(true, Now());
+    if (match_) match_->Start(Now());
     if (!seated_) {
         seated_ = true;
         table_->Seat(Now());
@@ -206,6 +208,7 @@ void PracticeServer::OnData(QTcpSocket* s) {
             Finish();
             return;
         }
+        if (match_ && match_->FromClient(f, Now())) continue;
         table_->FromClient(f, Now());
     }
 }
@@ -224,6 +227,7 @@ void PracticeServer::OnDisconnected(QTcpSocket* s) {
 }
 
 void PracticeServer::OnTick() {
+    if (match_) match_->Advance(Now());
     table_->Advance(Now());
     if (table_->phase() == Table::Phase::Finished && !finishing_) Finish();
 }

@@ -15,7 +15,7 @@ constexpr int kBase = 100; // coins per unit at this table
 
 } // namespace
 
-Table::Table(const Options& options) : opt_(options), rng_(options.seed) {
+Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRng_(options.seed ^ 0x5eed) {
     if (opt_.clientSeat < -1 || opt_.clientSeat > 3) opt_.clientSeat = 0;
     if (opt_.promptSeconds < 2) opt_.promptSeconds = 2; // the client lifts a shorter countdown to 8 s
     for (int i = 0; i < 4; ++i) {
@@ -259,6 +259,7 @@ void Table::Discard(int seat, Tile t, int64_t now) {
     s.discards.push_back(t);
     promptOpen_ = false;
     Send(Wire::Discard(Bit(seat), t));
+    MaybeRobotChat(seat);
     discardTile_ = t;
     discarder_ = seat;
     OpenClaims(now);
@@ -594,8 +595,11 @@ void Table::FromClient(const Wire::Frame& f, int64_t now) {
             ClientClaimFrame(f, now);
         }
         return;
+    case Wire::kChat:
+        ChatFromClient(f);
+        return;
     default:
-        return; // keep-alive, chat and the rest ask nothing of the table
+        return; // keep-alive and the rest ask nothing of the table
     }
 }
 

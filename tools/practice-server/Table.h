@@ -27,6 +27,7 @@ class Table {
         bool startCountdown = false;
         bool shuffle = false;
 
+        int robotChatEvery = 0;  // a computer seat chats after about one discard in this many; 0 never
         QByteArray clientAccount = "player";
     };
 
@@ -135,9 +136,13 @@ class Table {
     void EndHand(int64_t now);
     void RobotsReady(int64_t now);
     void MarkReady(int seat, int64_t now);
+    // Chat (Chat.cpp): the client's line relayed to every seat; now and then a computer seat's line.
+    void ChatFromClient(const Wire::Frame& f);
+    void MaybeRobotChat(int seat);
 
     Options opt_;
     std::mt19937 rng_;
+    std::mt19937 chatRng_; // apart from rng_, so chat never changes the deals of a seed
     std::array<SeatState, 4> seats_;
     Stats stats_;
     Phase phase_ = Phase::Waiting;

@@ -76,12 +76,15 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
+    QCommandLineOption match(
+        QStringLiteral("match"),
+        QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
     QCommandLineOption video(QStringLiteral("video"),
                              QStringLiteral("Start the video relay; a computer seat sends a test pattern."));
     QCommandLineOption videoPort(QStringLiteral("video-port"), QStringLiteral("Port of the video relay."),
                                  QStringLiteral("n"), QStringLiteral("8888"));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
-                  shuffle, noAdverts, video, videoPort});
+                  shuffle, noAdverts, match, video, videoPort});
     p.process(app);
 
     bool ok = true;
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     if (p.isSet(computer)) return RunComputerOnly(o.table, o.table.hands);
 
     o.robotClient = p.isSet(robot);
+    o.match = p.isSet(match);
     o.startClient = !p.isSet(noClient);
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
     o.table.startCountdown = true;
     o.table.shuffle = p.isSet(shuffle);
     o.adverts = !p.isSet(noAdverts);
+    o.table.robotChatEvery = 8;
     o.table.timeScale = p.value(scale).toDouble(&ok);
     if (!ok || o.table.timeScale < 0) return Fail(QStringLiteral("--time-scale wants a number of 0 or more"));
     o.table.promptSeconds = o.robotClient ? 2 : 8;

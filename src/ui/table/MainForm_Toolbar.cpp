@@ -1,5 +1,6 @@
-// The table window's toolbar: the buttons' actions (ready, hide, the hand's sheet, the history, exit), their
-// hover pictures and tooltips.
+// The table window's toolbar: the buttons' actions (ready, chat, hide, the hand's sheet, the history, exit),
+// their hover pictures and tooltips.
+#include "chat/ChatSend.h"
 #include "chat/SideWindows.h"
 #include "claims/CheckedCtl.h"
 #include "claims/HandRecord.h"
@@ -136,8 +137,20 @@ void MainForm::AnNiu_Click(int16_t& Index) {
     if (VosSet::exists()) VosSet::instance().hide();
     TableWindows::HideAll({"FrmVip"});
     switch (Index) {
+    case 0:
+        ChatSend::ToolbarSend();
+        break;
+    case 1:
+        ChatSend::ToolbarChatLog();
+        break;
     case 2:
         readyButton(*this);
+        break;
+    case 3:
+        ChatSend::ToolbarSettings();
+        break;
+    case 7:
+        ChatSend::ToolbarRules();
         break;
     case 5: {
         Score& s = Score::instance();
