@@ -253,7 +253,7 @@ inline std::vector<Entry> Table() {
     add(2010, 81, 38, "decision clock");
     add(2011, 76, 125, "wild-tile frame 宝牌");
     add(2012, 48, 48, "ready mark 准备");
-    add(2013, 24, 24, "dealer mark 庄");
+    add(2013, 40, 40, "dealer mark 庄");
     for (int i = 0; i < 3; ++i)
         add(2014 + i, 111, 133, "start countdown " + std::to_string(3 - i));
     add(2017, 82, 80, "advert placeholder");
@@ -269,7 +269,7 @@ inline std::vector<Entry> Table() {
     add(2030, 320, 180, "quick-phrase window background");
     add(2031, 320, 180, "emoticon window background");
     add(2032, 220, 365, "settings window background");
-    add(2033, 655, 454, "hand history window background 历史战绩");
+    add(2033, 655, 454, "hand history window background");
     add(2034, 640, 480, "settlement window background 结算");
     add(2035, 220, 330, "player information window background");
     add(2036, 337, 534, "rules window background 游戏规则");

@@ -17,6 +17,7 @@
 #include "rewards/Mod_prize_chip.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 #include "video/VCapShow.h"
 
 #include <QLabel>
@@ -121,7 +122,7 @@ void Leave(MsgHead& /*info*/) {
     if (ShuffleAdOn) {
         ShuffleAdOn = 0;
         g_start_buy_flg = 0;
-        AnNiuOff[2] = 0;
+        Toolbar::OfferReadyButton();
         InGame = 0;
         HandStarted = 0;
         if (!WatchMode) {

@@ -9,7 +9,8 @@ using Rules::Tile;
 
 namespace {
 
-const char* const kRobotNicks[] = {"电脑东", "电脑南", "电脑西", "电脑北"};
+// Named by the wind the client shows for the seat: seat bits 1, 2, 4, 8 are 北, 西, 南, 东.
+const char* const kRobotNicks[] = {"电脑北", "电脑西", "电脑南", "电脑东"};
 const char* const kRobotFaces[] = {"m2", "w3", "m5", "w6"};
 constexpr int kBase = 100; // coins per unit at this table
 
