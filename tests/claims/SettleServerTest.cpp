@@ -223,7 +223,7 @@ TEST_F(SettleServer, ReadyButtonTakesAClickAfterAWholeHand) {
 // the seat shuffle the server announced starts.
 TEST_F(SettleServer, AutomaticReadySpendsTheButtonAndStartsTheShuffle) {
     MainForm& mf = F();
-    mf.ImgShuffle = new ResImage(mf.Pic1);
+    mf.ImgShuffle = new ucAniGIF(mf.Pic1);
     mf.LblShuffle = new QLabel(mf.Pic1);
     mf.ImgShuffle->hide();
     mf.LblShuffle->hide();
