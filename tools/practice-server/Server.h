@@ -68,6 +68,12 @@ class PracticeServer : public QObject {
     void OnClientFinished();
     void Finish();
     int64_t Now() const { return clock_.elapsed(); }
+    // Watching (ServerWatch.cpp): the spectator's command line, the wait for its last hand to be shown,
+    // and the summary of what it sent.
+    QString WatchCommandLine() const;
+    bool WatchShownToTheEnd();
+    QString WatchLine() const;
+    int64_t watchFinishedAt_ = -1;
 
     Options opt_;
     std::unique_ptr<Table> table_;

@@ -33,6 +33,17 @@ int RunComputerOnly(Table::Options t, int hands) {
     return 0;
 }
 
+// The client watches: it logs in as a spectator of the client seat, which a computer plays, and is told
+// of no hall.
+void WatchOptions(PracticeServer::Options& o) {
+    o.table.watch = true;
+    o.table.clientAccount = "watcher";
+    o.robotClient = false;
+    o.hallTitle.clear();
+    // The watched player keeps the seat the spectator was sent to.
+    o.table.shuffle = false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -85,6 +96,9 @@ int main(int argc, char** argv) {
                                  QStringLiteral("n"), QStringLiteral("8888"));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
                   shuffle, noAdverts, match, video, videoPort});
+    QCommandLineOption watch(QStringLiteral("watch"),
+                             QStringLiteral("Four computer seats; the client watches the seat of --seat."));
+    p.addOption(watch);
     p.process(app);
 
     bool ok = true;
@@ -133,6 +147,7 @@ int main(int argc, char** argv) {
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
     if (p.isSet(hall)) o.hallTitle = p.value(hall);
 
+    if (p.isSet(watch)) WatchOptions(o);
     PracticeServer server(o);
     QString error;
     std::unique_ptr<VideoSeat> videoSeat;
