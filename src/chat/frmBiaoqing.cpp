@@ -2,6 +2,7 @@
 
 #include "chat/ChatState.h"
 #include "chat/Popup.h"
+#include "controls/ucAniGIF.h"
 #include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
@@ -188,8 +189,7 @@ void frmBiaoqing::ucAni_DBQ_Click(int Index) {
     if (MainForm::exists()) {
         MainForm& f = MainForm::instance();
         if (f.ucAni_BBQS.Has(0)) {
-            ResImage* a = f.ucAni_BBQS[0];
-            a->clearPicture();
+            ucAniGIF* a = f.ucAni_BBQS[0];
             Image_Resource::LoadResPicture(667 + id, kGif, a);
             a->show();
             a->raise();
