@@ -364,6 +364,7 @@ void ChestCountdown() {
 
 void ImgProp_Click(int16_t index) {
     if (Prop_GameDllState != 2 || ChestPicked || index < 0 || index > 4) return;
+    if (!img(index) || !img(index)->isEnabled()) return; // the other players' chests take no clicks
     ChestPicked = -1;
     Prop_OpenBao(index);
 }
@@ -401,7 +402,7 @@ void Prop_FlyBao(int16_t index, int16_t mode, int16_t seat) {
         l->setEnabled(false);
         const int group = 5 * (index / 5);
         for (int j = group; j <= group + 4; ++j)
-            if (j != index && img(j) && img(j)->isVisible()) hideImage(img(j));
+            if (j != index && img(j) && !img(j)->isHidden()) hideImage(img(j));
         MoveBao(l->x(), l->y(), static_cast<int32_t>(std::nearbyint(cx - at(PropChest.size, 0) / 2.0)),
                 static_cast<int32_t>(std::nearbyint(cy - at(PropChest.size, 1) / 2.0)), l);
         l->hide();
@@ -575,8 +576,8 @@ void Prop_InitShowNext() {
     if (PropNextShown) return;
     PropNextShown = -1;
     for (QLabel* l : ImgProp)
-        if (l && (l->isVisible() || l->isEnabled())) hideImage(l);
-    if (QLabel* lb = lbProp(); lb && lb->isVisible()) {
+        if (l && (!l->isHidden() || l->isEnabled())) hideImage(l);
+    if (QLabel* lb = lbProp(); lb && !lb->isHidden()) {
         lb->setText(QString());
         lb->hide();
     }
