@@ -23,6 +23,7 @@
 #include <QLibrary>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <algorithm>
 #include <cmath>
@@ -68,6 +69,13 @@ class ChestImage : public QLabel {
     ChestImage(int16_t index, QWidget* parent) : QLabel(parent), index_(index) { setScaledContents(true); }
 
   protected:
+    // Drawn by hand: a disabled label would grey the picture, and the chests are disabled while they fly.
+    void paintEvent(QPaintEvent*) override {
+        const QPixmap p = pixmap();
+        if (p.isNull()) return;
+        QPainter painter(this);
+        painter.drawPixmap(rect(), p);
+    }
     void mousePressEvent(QMouseEvent* e) override {
         if (e->button() == Qt::LeftButton && isEnabled()) Mod_Prop::ImgProp_Click(index_);
     }

@@ -78,8 +78,11 @@ int main(int argc, char** argv) {
     QCommandLineOption match(
         QStringLiteral("match"),
         QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
+    QCommandLineOption props(QStringLiteral("props"),
+                             QStringLiteral("Allow the props plug-in at the table and end each hand with its "
+                                            "score message."));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
-                  shuffle, noAdverts, match});
+                  shuffle, noAdverts, match, props});
     p.process(app);
 
     bool ok = true;
@@ -99,6 +102,7 @@ int main(int argc, char** argv) {
     o.table.autoStart = true;
     o.table.startCountdown = true;
     o.table.shuffle = p.isSet(shuffle);
+    o.table.props = p.isSet(props);
     o.adverts = !p.isSet(noAdverts);
     o.table.robotChatEvery = 8;
     o.table.timeScale = p.value(scale).toDouble(&ok);
