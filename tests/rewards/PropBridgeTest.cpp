@@ -100,6 +100,15 @@ class PropBridge : public SettleFixture {
         fake().chestInfo = chests();
         ASSERT_TRUE(Mod_Prop::InitGameDll());
     }
+    // A hand without winner whose prize is the local player's: the chests come up.
+    void ownPrizeRound(double amount) {
+        fake().sheetTexts = QStringList(4);
+        fake().scores = {amount, 0, 0, 0};
+        fake().prizes = QStringList(8);
+        fake().prizes[0] = QStringLiteral("我：");
+        drawnHandEnds();
+        tick();
+    }
     // The fourth result of a hand without winner while the plug-in is loaded, and its score message.
     static void drawnHandEnds() {
         PropScorePending = -1;
@@ -352,12 +361,7 @@ TEST_F(PropBridge, OtherSeatsChestOpensAfterThreeSecondsAndAClickDoesNothing) {
 
 TEST_F(PropBridge, AClickOpensTheChestOnce) {
     load(true);
-    fake().sheetTexts = QStringList(4);
-    fake().scores = {10, 0, 0, 0};
-    fake().prizes = {
-        QStringLiteral("我："), QString(), QString(), QString(), QString(), QString(), QString(), QString()};
-    drawnHandEnds();
-    tick();
+    ownPrizeRound(10);
     Mod_Prop::ImgProp_Click(3);
     EXPECT_EQ(Prop_BaoChs[0], 3);
     Mod_Prop::ImgProp_Click(2);
@@ -374,12 +378,7 @@ TEST_F(PropBridge, BadChestDataIsRefused) {
     c.seatPos.clear();
     fake().chestInfo = c;
     ASSERT_TRUE(Mod_Prop::InitGameDll());
-    fake().sheetTexts = QStringList(4);
-    fake().scores = {40, 0, 0, 0};
-    fake().prizes = {
-        QStringLiteral("我："), QString(), QString(), QString(), QString(), QString(), QString(), QString()};
-    drawnHandEnds();
-    tick();
+    ownPrizeRound(40);
     Mod_Prop::Prop_FlyBao(20, -1, 0); // past the pictures: nothing happens
     Mod_Prop::Prop_FlyBao(2, 0, 9);
     int16_t bad = 12;
@@ -395,12 +394,7 @@ TEST_F(PropBridge, BadChestDataIsRefused) {
 
 TEST_F(PropBridge, ShutDownStopsTheRound) {
     load(true);
-    fake().sheetTexts = QStringList(4);
-    fake().scores = {10, 0, 0, 0};
-    fake().prizes = {
-        QStringLiteral("我："), QString(), QString(), QString(), QString(), QString(), QString(), QString()};
-    drawnHandEnds();
-    tick();
+    ownPrizeRound(10);
     Mod_Prop::ImgProp_Click(0);
     Mod_Prop::Prop_Exit(1);
     EXPECT_EQ(fake().exits, std::vector<int>{1});

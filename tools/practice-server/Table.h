@@ -28,7 +28,7 @@ class Table {
         bool shuffle = false;
         bool props = false; // props allowed: details say so, each hand ends with command 46
 
-        int robotChatEvery = 0;  // a computer seat chats after about one discard in this many; 0 never
+        int robotChatEvery = 0; // a computer seat chats after about one discard in this many; 0 never
         QByteArray clientAccount = "player";
     };
 
