@@ -1,10 +1,9 @@
-// Least forms of the winner list and the chest round that the side buttons read, until their own code
+// Least forms of the winner list that the side buttons read, until its own code
 // provides them: no records on hand and nothing drawn.
 #include "rewards/SideButtons.h"
 
 int16_t prizeFirstOpen = -1;
 int16_t prizeNeedUpdate = 0;
-int16_t ChestPicked = 0;
 
 namespace SideButtons {
 
