@@ -3,6 +3,7 @@
 #include "ChatFixture.h"
 #include "chat/ChatSend.h"
 #include "chat/frmBiaoqing.h"
+#include "controls/ucAniGIF.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
@@ -136,8 +137,8 @@ TEST_F(ChatWindowsTest, EmoticonPages) {
     frmBiaoqing& p = picker();
     const auto ids = [&p] {
         std::vector<int> out;
-        for (ResImage* c : p.ucAni_DBQ)
-            out.push_back(c->resId());
+        for (ucAniGIF* c : p.ucAni_DBQ)
+            out.push_back(c->property("ResId").toInt());
         return out;
     };
     EXPECT_EQ(ids(), (std::vector<int>{668, 669, 670, 671, 672, 673, 674, 675}));
