@@ -28,6 +28,7 @@ int32_t APNG::LoadAnimation(int resId, int /*left*/, int /*top*/, int columns, i
 }
 
 void APNG::Pause(int frame) {
+    running_ = false;
     timer_.stop();
     if (frame >= 0) {
         frame_ = frames_.isEmpty() ? frame : frame % static_cast<int>(frames_.size());
@@ -41,7 +42,16 @@ void APNG::Start(int frame, int intervalMs) {
         paintFrame();
     }
     if (intervalMs > 0) interval_ = intervalMs;
-    timer_.start(interval_);
+    running_ = true;
+    if (!isHidden()) timer_.start(interval_);
+}
+
+void APNG::setVisible(bool visible) {
+    QLabel::setVisible(visible);
+    if (!running_ || isHidden())
+        timer_.stop();
+    else if (!timer_.isActive())
+        timer_.start(interval_);
 }
 
 void APNG::paintFrame() {

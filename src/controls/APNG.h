@@ -19,7 +19,9 @@ class APNG : public QLabel {
 
     int CurrentFrame() const { return frame_; }
     int FrameCount() const { return static_cast<int>(frames_.size()); }
-    bool Running() const { return timer_.isActive(); }
+    bool Running() const { return running_; }
+    // A hidden animation keeps its place and runs again when shown: its timer costs nothing meanwhile.
+    void setVisible(bool visible) override;
     int Interval() const { return interval_; }
     int ResourceId() const { return resId_; }
 
@@ -27,6 +29,7 @@ class APNG : public QLabel {
     void paintFrame();
     QVector<QPixmap> frames_;
     QTimer timer_;
+    bool running_ = false;
     int frame_ = 0;
     int interval_ = 100;
     int resId_ = 0;

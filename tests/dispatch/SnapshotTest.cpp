@@ -212,3 +212,15 @@ TEST_F(SnapshotTest, AnOverfullSnapshotLeavesAHandThatAPromptAndItsTimeOutAccept
         EXPECT_NO_THROW(AI::TimeoutAction()) << concealed;
     }
 }
+
+// A snapshot cut short by a new hand (command 4 while watching) or a new wild tile (command 41) does not
+// leave its count behind: the next snapshot completes after its own four frames.
+TEST_F(SnapshotTest, ANewHandOrWildTileStartsTheSnapshotCountAnew) {
+    for (const int cmd : {4, 41}) {
+        StartHand();
+        Feed(SnapshotFrame(custom[1].seat, 1, 30, 0));
+        ASSERT_EQ(SnapshotNum, 1);
+        Feed(cmd == 4 ? FrameBuild(4, 1, {3, 4, 0, 0}) : FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
+        EXPECT_EQ(SnapshotNum, 0) << cmd;
+    }
+}
