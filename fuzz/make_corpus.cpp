@@ -1,6 +1,6 @@
 // fuzz_corpus DIR [HANDS]: plays whole hands on the practice table, the client's seat answered by its
 // deadlines, and writes what the client would receive as seed inputs of fuzz_dispatch: the login and
-// seating, then each hand alone and with the seating before it, in play, robot and watch mode.
+// seating, then windows of each hand alone and behind the seating, in play, robot and watch mode.
 #include "Table.h"
 #include "Wire.h"
 
@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -57,19 +58,24 @@ int main(int argc, char** argv) {
         table.Advance(now);
     }
     handStarts.push_back(frames.size());
+    // Short inputs keep the fuzzer fast: the login and seating, then windows of a hand's frames, alone
+    // and behind the seating.
     const size_t seating = handStarts.front();
+    constexpr size_t kWindow = 12;
     int n = 0;
     for (const char mode : {'\0', '\1', '\2'}) {
         write(dir, QStringLiteral("seating-%1").arg(int(mode)), mode, bytes(frames, 0, seating));
-        for (size_t h = 0; h + 1 < handStarts.size(); ++h) {
-            const QByteArray hand = bytes(frames, handStarts[h], handStarts[h + 1]);
-            write(dir, QStringLiteral("hand%1-%2").arg(h).arg(int(mode)), mode, hand);
-            write(dir, QStringLiteral("seated-hand%1-%2").arg(h).arg(int(mode)), mode,
-                  bytes(frames, 0, seating) + hand);
-            n += 2;
-        }
+        ++n;
+        for (size_t h = 0; h + 1 < handStarts.size(); ++h)
+            for (size_t at = handStarts[h]; at < handStarts[h + 1]; at += kWindow) {
+                const QByteArray part = bytes(frames, at, std::min(at + kWindow, handStarts[h + 1]));
+                const QString name = QStringLiteral("hand%1-at%2-%3").arg(h).arg(at).arg(int(mode));
+                write(dir, name, mode, part);
+                write(dir, QStringLiteral("seated-") + name, mode, bytes(frames, 0, seating) + part);
+                n += 2;
+            }
     }
     std::printf("fuzz_corpus: %zu frames, %zu hands, %d inputs in %s\n", frames.size(), handStarts.size() - 1,
-                n + 3, argv[1]);
+                n, argv[1]);
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "platform/Profile.h"
+#include "platform/Gbk.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,13 +10,11 @@
 namespace {
 
 QByteArray toAnsi(const QString& s) {
-    QStringEncoder enc("GBK");
-    return enc.encode(s);
+    return Gbk::Encode(s);
 }
 
 QString fromAnsi(const QByteArray& b) {
-    QStringDecoder dec("GBK");
-    return dec.decode(b);
+    return Gbk::Decode(b);
 }
 
 bool sameName(const QByteArray& a, const QString& b) {
