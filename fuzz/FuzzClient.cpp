@@ -1,5 +1,6 @@
 #include "FuzzClient.h"
 
+#include "claims/HandRecord.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,6 +35,7 @@ void Start() {
 
 void Fresh(Mode mode) {
     Clock::InstallFake();
+    QFile::remove(HandRecordPath()); // the hands of this input only, as a fresh start leaves it
     ResetNetBuffers();
     ClientState::ResetTable();
     WatchMode = mode == Mode::Watch ? -1 : 0;
