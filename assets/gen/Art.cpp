@@ -1219,10 +1219,11 @@ QImage Design(const Pictures::Entry& s) {
         static const struct {
             int id;
             const char* title;
-        } titles[] = {{2030, "快捷短语"}, {2031, "动态表情"}, {2032, "设置"},     {2033, "历史战绩"},
+        } titles[] = {{2030, ""},         {2031, ""},         {2032, "设置"},     {2033, "历史战绩"},
                       {2034, ""},         {2035, "玩家信息"}, {2036, "游戏规则"}, {2037, "仓库"},
                       {2038, "翡翠兑换"}, {2039, "比赛"},     {2040, "排行榜"},   {2041, ""},
-                      {2042, "香烟商店"}, {2044, "下注规则"}, {2045, "中奖榜"},   {2046, "聊天记录"}};
+                      {2042, "香烟商店"}, {2044, "下注规则"}, {2045, "中奖榜"},   {2046, ""}};
+        // The three chat windows put their tabs and lists right under their top strip: no title band.
         QString title;
         for (const auto& t : titles)
             if (t.id == s.id) title = U(t.title);

@@ -10,6 +10,8 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
+    // The web panels need shared GL contexts, set before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     // The hall hands over one "$"-separated line; arguments split by the shell are joined back.
     MainForm::CommandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

@@ -1,31 +1,33 @@
 #include "chat/Mod_SpeakBox.h"
 
+#include "chat/Popup.h"
+#include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
 
 #include <QApplication>
-#include <QBitmap>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <cmath>
 
 namespace {
 
 const QString kCaption = QStringLiteral("speakbox");
+// The windows' own colour, which no bubble picture uses: every pixel of it is cut away.
+const QColor kWindowColour(255, 0, 255);
 
-// Where the bubble of each relative seat stands, in table pixels at full scale.
-constexpr int kSeatLeft[4] = {150, 800, 560, 110};
-constexpr int kSeatTop[4] = {470, 290, 110, 290};
+QPoint tableTopLeft() {
+    return MainForm::exists() ? MainForm::instance().pos() : QPoint();
+}
 
-QPoint seatOrigin(int seat) {
-    const int s = seat >= 0 && seat <= 3 ? seat : 0;
-    QPoint o;
-    if (MainForm::exists()) {
-        MainForm& f = MainForm::instance();
-        o = f.mapToGlobal(f.Pic1 ? f.Pic1->pos() : QPoint());
-    }
-    return o + QPoint(static_cast<int>(std::nearbyint(kSeatLeft[s] * ScaleX)),
-                      static_cast<int>(std::nearbyint(kSeatTop[s] * ScaleY)));
+int sx(double twips) {
+    return static_cast<int>(std::nearbyint(twips * ScaleX / 15.0));
+}
+int sy(double twips) {
+    return static_cast<int>(std::nearbyint(twips * ScaleY / 15.0));
 }
 
 } // namespace
@@ -36,80 +38,144 @@ frmSpeakBox::frmSpeakBox(QWidget* owner)
     setAttribute(Qt::WA_ShowWithoutActivating);
     labPhrase = new QLabel(this);
     labPhrase->setWordWrap(true);
+    labPhrase->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font(QStringLiteral("SimSun"));
+    font.setPointSizeF(10.5);
+    labPhrase->setFont(font);
+    labPhrase->resize(Popup::Tw(2100), Popup::Tw(750));
     tmrFadeIn.onTimer = [this] { tmrFadeIn_Timer(); };
 }
 
-void frmSpeakBox::showMe(int seat, const QString& text, int alpha, int step, int spare, int showMs) {
-    move(seatOrigin(seat));
+void frmSpeakBox::showMe(int16_t seat, const QString& text, int16_t peak, int16_t stepIn, int16_t stepOut,
+                         int16_t hold) {
+    // Beside each seat, in design twips from the table window's corner.
+    static constexpr double kAt[4][2] = {{1500, 7950}, {1050, 3000}, {6150, 1050}, {11400, 3000}};
+    if (seat >= 0 && seat <= 3) {
+        const QPoint t = tableTopLeft();
+        move(t.x() + sx(kAt[seat][0]), t.y() + sy(kAt[seat][1]));
+    }
+    PeakAlpha = peak;
+    FadeInStep = stepIn;
+    FadeOutStep = stepOut;
+    HoldCount = hold;
+    SpeakSeat = seat;
     labPhrase->setText(text);
-    FadeTarget = std::clamp(alpha, 0, 255);
-    FadeStep = std::max(step, 1);
-    FadeSpare = spare;
-    FadeShowMs = showMs;
-    FadeAlpha = 0;
-    FadeElapsed = 0;
-    setWindowOpacity(0.0);
     tmrFadeIn.setEnabled(true);
+    FadeCount = 0;
 }
 
 void frmSpeakBox::tmrFadeIn_Timer() {
-    FadeAlpha = std::min(FadeAlpha + FadeStep, FadeTarget);
-    setWindowOpacity(FadeAlpha / 255.0);
-    FadeElapsed += tmrFadeIn.Interval();
-    if (FadeElapsed >= FadeShowMs) {
-        tmrFadeIn.setEnabled(false);
-        hide();
+    FadeCount = static_cast<int16_t>(FadeCount + FadeInStep);
+    if (FadeCount < PeakAlpha) Mod_SpeakBox::SetFormAlpha(this, FadeCount);
+    if (FadeCount > HoldCount + PeakAlpha) {
+        PeakAlpha = static_cast<int16_t>(PeakAlpha - FadeOutStep);
+        Mod_SpeakBox::SetFormAlpha(this, PeakAlpha);
+        if (PeakAlpha < 2) {
+            tmrFadeIn.setEnabled(false);
+            labPhrase->setText(QString());
+            if (SpeakSeat == 0 || SpeakSeat == 1)
+                move(-2 * width(), y());
+            else
+                move(x(), -2 * height());
+        }
     }
 }
 
 namespace Mod_SpeakBox {
 
-frmSpeakBox* Find(const QString& tag) {
-    for (QWidget* w : QApplication::allWidgets()) {
+QList<frmSpeakBox*> All() {
+    QList<frmSpeakBox*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* b = dynamic_cast<frmSpeakBox*>(w);
-        if (b && b->Tag() == tag) return b;
+        if (b && b->windowTitle() == kCaption && !b->Tag().isNull()) out.append(b);
     }
+    return out;
+}
+
+frmSpeakBox* Find(const QString& tag) {
+    for (frmSpeakBox* b : All())
+        if (b->Tag() == tag) return b;
     return nullptr;
 }
 
-void InitSpeakBox(int seat) {
-    if (seat < 0 || seat > 3) return;
-    const QString tag = QStringLiteral("speak") + QString::number(seat);
-    frmSpeakBox* box = Find(tag);
-    if (!box) {
-        box = new frmSpeakBox(MainForm::exists() ? &MainForm::instance() : nullptr);
-        box->setTag(tag);
+bool ShapeFormByPicture(frmSpeakBox* w, int16_t index, int32_t& transColour) {
+    const QString tag = QStringLiteral("speak") + QString::number(index);
+    if (!w || Find(tag)) return false;
+    w->setTag(tag);
+    QPixmap pic = PictureStore::Pixmap(2050 + index);
+    if (pic.isNull()) {
+        pic = QPixmap(200, 100);
+        pic.fill(Qt::white);
     }
-    const QPixmap pic = PictureStore::Pixmap(2050 + seat);
-    if (!pic.isNull()) {
-        box->resize(pic.size());
-        QPalette pal = box->palette();
-        pal.setBrush(QPalette::Window, pic);
-        box->setPalette(pal);
-        box->setAutoFillBackground(true);
-        const QBitmap mask = pic.mask();
-        if (!mask.isNull()) box->setMask(mask);
-    } else {
-        box->resize(200, 100);
+    // The picture drawn on the window's own colour, as the window shows it.
+    QImage img(pic.size(), QImage::Format_RGB32);
+    img.fill(kWindowColour);
+    {
+        QPainter p(&img);
+        p.drawPixmap(0, 0, pic);
     }
-    box->labPhrase->setGeometry(14, 12, box->width() - 28, box->height() - 36);
-    box->move(seatOrigin(seat));
-    SetFormTopMost(box, true);
+    w->hide();
+    w->resize(img.size());
+    QPalette pal = w->palette();
+    pal.setBrush(QPalette::Window, QPixmap::fromImage(img));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    const int lastRow = img.height() - 1, lastCol = img.width() - 1;
+    if (transColour < 1) {
+        const QRgb c = img.pixel(0, 0);
+        transColour = static_cast<int32_t>(qRed(c) | qGreen(c) << 8 | qBlue(c) << 16);
+    }
+    const QRgb key = qRgb(transColour & 0xFF, (transColour >> 8) & 0xFF, (transColour >> 16) & 0xFF);
+    QRegion region;
+    for (int y = 0; y <= lastRow; ++y) {
+        int start = -1;
+        for (int x = 0; x <= lastCol; ++x) {
+            const bool solid = (img.pixel(x, y) & 0xFFFFFF) != (key & 0xFFFFFF);
+            if (solid && start < 0) start = x;
+            if (start < 0) continue;
+            if (!solid || x == lastCol) {
+                const int end = solid ? x + 1 : x;
+                region += QRect(start, y, end - start, 1);
+                start = -1;
+            }
+        }
+    }
+    w->setMask(region);
+    return true;
 }
 
-void UnloadAll() {
-    for (QWidget* w : QApplication::allWidgets()) {
-        auto* b = dynamic_cast<frmSpeakBox*>(w);
-        if (!b || b->windowTitle() != kCaption || b->Tag().isNull()) continue;
-        b->setTag(QString());
-        b->tmrFadeIn.setEnabled(false);
-        b->hide();
-        b->deleteLater();
+void InitSpeakBox(int16_t seat) {
+    if (seat < 0 || seat > 3) return;
+    auto* box = new frmSpeakBox(MainForm::exists() ? &MainForm::instance() : nullptr);
+    int32_t trans = 0;
+    if (!ShapeFormByPicture(box, seat, trans)) {
+        delete box;
+        return;
     }
+    box->labPhrase->setText(QStringLiteral("  "));
+    const QPoint t = tableTopLeft();
+    const int w = box->width(), h = box->height();
+    struct Park {
+        int left, top;
+        double labelLeft, labelTop;
+    };
+    const Park park[4] = {
+        {-w, t.y() + sy(8550), 260, 180},
+        {-w, t.y() + sy(3000), 570, 350},
+        {t.x() + sx(6150), -h + sy(40), 450, 620},
+        {t.x() + sx(11400), -h, 270, 470},
+    };
+    const Park& p = park[seat];
+    box->move(p.left, p.top);
+    box->labPhrase->move(sx(p.labelLeft), sy(p.labelTop));
+    SetFormTopMost(box, true);
+    box->show();
 }
 
 void SetFormAlpha(QWidget* w, int alpha) {
-    if (w) w->setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+    if (!w || alpha < 0 || alpha > 255) return;
+    w->setProperty("Alpha", alpha);
+    w->setWindowOpacity(alpha / 255.0);
 }
 
 void SetFormTopMost(QWidget* w, bool topmost) {
@@ -117,6 +183,28 @@ void SetFormTopMost(QWidget* w, bool topmost) {
     const bool visible = w->isVisible();
     w->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
     if (visible) w->show();
+}
+
+void UnloadAll() {
+    for (frmSpeakBox* b : All()) {
+        b->setTag(QString());
+        b->tmrFadeIn.setEnabled(false);
+        b->hide();
+        b->deleteLater();
+    }
+}
+
+void TableResized(bool minimised) {
+    for (frmSpeakBox* b : All()) {
+        if (minimised) {
+            b->hide();
+        } else if (JuNum > 0) {
+            b->tmrFadeIn.setEnabled(false);
+            SetFormAlpha(b, 0);
+            b->hide();
+            SetFormTopMost(b, true);
+        }
+    }
 }
 
 } // namespace Mod_SpeakBox

@@ -1,8 +1,10 @@
 #pragma once
 // The speech-bubble windows of received quick phrases: one frmSpeakBox per relative seat, captioned
-// "speakbox" and tagged "speak" followed by the seat number.
+// "speakbox" and tagged "speak" followed by the seat number, cut to the outline of the seat's bubble
+// picture. A bubble fades in, holds, fades out and is then parked off the screen until its seat speaks again.
 #include "platform/Timer.h"
 
+#include <QList>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -13,29 +15,39 @@ class frmSpeakBox : public QWidget {
   public:
     explicit frmSpeakBox(QWidget* owner);
     QLabel* labPhrase = nullptr;
-    Timer tmrFadeIn{50};
+    // The fade clock. The fade is counted in ticks; one tick is the system timer's resolution, so that a
+    // bubble of the usual values (210, 8, 4, 2000) lasts about five seconds.
+    Timer tmrFadeIn{16};
     QString Tag() const { return tag_; }
     void setTag(const QString& t) { tag_ = t; }
 
-    // Places the bubble beside relative seat `seat`, shows the text and starts the fade: the opacity rises
-    // by `step` of 255 per tick to `alpha`, and the bubble hides `showMs` after it was shown (`spare` is
-    // kept unread).
-    void showMe(int seat, const QString& text, int alpha, int step, int spare, int showMs);
-    int FadeAlpha = 0, FadeTarget = 0, FadeStep = 0, FadeSpare = 0, FadeShowMs = 0, FadeElapsed = 0;
+    // Places the bubble beside relative seat `seat` with the text and restarts the fade: the alpha rises by
+    // stepIn per tick below peak, holds for `hold` counter units, then falls by stepOut per tick.
+    void showMe(int16_t seat, const QString& text, int16_t peak, int16_t stepIn, int16_t stepOut,
+                int16_t hold);
+    void tmrFadeIn_Timer();
+
+    int16_t FadeCount = 0, PeakAlpha = 0, FadeInStep = 0, FadeOutStep = 0, HoldCount = 0, SpeakSeat = 0;
 
   private:
-    void tmrFadeIn_Timer();
     QString tag_;
 };
 
 namespace Mod_SpeakBox {
-// Makes sure the bubble window of relative seat `seat` (0 to 3) is loaded, shaped from its picture, sized,
-// placed beside the seat and kept on top.
-void InitSpeakBox(int seat);
-// The first loaded bubble window with this tag, nullptr when there is none.
-frmSpeakBox* Find(const QString& tag);
-// Unloads every window captioned "speakbox".
-void UnloadAll();
+// Makes sure the bubble window of relative seat `seat` (0 to 3) exists: created, shaped, parked off the
+// screen beside its seat and shown. An existing window is left as it is.
+void InitSpeakBox(int16_t seat);
+// Shapes w by bubble picture `index`: false, changing nothing, when a window with that tag exists. A
+// transparent colour below 1 is replaced by the colour of pixel (0, 0) (0x00BBGGRR).
+bool ShapeFormByPicture(frmSpeakBox* w, int16_t index, int32_t& transColour);
+// Alpha 0 to 255; any other value does nothing. The alpha set last is the window's "Alpha" property.
 void SetFormAlpha(QWidget* w, int alpha);
 void SetFormTopMost(QWidget* w, bool topmost);
+// The first bubble window with this tag, nullptr when there is none.
+frmSpeakBox* Find(const QString& tag);
+QList<frmSpeakBox*> All();
+// Unloads every bubble window.
+void UnloadAll();
+// The table window was minimised (hide them all) or restored (stopped, alpha 0, hidden, on top).
+void TableResized(bool minimised);
 } // namespace Mod_SpeakBox

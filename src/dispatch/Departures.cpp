@@ -143,7 +143,7 @@ void Leave(MsgHead& /*info*/) {
         for (int i = 0; i <= 2; ++i)
             Hide(Ctl(f.Picture_ani, i));
         if (f.Timer_ani) {
-            f.Timer_ani->stop();
+            f.Timer_ani->setEnabled(false);
             f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
         }
         CountdownAnim = 0;

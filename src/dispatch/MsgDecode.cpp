@@ -23,6 +23,7 @@
 #include "platform/ResImage.h"
 #include "platform/Settings.h"
 #include "platform/Timer.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
 #include "table/Image_Resource.h"
@@ -32,6 +33,7 @@
 #include "table/Operate.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/TableWindows.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -572,6 +574,7 @@ void OnResult(MsgHead& info) {
                 SaveScoreRecord(JuNum);
                 AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), true);
                 AnNiuOff[2] = 0;
+                TableWindows::OfferToolbar();
                 HandStarted = 0;
                 AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);
                 if (!WatchMode) {
@@ -666,10 +669,13 @@ void OnLogin(MsgHead& info) {
         const QString url = AdvertUrl(AdName);
         if (!url.isEmpty()) {
             ShuffleAdUrl = AdName + QStringLiteral(".gamead");
+            for (WebBrowser* b : {f.WebBrowser1, f.WebBrowser2})
+                if (b) b->AllowedHost = AdvertHost();
             if (f.WebBrowser1) {
-                f.WebBrowser1->setProperty("LocationURL", url);
+                f.WebBrowser1->Navigate(url);
                 f.WebBrowser1->raise();
-                f.WebBrowser1->setVisible(true);
+                // After a page failed to load the panel stays hidden for the rest of the run.
+                f.WebBrowser1->setVisible(!AdFailed);
             }
         }
         return;
@@ -698,7 +704,7 @@ void OnReconnect(MsgHead& info) {
             for (int i = 0; i <= 2; ++i)
                 f.Picture_ani[i]->setVisible(false);
             if (f.Timer_ani) {
-                f.Timer_ani->stop();
+                f.Timer_ani->setEnabled(false);
                 f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
             }
             CountdownAnim = 0;
@@ -756,7 +762,7 @@ void OnCountdown(MsgHead& info) {
     CountdownAnim = -1;
     if (f.Timer_ani) {
         f.Timer_ani->setInterval(1500);
-        f.Timer_ani->start();
+        f.Timer_ani->setEnabled(true);
         f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
     }
 }

@@ -72,10 +72,10 @@ void phraseVoice(int s, int list, int number) {
 }
 
 void showBubble(MainForm& f, int seat, const QString& phrase, int list, int number) {
-    Mod_SpeakBox::InitSpeakBox(seat);
+    Mod_SpeakBox::InitSpeakBox(static_cast<int16_t>(seat));
     if (f.Chat) f.Chat->setFocus();
     if (frmSpeakBox* box = Mod_SpeakBox::Find(QStringLiteral("speak") + QString::number(seat))) {
-        box->showMe(seat, phrase, 210, 8, 4, 2000);
+        box->showMe(static_cast<int16_t>(seat), phrase, 210, 8, 4, 2000);
         box->show();
     }
     if (SoundOn) phraseVoice(seat, list, number);
@@ -89,20 +89,29 @@ QString phraseOf(int list, int number) {
     return l->item(row)->text();
 }
 
-// A typed line names its sender before "说道: " (or before "&"); a name that is not the sending seat's is
-// replaced by that seat's name, so nobody can speak as another player.
+// A player's line is shown under the name of the frame's seat: a line that does not begin with that name
+// (before "说道: ", "对" or "&") has the name it writes replaced, or, naming nobody, gets the seat's name in
+// front, so nobody speaks as another player or as a system notice.
 QString underSendersName(const QString& text, int seat) {
-    if (seat < 0 || seat > 3 || text.startsWith(kSystem)) return text;
+    if (seat < 0 || seat > 3) return text;
     const QString& name = Detail[seat].username;
     if (name.isEmpty()) return text;
+    for (const QString& sep : {kSaid, QStringLiteral("对"), QStringLiteral("&")})
+        if (text.startsWith(name + sep)) return text;
     qsizetype at = text.indexOf(kSaid);
     if (at < 0) at = text.indexOf(QLatin1Char('&'));
-    if (at < 0 || text.left(at) == name) return text;
+    if (at < 0) return name + kSaid + text;
     return name + text.mid(at);
 }
 
+// Frames of a seated player carry exactly one seat bit; the server's own lines carry none.
+bool playerFrame(bool seated) {
+    const uint8_t bit = Msg[6] & 15;
+    return seated && (bit == 1 || bit == 2 || bit == 4 || bit == 8);
+}
+
 void chatLine(QString text, int seat, bool seated) {
-    if (seated) text = underSendersName(text, seat);
+    if (playerFrame(seated)) text = underSendersName(text, seat);
     const QString& me = Detail[0].username;
     if (!text.startsWith(kSystem) && !me.isEmpty()) {
         const qsizetype at = text.indexOf(me);

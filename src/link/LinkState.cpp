@@ -15,7 +15,7 @@ ProxyAuthRec ProxyAuth;
 int16_t Prop_swicth = 0;
 int16_t PropArg15 = 0;
 int16_t FirstReadyPending = -1;
-int16_t AdNavFailed = 0;
+int16_t AdFailed = 0;
 QString RoomTitle;
 int LocationFontSize = 0;
 int16_t InDeskInit = 0;
@@ -79,7 +79,7 @@ void ResetLinkState() {
     ProxyAuth = {};
     Prop_swicth = PropArg15 = 0;
     FirstReadyPending = -1;
-    AdNavFailed = 0;
+    AdFailed = 0;
     RoomTitle.clear();
     LocationFontSize = 0;
     InDeskInit = Reconnected = StayChosen = JuNum = VideoOn = VideoStarted = LeaveRequested = 0;

@@ -33,7 +33,7 @@ extern ProxyAuthRec ProxyAuth;
 extern int16_t Prop_swicth;
 extern int16_t PropArg15;
 extern int16_t FirstReadyPending;
-extern int16_t AdNavFailed;
+extern int16_t AdFailed;
 extern QString RoomTitle;    // caption of the room label Location
 extern int LocationFontSize; // its font size after the title rule (0: the design size)
 extern int16_t InDeskInit;

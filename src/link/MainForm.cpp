@@ -2,6 +2,7 @@
 
 #include "link/Api.h"
 #include "link/Frame.h"
+#include "link/LinkState.h"
 #include "link/Mod_Proxy.h"
 #include "link/classIniFile.h"
 #include "platform/Process.h"
@@ -35,6 +36,7 @@ int16_t keyCodeOf(const QKeyEvent* e) {
     const int k = e->key();
     if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<int16_t>(112 + (k - Qt::Key_F1));
     if (k == Qt::Key_Escape) return 27;
+    if (k == Qt::Key_Alt) return 18;
     if (k == Qt::Key_Return || k == Qt::Key_Enter) return 13;
     if (k == Qt::Key_Space) return 32;
     if ((k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z))
@@ -113,6 +115,8 @@ void MainForm::keyPressEvent(QKeyEvent* e) {
     // Faults of the key handler are ignored.
     try {
         if (code) Form_KeyDown(code, shift);
+        // Keys that the chat box does not take are the table's.
+        if (code && !ChatHasFocus && !(Chat && Chat->hasFocus())) Pic1_KeyDown(code, shift);
     } catch (const Process::Ended&) {
         throw;
     } catch (...) {

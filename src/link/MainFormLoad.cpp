@@ -1,10 +1,14 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
+#include "chat/Information.h"
+#include "chat/SideWindows.h"
+#include "chat/Mod_SpeakBox.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
+#include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
 #include "link/frmReconnect.h"
@@ -15,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/SingleInstance.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "rewards/Mod_prize_chip.h"
@@ -66,15 +71,6 @@ uint8_t lengthByte(const QString& f) {
     const qsizetype n = bytes.size();
     if (n > 255) throw StartupError{kFromHall};
     return static_cast<uint8_t>(n);
-}
-
-QString trimSpaces(const QString& s) {
-    qsizetype a = 0, b = s.size();
-    while (a < b && s[a] == QLatin1Char(' '))
-        ++a;
-    while (b > a && s[b - 1] == QLatin1Char(' '))
-        --b;
-    return s.mid(a, b - a);
 }
 
 bool fitsOneByte(const QString& s) {
@@ -129,7 +125,7 @@ void MainForm::FitWindow(int W, int H) {
 }
 
 void MainForm::ReadCmdLine(const QString& raw) {
-    QString line = trimSpaces(raw);
+    QString line = TrimSpaces(raw);
     if (line.isEmpty()) {
         MsgBox::Show(kFromHall, kWarn);
         Process::End(0);
@@ -257,20 +253,20 @@ void MainForm::Form_Load() {
         Image_Resource::LoadResPicture(450, QStringLiteral("GIF"), Bank);
         if (Bank) Bank->show();
 
-        AdNavFailed = 0;
+        AdFailed = 0;
         SendPending = DataArrived = NeedLogin = BlinkOn = LinkUp = CountdownOn = HandEndOn = false;
         WatchdogTicks = 0;
         BubbleOn = 0;
         ChatMaySend = -1;
         LoginSent = 0;
-        MusicOn = SoundOn = -1;
+        MusicOn = SoundOn = EffectOn = -1;
 
         Mod_Resource::InitSoundPath();
         if (SoundOn) {
             Mod_Sound::InitDirectSound(this);
             Mod_Sound::StopSound();
-            Mod_Sound::PlaySound(WavFile[1], -1, 0);
-            Mod_Sound::SetVolume(3000);
+            // The music has a channel of its own, so the table's sounds do not end it.
+            Mod_Sound::PlayMusic(WavFile[1]);
         }
 
         g_bCanRecon = 0;
@@ -342,6 +338,7 @@ void MainForm::Form_Load() {
         NewGame::InitDeskPanels();
         // The mouse reaches the tiles, claim buttons and choice pictures once they all exist.
         ConnectTableInput();
+        ConnectChatInput();
         Mod_Jadetask::InitJadeTask();
 
         custom[0].seat = 0;
@@ -376,6 +373,7 @@ void MainForm::BossKeyHide() {
 }
 
 void MainForm::Form_Resize() {
+    Mod_SpeakBox::TableResized(windowState() & Qt::WindowMinimized);
     if (windowState() & Qt::WindowMinimized) return;
     raise();
     activateWindow();
@@ -396,6 +394,9 @@ void MainForm::Form_KeyDown(int16_t& KeyCode, int16_t&) {
         PropDllObj->SetKeyDown(KeyCode);
     if (KeyCode == 112) {
         BossKeyHide();
+        Information::destroyInstance();
+        if (Talk::exists()) Talk::instance().hide();
+        if (huifu::exists()) huifu::instance().hide();
         showMinimized();
         MinimizeHall();
     }

@@ -119,7 +119,8 @@ void propItem(MainForm& f) {
     }
     case 4: {
         const double k = std::nearbyint(Val(text));
-        if (k >= -32768 && k <= 32767) {
+        // The plug-in may press only F1 to F6 and Esc.
+        if ((k >= 112 && k <= 117) || k == 27) {
             int16_t code = static_cast<int16_t>(k), shift = 0;
             f.Pic1_KeyDown(code, shift);
         }

@@ -40,6 +40,12 @@ class PropDll {
     }
     // Whether the plug-in shows a seat (what 2).
     virtual void rec_state(int what, bool on, int16_t seat) { (void)what, (void)on, (void)seat; }
+    // The goods window's state changed (2: a table window opened or closed).
+    virtual void setbankstate(int16_t state) { (void)state; }
+    // Shows or hides the plug-in's animation of the given kind.
+    virtual void ShowGif(int16_t kind, bool show) { (void)kind, (void)show; }
+    // Shows or hides the video of a relative seat.
+    virtual void ShowQvVideo(int16_t seat, bool show, int16_t mode) { (void)seat, (void)show, (void)mode; }
     // Initialise again from a file of the program folder.
     virtual void Ainit(const QString& file) { (void)file; }
 };

@@ -92,3 +92,12 @@ int32_t getMinWealthRate() {
         if (SeatWealthRate[i] > 0 && SeatWealthRate[i] < m) m = SeatWealthRate[i];
     return m;
 }
+
+QString TrimSpaces(const QString& s) {
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == QLatin1Char(' '))
+        ++a;
+    while (b > a && s[b - 1] == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
+}

@@ -16,6 +16,8 @@ void WaitSec(float seconds);
 // Appends text to the list in lines of the given display width, each item starting with a space.
 void ListAddWrapped(QListWidget* list, const QString& text, int width);
 bool isSingleByte(const QString& ch);
+// Blanks (spaces only) removed at both ends, as the system's Trim does.
+QString TrimSpaces(const QString& s);
 QString PadLeft(const QString& s, int n);
 QString TileName(int number, int suit);
 // Smallest positive wealth rate of the four seats, 0 when none.

@@ -9,6 +9,7 @@
 #include "link/SmallRoutines.h"
 #include "link/frmReconnect.h"
 #include "platform/ResImage.h"
+#include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
@@ -53,7 +54,7 @@ void stopCountdownAnim() {
     for (int i = 0; i <= 2; ++i)
         if (f.Picture_ani.Has(i)) f.Picture_ani[i]->hide();
     if (f.Timer_ani) {
-        f.Timer_ani->stop();
+        f.Timer_ani->setEnabled(false);
         f.Timer_ani->setProperty("Tag", QStringLiteral("0"));
     }
     CountdownAnim = 0;
@@ -120,6 +121,12 @@ void frmExit::Form_Load() {
 }
 
 void frmExit::ShowExitAsk() {
+    Hero::instance().hide();
+    Score::instance().hide();
+    ShowExitDialog();
+}
+
+void frmExit::ShowExitDialog() {
     frmExit& w = instance();
     if (CountdownAnim) {
         w.Label1->hide();
@@ -136,8 +143,6 @@ void frmExit::ShowExitAsk() {
             w.Label2->hide();
         }
     }
-    Hero::instance().hide();
-    Score::instance().hide();
     centreOnTable(&w);
     w.show();
 }

@@ -14,6 +14,8 @@ class frmExit : public QWidget {
     static void Unload();
     // The toolbar's exit action: the warning for the current state, then the dialog shown.
     static void ShowExitAsk();
+    // The same dialog with its warning lines, leaving the other windows as they are (Esc on the table).
+    static void ShowExitDialog();
 
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;

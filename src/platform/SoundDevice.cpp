@@ -23,6 +23,7 @@ bool g_fake = false;
 bool g_fakeDeviceOk = true;
 bool g_open = false;
 Channel g_effect;
+Channel g_music;
 Channel g_seat[4];
 
 // A playable file: exists, readable, and starts like a RIFF/WAVE file.
@@ -123,6 +124,24 @@ bool PlaySeat(int seat, const QString& file, int hundredthsDb) {
     return true;
 }
 
+bool PlayMusic(const QString& file, int hundredthsDb) {
+    if (!Load(g_music, file)) return false;
+    g_music.volume = hundredthsDb;
+    Play(g_music, true);
+    return true;
+}
+
+void StopMusic() {
+    Drop(g_music);
+}
+
+QString MusicFile() {
+    return g_music.file;
+}
+bool MusicPlaying() {
+    return g_music.playing;
+}
+
 QString EffectFile() {
     return g_effect.file;
 }
@@ -153,6 +172,7 @@ void UninstallFake() {
 
 void Reset() {
     Drop(g_effect);
+    Drop(g_music);
     for (Channel& c : g_seat)
         Drop(c);
     g_open = false;

@@ -1,5 +1,9 @@
 #include "table/Mod_Music.h"
 
+#include "table/Mod_Sound.h"
+
 namespace Mod_Music {
-void StopMusic() {}
+void StopMusic() {
+    Mod_Sound::StopMusic();
+}
 } // namespace Mod_Music

@@ -1,5 +1,6 @@
 #pragma once
-// Music segment stop; no music segment is ever loaded, so it has nothing to stop.
+// The background music at shutdown.
 namespace Mod_Music {
+// Stops the music channel.
 void StopMusic();
 } // namespace Mod_Music

@@ -4,6 +4,7 @@
 
 int16_t SoundOn = -1;
 int16_t MusicOn = -1;
+int16_t EffectOn = -1;
 
 namespace Mod_Sound {
 
@@ -25,6 +26,14 @@ void StopSound() {
 void SetVolume(int32_t vol) {
     if (!SoundDevice::HasEffect() || vol < 0 || vol > 3000) return;
     SoundDevice::SetEffectVolume(vol - 3000);
+}
+
+void PlayMusic(const QString& file) {
+    SoundDevice::PlayMusic(file, 0);
+}
+
+void StopMusic() {
+    SoundDevice::StopMusic();
 }
 
 void PlaySeatSound(const QString& file, int seat) {

@@ -8,6 +8,7 @@ class QWidget;
 
 extern int16_t SoundOn; // -1 on; the callers play only while it is set
 extern int16_t MusicOn;
+extern int16_t EffectOn; // the settings' system-sound switch; nothing else reads it
 
 namespace Mod_Sound {
 
@@ -17,6 +18,9 @@ void PlaySound(const QString& file, int looping, int extra = 0);
 void StopSound();
 // Effect channel volume on a 0..3000 scale (3000 full, 0 is -30 dB); other values are ignored.
 void SetVolume(int32_t vol);
+// The background music on its own looping channel at full volume; StopMusic stops only the music.
+void PlayMusic(const QString& file);
+void StopMusic();
 // Plays file once on relative seat 0..3's channel at -8 dB; any other seat does nothing.
 void PlaySeatSound(const QString& file, int seat);
 

@@ -4,6 +4,7 @@
 #include "link/Frame.h"
 #include "link/SmallRoutines.h"
 #include "platform/Clock.h"
+#include "platform/WebBrowser.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
@@ -135,7 +136,7 @@ void CreateDeskControls() {
 
     for (int i = 0; i <= 2; ++i)
         MakeEl(f.Picture_ani, "Picture_ani", i, false, p);
-    f.Timer_ani = new QTimer(&f);
+    f.Timer_ani = new Timer(0, &f);
     f.Timer_ani->setObjectName(QStringLiteral("Timer_ani"));
     f.Orvik = Make<ResImage>(p, QStringLiteral("Orvik"), true);
     f.Orvik->resize(76, 125);
@@ -243,7 +244,7 @@ void CreateDeskControls() {
     f.Lbchat = MakeLabel(p, QStringLiteral("Lbchat"), QString(), true);
     f.Chat = Make<QLineEdit>(p, QStringLiteral("Chat"), true);
     f.Bird = Make<ResImage>(p, QStringLiteral("Bird"), true);
-    f.WebBrowser1 = Make<QWidget>(p, QStringLiteral("WebBrowser1"), false);
+    f.WebBrowser1 = Make<WebBrowser>(p, QStringLiteral("WebBrowser1"), false);
 
     // The design's pictures (copies made later take them over from element 0).
     auto design = [](ResImage* c, int id) { Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), c); };
@@ -276,7 +277,7 @@ void InitDeskLayout() {
         f.Picture_ani[i]->raise();
         f.Picture_ani[i]->hide();
     }
-    f.Timer_ani->stop();
+    f.Timer_ani->setEnabled(false);
     CountdownAnim = 0;
     ShuffleAdOn = -1;
 

@@ -20,7 +20,7 @@ struct TableControls {
 
     // Start-countdown animation (the dispatcher runs it) and its timer.
     ControlArray<ResImage> Picture_ani{0, 2};
-    QTimer* Timer_ani = nullptr;
+    Timer* Timer_ani = nullptr;
     // Wild-tile frame and the wild tile's large face.
     ResImage* Orvik = nullptr;
     ResImage* QV_Image = nullptr;
@@ -80,7 +80,7 @@ struct TableControls {
     QLabel* Lbchat = nullptr;
     QLineEdit* Chat = nullptr;
     ResImage* Bird = nullptr;
-    QWidget* WebBrowser1 = nullptr;
+    WebBrowser* WebBrowser1 = nullptr;
     // Seat-shuffle display between hands: picture, cycling caption, its timer and the advert page.
     ResImage* ImgShuffle = nullptr;
     QLabel* LblShuffle = nullptr;

@@ -95,6 +95,7 @@ class SettleContinue : public SettleReady {
         mf.LblShuffle = new QLabel(mf.Pic1);
         mf.LblShuffle->hide();
         mf.WebBrowser2 = new WebBrowser(mf.Pic1);
+        mf.WebBrowser2->AllowedHost = QStringLiteral("example.com");
         mf.WebBrowser2->hide();
         ShuffleAdOn = -1;
         ShuffleAsk = ShuffleAllowed = ShuffleShown = 0;

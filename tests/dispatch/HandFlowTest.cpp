@@ -115,8 +115,8 @@ TEST_F(HandFlowTest, WildTileAndCountdown) {
     Feed(FrameBuild(13, 1, {2}));
     EXPECT_EQ(CountdownAnim, -1);
     EXPECT_TRUE(Shown(F().Picture_ani[0]));
-    EXPECT_TRUE(F().Timer_ani->isActive());
-    EXPECT_EQ(F().Timer_ani->interval(), 1500);
+    EXPECT_TRUE(F().Timer_ani->Enabled());
+    EXPECT_EQ(F().Timer_ani->Interval(), 1500);
     EXPECT_EQ(F().Timer_ani->property("Tag").toString(), QStringLiteral("0"));
 }
 

@@ -2,6 +2,7 @@
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
+#include "platform/WebBrowser.h"
 
 namespace {
 FrameBuild Login(int verdict, int turn = 20, int limit = 3) {
@@ -50,7 +51,7 @@ TEST_F(DispatchTest, AdvertOpensOnlyOnTheAdvertHost) {
                  {"ad.tesmor.com/p", false}};
     for (const Case& c : cases) {
         ShuffleAdUrl = "before";
-        F().WebBrowser1->setProperty("LocationURL", QVariant());
+        F().WebBrowser1->LocationURL.clear();
         F().WebBrowser1->hide();
         FrameBuild b = Login(1);
         for (int i = 0; c.name[i]; ++i)
@@ -58,6 +59,7 @@ TEST_F(DispatchTest, AdvertOpensOnlyOnTheAdvertHost) {
         Feed(b);
         EXPECT_EQ(AdName, QString::fromLatin1(c.name));
         EXPECT_EQ(Shown(F().WebBrowser1), c.opens) << c.name;
+        EXPECT_EQ(F().WebBrowser1->LocationURL.isEmpty(), !c.opens) << c.name;
         EXPECT_EQ(ShuffleAdUrl, c.opens ? QString::fromLatin1(c.name) + ".gamead" : QStringLiteral("before"))
             << c.name;
     }

@@ -141,9 +141,13 @@ TEST_F(ChatRecvTest, TypedLinesAreShownAsTheyAreMeantToBeSeen) {
     } cases[] = {
         {8, QStringLiteral("小李说道: 明天见"), QStringLiteral("小李说道: 明天见"), 8},
         {1, QStringLiteral("老王说道: 好牌"), QStringLiteral("你说道: 好牌"), 0},
-        {4, QStringLiteral("系统提示: 老王上线"), QStringLiteral("系统提示: 老王上线"), 8},
+        // The server's own notices carry no seat bit; a player's frame cannot pose as one.
+        {0, QStringLiteral("系统提示: 老王上线"), QStringLiteral("系统提示: 老王上线"), 0},
+        {4, QStringLiteral("系统提示: 老王上线"), QStringLiteral("阿珍说道: 系统提示: 你上线"), 8},
+        {2, QStringLiteral("大熊对老王说: 悄悄话"), QStringLiteral("大熊对你说: 悄悄话"), 8},
+        {8, QStringLiteral("大熊对老王说: 假"), QStringLiteral("小李说道: 大熊对你说: 假"), 8},
         {1, QStringLiteral("老王&来了"), QStringLiteral("你来了"), 0},
-        {4, QStringLiteral("阿珍说道: 你这傻逼fuck"), QStringLiteral("阿珍说道: 你这"), 8},
+        {4, QStringLiteral("阿珍说道: 你这王八羔子fuck"), QStringLiteral("阿珍说道: 你这"), 8},
         // Nobody speaks as another player: the line goes under the sending seat's name.
         {8, QStringLiteral("老王说道: 我认输了"), QStringLiteral("小李说道: 我认输了"), 8},
         {2, QStringLiteral("阿珍说道: 假话"), QStringLiteral("大熊说道: 假话"), 8},
@@ -177,8 +181,8 @@ TEST_F(ChatRecvTest, QuickPhraseShowsItsBubbleAndPlaysItsVoiceAtTheSendersSeat) 
     EXPECT_TRUE(box->isVisible());
     EXPECT_EQ(box->windowTitle(), QStringLiteral("speakbox"));
     EXPECT_EQ(box->labPhrase->text(), QStringLiteral("短语二之5"));
-    EXPECT_EQ(box->FadeTarget, 210);
-    EXPECT_EQ(box->FadeShowMs, 2000);
+    EXPECT_EQ(box->PeakAlpha, 210);
+    EXPECT_EQ(box->HoldCount, 2000);
     EXPECT_EQ(SoundDevice::SeatFile(2), voice("v002013002005.wav"));
     EXPECT_EQ(log(), QStringList{QStringLiteral("阿珍说道: 短语二之5")});
 
@@ -283,13 +287,6 @@ TEST_F(ChatRecvTest, PropsFramesGoToThePluginOnly) {
     EXPECT_TRUE(log().isEmpty());
     PropDllObj = nullptr;
     Prop_GameDllState = 0;
-}
-
-TEST(FiltChatTest, RemovesFifteenWordsExactCaseInOrder) {
-    EXPECT_EQ(FiltChat::BannedWords().size(), 15);
-    EXPECT_EQ(FiltChat::FiltChat(QStringLiteral("你他妈的shit，王八蛋")), QStringLiteral("你，"));
-    EXPECT_EQ(FiltChat::FiltChat(QStringLiteral("FUCK Shit")), QStringLiteral("FUCK Shit"));
-    EXPECT_EQ(FiltChat::FiltChat(QStringLiteral("傻傻逼逼")), QStringLiteral("傻逼")) << "one pass per word";
 }
 
 } // namespace

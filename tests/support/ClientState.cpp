@@ -1,6 +1,7 @@
 #include "support/ClientState.h"
 
 #include "ai/AI.h"
+#include "chat/ChatState.h"
 #include "dispatch/MsgDecode.h"
 #include "dispatch/UserDetail.h"
 #include "link/Frame.h"
@@ -17,6 +18,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SoundDevice.h"
 #include "platform/Timer.h"
+#include "platform/WebBrowser.h"
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Sound.h"
@@ -34,10 +36,13 @@ std::unique_ptr<QTemporaryDir> g_linkDir;
 namespace ClientState {
 
 void Reset() {
+    // Only the web panel tests start the browser engine.
+    WebBrowser::SetEngineEnabled(false);
     if (MainForm::exists()) MainForm::destroyInstance();
     QCoreApplication::processEvents();
     ResetNetBuffers();
     ResetLinkState();
+    ResetChatState();
     Msg = {};
     Rinfo = {};
     EchoToken[0] = EchoToken[1] = 0;
@@ -58,6 +63,8 @@ void Reset() {
     PropDllObj = nullptr;
     Prop_GameDllState = PropSendOn = PropScoreReady = ChestPending = ChestRoundOn = 0;
     ChestTicks = ChestSecondsLeft = PropPanelOn = 0;
+    Mod_Prop::ResetPropEffects();
+    ResetTableHoverState();
     frmReconnect::Unload();
     MainForm::CommandLine.clear();
     ScaleX = ScaleY = 1.0f;

@@ -23,6 +23,9 @@ class FakePropDll : public PropDll {
     std::vector<std::pair<int, bool>> states;
     std::vector<int> exits;
     int fixBuffPos = 0, showNext = 0, received = 0;
+    std::vector<int> bankStates;
+    std::vector<std::pair<int, bool>> gifs;
+    std::vector<std::pair<int, bool>> videos;
 
     void Rec_MSG(Frame&) override { ++received; }
     double CheckSendBuff() override { return static_cast<double>(items.size()); }
@@ -45,4 +48,7 @@ class FakePropDll : public PropDll {
     void FixBuffPos() override { ++fixBuffPos; }
     void UpdataMyProp(bool) override {}
     void InitExit(int flag) override { exits.push_back(flag); }
+    void setbankstate(int16_t state) override { bankStates.push_back(state); }
+    void ShowGif(int16_t kind, bool show) override { gifs.emplace_back(kind, show); }
+    void ShowQvVideo(int16_t seat, bool show, int16_t) override { videos.emplace_back(seat, show); }
 };

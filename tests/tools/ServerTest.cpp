@@ -4,6 +4,8 @@
 #include "platform/WindowLink.h"
 
 #include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -177,4 +179,30 @@ TEST(Server, OwnsTheHallCaptionWhileServing) {
     }
     EXPECT_FALSE(WindowLink::Find(o.hallTitle));
     qunsetenv("TESMOR_LINK_DIR");
+}
+
+TEST(Server, LoginReplyNamesAnAdvertPageServedOnLoopback) {
+    PracticeServer server(ServeOnly("adv"));
+    ASSERT_TRUE(server.Start(nullptr));
+    Peer p(server.port());
+    ASSERT_TRUE(WaitFor([&] { return p.s.state() == QAbstractSocket::ConnectedState; }));
+    p.Write(LoginFrame("player", "adv"));
+    ASSERT_TRUE(WaitFor([&] { return p.Frames() >= 1; }));
+    const Wire::Frame r = p.At(0);
+    ASSERT_EQ(r[3], Wire::kLogin);
+    ASSERT_EQ(r[15], 1);
+    const QString url = QString::fromLatin1(reinterpret_cast<const char*>(&r[16]));
+    ASSERT_TRUE(url.startsWith(QStringLiteral("http://127.0.0.1:"))) << url.toStdString();
+
+    QNetworkAccessManager net;
+    auto status = [&](const QString& u) {
+        QNetworkReply* reply = net.get(QNetworkRequest(QUrl(u)));
+        WaitFor([&] { return reply->isFinished(); });
+        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        reply->deleteLater();
+        return code;
+    };
+    EXPECT_EQ(status(url), 200);
+    EXPECT_EQ(status(url + QStringLiteral(".gamead")), 200);
+    EXPECT_EQ(status(url + QStringLiteral("/other")), 404);
 }

@@ -108,6 +108,7 @@ bool PracticeServer::Start(QString* error) {
             return false;
         }
     }
+    if (!StartAdverts(error)) return false;
     if (opt_.startClient) {
         process_.start(opt_.clientPath, {ClientCommandLine()});
         if (!process_.waitForStarted(10000)) {
@@ -117,6 +118,20 @@ bool PracticeServer::Start(QString* error) {
             return false;
         }
     }
+    return true;
+}
+
+bool PracticeServer::StartAdverts(QString* error) {
+    if (!opt_.adverts) return true;
+    adverts_ = std::make_unique<AdvertPages>();
+    if (!adverts_->Start(error)) return false;
+    if (!opt_.startClient) return true;
+    const QString home = adverts_->ClientHome(error);
+    if (home.isEmpty()) return false;
+    QProcessEnvironment env = process_.processEnvironment();
+    if (env.isEmpty()) env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESMOR_HOME"), home);
+    process_.setProcessEnvironment(env);
     return true;
 }
 
@@ -157,8 +172,9 @@ bool PracticeServer::Admit(QTcpSocket* s, const Wire::Frame& f) {
         old->abort();
     }
     client_ = s;
-    Wire::Frame reply =
-        login.reconnect ? Wire::ReconnectReply(true) : Wire::LoginReply(true, opt_.table.promptSeconds);
+    Wire::Frame reply = login.reconnect ? Wire::ReconnectReply(true)
+                                        : Wire::LoginReply(true, opt_.table.promptSeconds,
+                                                           adverts_ ? adverts_->Address() : QByteArray());
     s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
     table_->SetClientLinked(true, Now());
     if (!seated_) {

@@ -1,6 +1,7 @@
 #pragma once
 // The practice server: one table on 127.0.0.1, the login check, and the client process it starts with
 // the hall's command line.
+#include "Adverts.h"
 #include "Hall.h"
 #include "Table.h"
 
@@ -26,6 +27,7 @@ class PracticeServer : public QObject {
         QString hallTitle;     // the hall window's caption the server owns and tells the client (empty: none)
         QString windowCaption; // the client's caption in robot mode
         QByteArray ticket;     // empty: a fresh random one
+        bool adverts = true;   // the login reply names an advert page served on loopback
     };
 
     explicit PracticeServer(const Options& options, QObject* parent = nullptr);
@@ -68,6 +70,9 @@ class PracticeServer : public QObject {
     QElapsedTimer clock_;
     Faults faults_;
     std::unique_ptr<HallStandIn> hall_;
+    std::unique_ptr<AdvertPages> adverts_;
+    // Starts the advert pages and prepares the client's settings for them (false: cannot).
+    bool StartAdverts(QString* error);
     bool seated_ = false;
     bool finishing_ = false;
 };

@@ -15,7 +15,7 @@ constexpr int kBase = 100; // coins per unit at this table
 
 } // namespace
 
-Table::Table(const Options& options) : opt_(options), rng_(options.seed) {
+Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRng_(options.seed ^ 0x5eed) {
     if (opt_.clientSeat < -1 || opt_.clientSeat > 3) opt_.clientSeat = 0;
     if (opt_.promptSeconds < 2) opt_.promptSeconds = 2; // the client lifts a shorter countdown to 8 s
     for (int i = 0; i < 4; ++i) {
@@ -54,6 +54,14 @@ void Table::Refuse(const QString& why) {
 }
 
 void Table::Seat(int64_t now) {
+    SendSeating();
+    phase_ = Phase::Waiting;
+    for (int i = 0; i < 4; ++i)
+        if (i != opt_.clientSeat) MarkReady(i, now);
+    if (opt_.autoStart || opt_.clientSeat < 0) ScheduleNextHand(now, 3000);
+}
+
+void Table::SendSeating() {
     for (int i = 0; i < 4; ++i)
         Send(Wire::PlayerName(Bit(i), seats_[size_t(i)].account));
     for (int pass = 0; pass < 2; ++pass) {
@@ -76,10 +84,6 @@ void Table::Seat(int64_t now) {
             Send(Wire::UserInfo(own ? 15 : Bit(i), d));
         }
     }
-    phase_ = Phase::Waiting;
-    for (int i = 0; i < 4; ++i)
-        if (i != opt_.clientSeat) MarkReady(i, now);
-    if (opt_.autoStart || opt_.clientSeat < 0) Schedule(Pause(3000, now), Step::StartHand);
 }
 
 void Table::MarkReady(int seat, int64_t now) {
@@ -90,7 +94,7 @@ void Table::MarkReady(int seat, int64_t now) {
     if (phase_ != Phase::Waiting && phase_ != Phase::HandOver) return;
     for (const SeatState& x : seats_)
         if (!x.ready) return;
-    Schedule(Pause(1000, now), Step::StartHand);
+    ScheduleNextHand(now, 1000);
 }
 
 void Table::StartHand(int64_t now) {
@@ -255,6 +259,7 @@ void Table::Discard(int seat, Tile t, int64_t now) {
     s.discards.push_back(t);
     promptOpen_ = false;
     Send(Wire::Discard(Bit(seat), t));
+    MaybeRobotChat(seat);
     discardTile_ = t;
     discarder_ = seat;
     OpenClaims(now);
@@ -496,7 +501,7 @@ void Table::Win(int winner, int discarder, int64_t now) {
         st.title = QString::fromUtf8(seats_[size_t(i)].gold >= 10000 ? "高手" : "新手");
         Send(Wire::Settle(Bit(i), st));
     }
-    Send(Wire::ContinuePrompt());
+    Send(Wire::ContinuePrompt(opt_.shuffle));
 
     ++stats_.wins;
     if (say) {
@@ -517,7 +522,7 @@ void Table::Drawn(int64_t now) {
     promptOpen_ = false;
     for (int i = 0; i < 4; ++i)
         Send(Wire::Result(Bit(i), 0, QString()));
-    Send(Wire::ContinuePrompt());
+    Send(Wire::ContinuePrompt(opt_.shuffle));
     ++stats_.drawn;
     if (say) say(QStringLiteral("hand %1: drawn, claims %2").arg(handNo_).arg(claimsThisHand_));
     EndHand(now);
@@ -540,7 +545,7 @@ void Table::EndHand(int64_t now) {
 void Table::RobotsReady(int64_t now) {
     for (int i = 0; i < 4; ++i)
         if (IsComputer(i)) MarkReady(i, now);
-    if (phase_ == Phase::HandOver && step_ != Step::StartHand)
+    if (phase_ == Phase::HandOver && !NextHandScheduled())
         Schedule(handEndAt_ + opt_.readyWaitMs, Step::ClientReadyDeadline);
 }
 
@@ -590,8 +595,11 @@ void Table::FromClient(const Wire::Frame& f, int64_t now) {
             ClientClaimFrame(f, now);
         }
         return;
+    case Wire::kChat:
+        ChatFromClient(f);
+        return;
     default:
-        return; // keep-alive, chat and the rest ask nothing of the table
+        return; // keep-alive and the rest ask nothing of the table
     }
 }
 
@@ -620,6 +628,12 @@ void Table::Advance(int64_t now) {
         case Step::RobotsReady:
             RobotsReady(now);
             break;
+        case Step::Countdown:
+            StartCountdown(now);
+            break;
+        case Step::Reseat:
+            Reseat(now);
+            break;
         case Step::ClientReadyDeadline:
             if (linked_) {
                 ++stats_.missingReady;
@@ -631,4 +645,41 @@ void Table::Advance(int64_t now) {
             break;
         }
     }
+}
+
+void Table::ScheduleNextHand(int64_t now, int ms) {
+    // The first hand is not preceded by a shuffle: the seating has just been sent.
+    // The shuffle takes a few seconds, as on the game centre's tables, so its display can be seen.
+    if (opt_.shuffle && handNo_ > 0)
+        Schedule(Pause(ms + 3000, now), Step::Reseat);
+    else
+        Schedule(Pause(ms, now), opt_.startCountdown ? Step::Countdown : Step::StartHand);
+}
+
+bool Table::NextHandScheduled() const {
+    return step_ == Step::StartHand || step_ == Step::Countdown || step_ == Step::Reseat;
+}
+
+void Table::StartCountdown(int64_t now) {
+    // Three pictures of 1.5 s each on the client, then the hand.
+    Send(Wire::StartCountdown());
+    Schedule(Pause(4500, now), Step::StartHand);
+}
+
+void Table::Reseat(int64_t now) {
+    // The computer players swap seats at random; the client keeps its seat.
+    std::vector<int> robots;
+    for (int i = 0; i < 4; ++i)
+        if (IsComputer(i)) robots.push_back(i);
+    std::vector<SeatState> who;
+    for (int i : robots)
+        who.push_back(seats_[size_t(i)]);
+    std::shuffle(who.begin(), who.end(), rng_);
+    for (size_t k = 0; k < robots.size(); ++k)
+        seats_[size_t(robots[k])] = who[k];
+    Send(Wire::NewSeating(Bit(dealer_)));
+    SendSeating();
+    for (int i : robots)
+        Send(Wire::Ready(seats_[size_t(i)].account));
+    Schedule(Pause(1500, now), opt_.startCountdown ? Step::Countdown : Step::StartHand);
 }

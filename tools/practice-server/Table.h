@@ -21,6 +21,13 @@ class Table {
         int graceMs = 10000;     // extra wait before an unanswered prompt is played for the client
         int readyWaitMs = 30000; // wait for the client's ready after a hand
         bool autoStart = false;  // first hand without the client's ready (the client plays itself)
+
+        // Between hands: command 13 and its three pictures before each hand; the computer players
+        // change seats.
+        bool startCountdown = false;
+        bool shuffle = false;
+
+        int robotChatEvery = 0;  // a computer seat chats after about one discard in this many; 0 never
         QByteArray clientAccount = "player";
     };
 
@@ -86,7 +93,9 @@ class Table {
         ClientTurnDeadline,
         ClientClaimDeadline,
         RobotsReady,
-        ClientReadyDeadline
+        ClientReadyDeadline,
+        Countdown,
+        Reseat
     };
     struct Answer {
         int kind = 0; // 0 none yet
@@ -104,6 +113,13 @@ class Table {
     void Refuse(const QString& why);
 
     void StartHand(int64_t now);
+    // Between hands: the next hand is due in ms, after a seat shuffle and the start countdown when those
+    // are on.
+    void ScheduleNextHand(int64_t now, int ms);
+    bool NextHandScheduled() const;
+    void StartCountdown(int64_t now);
+    void Reseat(int64_t now);
+    void SendSeating();
     void DrawFor(int seat, bool fromTail);
     void BeginTurn(int seat, bool afterClaim, int64_t now);
     void RobotTurn(int64_t now);
@@ -120,9 +136,13 @@ class Table {
     void EndHand(int64_t now);
     void RobotsReady(int64_t now);
     void MarkReady(int seat, int64_t now);
+    // Chat (Chat.cpp): the client's line relayed to every seat; now and then a computer seat's line.
+    void ChatFromClient(const Wire::Frame& f);
+    void MaybeRobotChat(int seat);
 
     Options opt_;
     std::mt19937 rng_;
+    std::mt19937 chatRng_; // apart from rng_, so chat never changes the deals of a seed
     std::array<SeatState, 4> seats_;
     Stats stats_;
     Phase phase_ = Phase::Waiting;

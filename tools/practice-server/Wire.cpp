@@ -49,9 +49,11 @@ QByteArray Gbk(const QString& s) {
     return enc.encode(s);
 }
 
-Frame LoginReply(bool accepted, int turnSeconds) {
+Frame LoginReply(bool accepted, int turnSeconds, const QByteArray& advert) {
     // Value 0: time-out limit (0 = never), value 1: decision seconds, value 3: verdict.
-    return Make(kLogin, 0, 0, turnSeconds & 15, 0, accepted ? 1 : 0);
+    Frame f = Make(kLogin, 0, 0, turnSeconds & 15, 0, accepted ? 1 : 0);
+    PutBytes(f, 16, 100, advert);
+    return f;
 }
 
 Frame ReconnectReply(bool accepted) {
@@ -142,8 +144,16 @@ Frame Settle(uint8_t seatBit, const Settlement& s) {
     return f;
 }
 
-Frame ContinuePrompt() {
-    return Make(kContinue, 0, 0, 0, 0, 0);
+Frame ContinuePrompt(bool shuffleAllowed) {
+    return Make(kContinue, 0, 0, shuffleAllowed ? 1 : 0, 0, 0);
+}
+
+Frame StartCountdown() {
+    return Make(kCountdown, 0, 2);
+}
+
+Frame NewSeating(uint8_t dealerBit) {
+    return Make(kContinue, dealerBit, 0, 0, 0, 2);
 }
 
 Frame Ready(const QByteArray& account) {

@@ -21,6 +21,7 @@ enum Cmd : uint8_t {
     kPrompt = 6,
     kClaim = 7,
     kResult = 9,
+    kCountdown = 13,
     kContinue = 16,
     kSettle = 17,
     kLogin = 18,
@@ -44,7 +45,8 @@ void PutBytes(Frame& f, int at, int width, const QByteArray& bytes);
 QByteArray Gbk(const QString& s);
 
 // Frames the server sends.
-Frame LoginReply(bool accepted, int turnSeconds);
+// The advert page address goes into bytes 16 to 115 (empty: none).
+Frame LoginReply(bool accepted, int turnSeconds, const QByteArray& advert = QByteArray());
 Frame ReconnectReply(bool accepted);
 Frame PlayerName(uint8_t seatBit, const QByteArray& account);
 struct Details {
@@ -79,7 +81,12 @@ struct Settlement {
     QString title;
 };
 Frame Settle(uint8_t seatBit, const Settlement& s);
-Frame ContinuePrompt();
+// The continue prompt after a hand (value 1 = 1: the players may be seated anew).
+Frame ContinuePrompt(bool shuffleAllowed = false);
+// The start countdown before a hand (value 0 = 2: show the pictures).
+Frame StartCountdown();
+// The new seating after a shuffle: the dealer's seat bit, the reconnect id in bytes 268 to 271 (0).
+Frame NewSeating(uint8_t dealerBit);
 Frame Ready(const QByteArray& account);
 
 // Frames the client sends.

@@ -68,10 +68,15 @@ int main(int argc, char** argv) {
     QCommandLineOption hall(QStringLiteral("hall"),
                             QStringLiteral("Caption of the hall window the server stands in for."),
                             QStringLiteral("caption"));
+    QCommandLineOption shuffle(QStringLiteral("shuffle"),
+                               QStringLiteral("Seat the computer players anew between hands."));
+    QCommandLineOption noAdverts(QStringLiteral("no-adverts"),
+                                 QStringLiteral("Name no advert page in the login reply."));
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer});
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
+                  shuffle, noAdverts});
     p.process(app);
 
     bool ok = true;
@@ -88,6 +93,10 @@ int main(int argc, char** argv) {
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
     o.table.autoStart = true;
+    o.table.startCountdown = true;
+    o.table.shuffle = p.isSet(shuffle);
+    o.adverts = !p.isSet(noAdverts);
+    o.table.robotChatEvery = 8;
     o.table.timeScale = p.value(scale).toDouble(&ok);
     if (!ok || o.table.timeScale < 0) return Fail(QStringLiteral("--time-scale wants a number of 0 or more"));
     o.table.promptSeconds = o.robotClient ? 2 : 8;

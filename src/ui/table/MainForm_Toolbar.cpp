@@ -1,4 +1,6 @@
-// Toolbar buttons of the table window that lead to the end of a hand: ready, the hand's sheet, the history.
+// The table window's toolbar: the buttons' actions (ready, chat, hide, the hand's sheet, the history, exit),
+// their hover pictures and tooltips.
+#include "chat/ChatSend.h"
 #include "chat/SideWindows.h"
 #include "claims/CheckedCtl.h"
 #include "claims/HandRecord.h"
@@ -16,10 +18,32 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/TableWindows.h"
 
 #include <QLabel>
 
+size_t ToolbarPicture(int button, bool hover) {
+    size_t normal = 0;
+    if (button <= 1)
+        normal = static_cast<size_t>(2 * button);
+    else if (button == 2)
+        normal = JuNum < 1 && StartBtnOn ? 4 : 6;
+    else
+        normal = static_cast<size_t>(2 * button + 2);
+    return normal + (hover ? 1 : 0);
+}
+
 namespace {
+
+const char* const kToolTips[9] = {"发送信息，快捷键为回车键",
+                                  "点击打开聊天窗口",
+                                  "点击开始新一局游戏",
+                                  "游戏的基本设置",
+                                  "最小化窗口，快捷键为F1",
+                                  "可以查看当前牌局详细结果",
+                                  "可以查看本次游戏的所有牌局详细结果",
+                                  "点击这里了解游戏规则",
+                                  "退出游戏"};
 
 void centreOverTable(QWidget* w) {
     MainForm& mf = MainForm::instance();
@@ -89,10 +113,44 @@ void readyButton(MainForm& mf) {
 
 } // namespace
 
+void InputControls::AnNiu_MouseMove(int16_t Index) {
+    MainForm& f = MainForm::instance();
+    if (Index < 0 || Index > 8) return;
+    for (int i = 0; i <= 8; ++i) {
+        if (i == Index || !AnNiuHover[i]) continue;
+        AnNiuHover[i] = 0;
+        if (ResImage* b = Ctl(f.AnNiu, i))
+            Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(i, false)], b);
+    }
+    ResImage* b = Ctl(f.AnNiu, Index);
+    if (!b) return;
+    if (!AnNiuHover[Index]) {
+        AnNiuHover[Index] = -1;
+        Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(Index, true)], b);
+    }
+    b->setToolTip(QString::fromUtf8(kToolTips[Index]));
+}
+
 void MainForm::AnNiu_Click(int16_t& Index) {
+    // Settings, rules and the VIP window close first, so the settings and rules buttons always open theirs.
+    if (rule::exists()) rule::instance().hide();
+    if (VosSet::exists()) VosSet::instance().hide();
+    TableWindows::HideAll({"FrmVip"});
     switch (Index) {
+    case 0:
+        ChatSend::ToolbarSend();
+        break;
+    case 1:
+        ChatSend::ToolbarChatLog();
+        break;
     case 2:
         readyButton(*this);
+        break;
+    case 3:
+        ChatSend::ToolbarSettings();
+        break;
+    case 7:
+        ChatSend::ToolbarRules();
         break;
     case 5: {
         Score& s = Score::instance();
@@ -125,14 +183,17 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         VosSet::instance().hide();
         if (frmExit::Loaded()) frmExit::instance().hide();
         huifu::instance().hide();
+        TableWindows::HideAll({"frmBiaoqing"});
         int16_t key = 112, shift = 0;
         Form_KeyDown(key, shift);
         break;
     }
     case 8:
-        frmExit::ShowExitAsk();
+        TableWindows::ToggleExit(true);
         break;
     default:
         break;
     }
+    // The plug-in hears of the settings, result, history and rules windows after their button acted.
+    if (Index == 3 || Index == 5 || Index == 6 || Index == 7) TableWindows::NotifyBank();
 }

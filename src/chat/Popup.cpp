@@ -1,0 +1,86 @@
+#include "chat/Popup.h"
+
+#include "link/MainForm.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+// Moves its window while the left button is held on one of the watched parts.
+class Dragger : public QObject {
+  public:
+    explicit Dragger(QWidget* window) : QObject(window), window_(window) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->button() != Qt::LeftButton) return false;
+            QWindow* h = window_->windowHandle();
+            dragging_ = !(h && h->startSystemMove());
+            grab_ = me->globalPosition().toPoint() - window_->pos();
+        } else if (e->type() == QEvent::MouseMove && dragging_) {
+            auto* me = static_cast<QMouseEvent*>(e);
+            if (me->buttons() & Qt::LeftButton) window_->move(me->globalPosition().toPoint() - grab_);
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            dragging_ = false;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    bool dragging_ = false;
+    QPoint grab_;
+};
+
+} // namespace
+
+namespace Popup {
+
+void Make(QWidget* w, bool translucent) {
+    w->setParent(MainForm::exists() ? &MainForm::instance() : nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    if (translucent) w->setWindowOpacity(200.0 / 255.0);
+}
+
+void DragBy(QWidget* w, QWidget* part) {
+    auto* d = w->findChild<Dragger*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!d) d = new Dragger(w);
+    part->installEventFilter(d);
+}
+
+QPoint TableOrigin() {
+    if (!MainForm::exists()) return {};
+    const MainForm& f = MainForm::instance();
+    return f.pos() + (f.Pic1 ? f.Pic1->pos() : QPoint());
+}
+
+QPoint LowerTable(QPointF full, QPointF small, float scale, QPoint current) {
+    if (!MainForm::exists() || scale > 1.0f) return current;
+    const MainForm& f = MainForm::instance();
+    const QPoint o = TableOrigin();
+    const QSize area = scale == 1.0f && f.Pic1 ? f.Pic1->size() : f.size();
+    const QPointF k = scale == 1.0f ? full : small;
+    return o + QPoint(static_cast<int>(area.width() * k.x()), static_cast<int>(area.height() * k.y()));
+}
+
+void HideIfLoaded(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) w->hide();
+}
+
+void CloseIfLoaded(const QString& name) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == name) {
+            w->hide();
+            w->deleteLater();
+        }
+}
+
+int Tw(double twips) {
+    return static_cast<int>(std::nearbyint(twips / 15.0));
+}
+
+} // namespace Popup

@@ -1,0 +1,28 @@
+#pragma once
+// The pop-up idiom of the chat windows: borderless, owned by the table window, translucent, dragged by
+// its background, labels and pictures, and placed over the table window.
+#include <QPoint>
+#include <QPointF>
+
+class QWidget;
+class QString;
+
+namespace Popup {
+
+// Borderless tool window owned by the table window; alpha 200 of 255 when translucent.
+void Make(QWidget* w, bool translucent = true);
+// A left-button press on part (the window itself or one of its labels and pictures) drags w.
+void DragBy(QWidget* w, QWidget* part);
+// Where a pop-up opens over the lower part of the table: on the full-size table by fractions of the table
+// picture (`full`: x of its width, y of its height), on the small table by fractions of the table
+// window's size (`small`); a scale above 1 leaves `current`.
+QPoint LowerTable(QPointF full, QPointF small, float scale, QPoint current);
+// The table window's screen position plus the table picture's offset inside it.
+QPoint TableOrigin();
+// Hides (or destroys) the top-level window of that object name if it exists; never creates one.
+void HideIfLoaded(const QString& name);
+void CloseIfLoaded(const QString& name);
+// The pixel length of a design length in twips.
+int Tw(double twips);
+
+} // namespace Popup

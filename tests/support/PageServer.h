@@ -1,0 +1,24 @@
+#pragma once
+// A loopback HTTP server for tests of the web panels: serves the pages it was given, 404 for any other
+// path, and counts the requests.
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTcpServer>
+
+class PageServer : public QObject {
+  public:
+    PageServer();
+    quint16 port() const { return server_.serverPort(); }
+    // http://127.0.0.1:port + path
+    QString Url(const QString& path) const;
+    void Serve(const QString& path, const QByteArray& html) { pages_[path] = html; }
+    int Requests() const { return requests_; }
+
+  private:
+    void onConnection();
+    QTcpServer server_;
+    QMap<QString, QByteArray> pages_;
+    int requests_ = 0;
+};

@@ -1,0 +1,281 @@
+// Overlays that run on their own once started: the start countdown of command 13, the seat-shuffle caption,
+// the props tip and chest reveal, and the advert panel against a loopback page server.
+#include "dispatch/MsgDecode.h"
+#include "link/frmExit.h"
+#include "platform/Clock.h"
+#include "platform/Profile.h"
+#include "platform/Settings.h"
+#include "platform/WebBrowser.h"
+#include "rewards/Mod_Prop.h"
+#include "support/FakePropDll.h"
+#include "support/PageServer.h"
+#include "support/ScriptedServer.h"
+#include "ui/table/InputFixture.h"
+
+#include <QLabel>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace {
+
+class Overlay : public InputFixture {
+  protected:
+    // One tick of a timer after its interval has passed on the fake clock.
+    static void Step(Timer* t) {
+        ASSERT_TRUE(t->Enabled());
+        ASSERT_GT(t->Interval(), 0);
+        Clock::Advance(t->Interval());
+        t->fire();
+    }
+    static int Shown() {
+        int shown = -1;
+        for (int i = 0; i <= 2; ++i)
+            if (F().Picture_ani[i]->isVisible()) shown = shown == -1 ? i : 9;
+        return shown;
+    }
+};
+
+TEST_F(Overlay, CountdownCommandShowsThreePicturesThenEnds) {
+    MainForm& f = F();
+    f.show();
+    Rinfo = MsgHead();
+    Rinfo.cmd = 13;
+    Rinfo.Value[0] = 2;
+    MsgDecode(Rinfo);
+    EXPECT_EQ(CountdownAnim, -1);
+    EXPECT_EQ(Shown(), 0);
+    Step(f.Timer_ani);
+    EXPECT_EQ(Shown(), 1);
+    Step(f.Timer_ani);
+    EXPECT_EQ(Shown(), 2);
+    EXPECT_EQ(CountdownAnim, -1);
+    Step(f.Timer_ani);
+    EXPECT_EQ(Shown(), -1);
+    EXPECT_EQ(CountdownAnim, 0);
+    EXPECT_FALSE(f.Timer_ani->Enabled());
+    // The exit dialog no longer warns that a game is starting.
+    int16_t exitButton = 8;
+    f.AnNiu_Click(exitButton);
+    EXPECT_FALSE(frmExit::instance().Label3->isVisible());
+    // Any other first value starts nothing.
+    Rinfo.Value[0] = 1;
+    MsgDecode(Rinfo);
+    EXPECT_EQ(CountdownAnim, 0);
+}
+
+TEST_F(Overlay, ShuffleCaptionCyclesEveryThreeHundredMilliseconds) {
+    MainForm& f = F();
+    ShuffleCaption[0] = QStringLiteral("正在随机换座中..");
+    ShuffleCaption[1] = QStringLiteral("正在随机换座中...");
+    ShuffleCaption[2] = QStringLiteral("正在随机换座中....");
+    ShuffleCaption[3] = QStringLiteral("正在随机换座中.....");
+    // The continue prompt allows a shuffle (byte 11); the ready button then starts the display.
+    AnNiuOff[2] = 0;
+    HandStarted = -1;
+    Msg = {};
+    Msg[3] = 16;
+    Msg[11] = 1;
+    Rinfo = MsgHead();
+    Rinfo.cmd = 16;
+    Rinfo.Value[1] = 1;
+    MsgDecode(Rinfo);
+    ASSERT_TRUE(ShuffleAllowed && ShuffleAsk);
+    f.WebBrowser2->AllowedHost = QStringLiteral("ad.example");
+    ShuffleAdUrl = QStringLiteral("http://ad.example/p.gamead");
+    int16_t ready = 2;
+    f.AnNiu_Click(ready);
+    EXPECT_FALSE(f.ImgShuffle->isHidden());
+    EXPECT_FALSE(f.LblShuffle->isHidden());
+    EXPECT_FALSE(f.WebBrowser2->isHidden());
+    EXPECT_EQ(f.WebBrowser2->LocationURL, ShuffleAdUrl);
+    EXPECT_EQ(f.TimerShuffle->Interval(), 300);
+    QStringList seen{f.LblShuffle->text()};
+    for (int i = 0; i < 5; ++i) {
+        Step(f.TimerShuffle);
+        seen << f.LblShuffle->text();
+    }
+    const QString two = ShuffleCaption[0], three = ShuffleCaption[1], four = ShuffleCaption[2],
+                  five = ShuffleCaption[3];
+    EXPECT_EQ(seen, (QStringList{two, two, three, four, five, two}));
+
+    // The new seating ends the display.
+    Msg = {};
+    Msg[3] = 16;
+    Msg[6] = 1;
+    Msg[15] = 2;
+    Rinfo = MsgHead();
+    Rinfo.cmd = 16;
+    Rinfo.seat = 1;
+    Rinfo.Value[3] = 2;
+    MsgDecode(Rinfo);
+    EXPECT_TRUE(f.ImgShuffle->isHidden());
+    EXPECT_TRUE(f.LblShuffle->isHidden());
+    EXPECT_TRUE(f.WebBrowser2->isHidden());
+}
+
+TEST_F(Overlay, TipLivesItsTicksAndNeverOverflows) {
+    MainForm& f = F();
+    struct Case {
+        int32_t tick, life;
+        int ticksShown; // ticks after which the tip is gone; -1 = stays without a timer
+    } cases[] = {{100, 30, 30}, {50, 1, 1}, {0, 5, -1}, {100, 0, -1}, {10, 100000, 32767}};
+    for (const Case& c : cases) {
+        f.TimerProp->setEnabled(false);
+        Mod_Prop::Prop_ShowTip(QStringLiteral("道具提示"), {200, 30, 10, 10}, {c.tick, c.life, 12, 255, 2});
+        EXPECT_FALSE(f.LbProp->isHidden());
+        EXPECT_EQ(f.LbProp->text(), QStringLiteral("道具提示"));
+        if (c.ticksShown < 0) {
+            EXPECT_FALSE(f.TimerProp->Enabled());
+            EXPECT_EQ(TipOn, 0);
+            continue;
+        }
+        EXPECT_EQ(f.TimerProp->Interval(), c.tick);
+        for (int i = 1; i < c.ticksShown; ++i)
+            Step(f.TimerProp);
+        EXPECT_FALSE(f.LbProp->isHidden()) << c.life;
+        Step(f.TimerProp);
+        EXPECT_TRUE(f.LbProp->isHidden()) << c.life;
+        EXPECT_EQ(TipOn, 0);
+        EXPECT_FALSE(f.TimerProp->Enabled());
+    }
+    // A lifetime below one tick, however it came about, ends at the first tick.
+    TipOn = -1;
+    TipLife = -3;
+    TipTicks = 0;
+    f.LbProp->show();
+    f.TimerProp->setInterval(50);
+    f.TimerProp->setEnabled(true);
+    Step(f.TimerProp);
+    EXPECT_TRUE(f.LbProp->isHidden());
+    EXPECT_EQ(TipOn, 0);
+}
+
+TEST_F(Overlay, ChestRevealStepsThenPlacesChestsAndEndsTheHand) {
+    MainForm& f = F();
+    FakePropDll plugin;
+    struct Case {
+        int16_t state;
+        int16_t own;
+        int64_t pausedMs;
+        bool labelHidden;
+    } cases[] = {{2, 1, 2000, true}, {0, -1, 1000, false}};
+    for (const Case& c : cases) {
+        PropDllObj = &plugin;
+        Prop_GameDllState = c.state;
+        plugin.gifs.clear();
+        plugin.showNext = 0;
+        Prop_BaoChs[0] = c.own;
+        f.LbProp->show();
+        // A tip shown meanwhile is not counted down.
+        TipOn = -1;
+        TipLife = 1;
+        TipTicks = 0;
+        BaoShowOn = -1;
+        BaoStep = 0;
+        BaoSteps = 3;
+        f.TimerProp->setInterval(40);
+        f.TimerProp->setEnabled(true);
+        Step(f.TimerProp);
+        Step(f.TimerProp);
+        EXPECT_EQ(BaoStep, 2);
+        EXPECT_EQ(TipTicks, 0);
+        const int64_t before = Clock::FakePausedMs();
+        Step(f.TimerProp);
+        EXPECT_EQ(BaoShowOn, 0);
+        EXPECT_FALSE(f.TimerProp->Enabled());
+        EXPECT_EQ(Clock::FakePausedMs() - before, c.pausedMs);
+        EXPECT_EQ(f.LbProp->isHidden(), c.labelHidden);
+        if (c.state > 0) {
+            EXPECT_EQ(plugin.gifs, (std::vector<std::pair<int, bool>>{{1, false}}));
+            EXPECT_EQ(plugin.showNext, 1);
+        } else {
+            EXPECT_TRUE(plugin.gifs.empty());
+            EXPECT_EQ(plugin.showNext, 0);
+        }
+    }
+    PropDllObj = nullptr;
+    Prop_GameDllState = 0;
+}
+
+// The advert panel with the real browser engine, against pages served on loopback.
+class AdvertPanel : public Overlay {
+  protected:
+    static void SetUpTestSuite() {
+        if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+    }
+    void SetUp() override {
+        Overlay::SetUp();
+        WebBrowser::SetEngineEnabled(true);
+        pages.Serve(QStringLiteral("/ad"), "<html><body style='background:#fc0'>advert</body></html>");
+        pages.Serve(QStringLiteral("/ad.gamead"), "<html><body>shuffle advert</body></html>");
+        ClientState::FreshProgramFolder();
+        Profile::WriteString(QStringLiteral("settings"), QStringLiteral("AdvertHost"),
+                             QStringLiteral("127.0.0.1"), Settings::FilePath());
+        F().show();
+    }
+    void TearDown() override {
+        WebBrowser::SetEngineEnabled(false);
+        Overlay::TearDown();
+    }
+    // The login reply naming an advert page.
+    void Login(const QString& page) {
+        Msg = {};
+        Msg[3] = 18;
+        Msg[15] = 1;
+        const QByteArray name = page.toLatin1();
+        for (int i = 0; i < name.size() && i < 100; ++i)
+            Msg[static_cast<size_t>(16 + i)] = static_cast<uint8_t>(name[i]);
+        Rinfo = MsgHead();
+        Rinfo.cmd = 18;
+        Rinfo.Value[3] = 1;
+        MsgDecode(Rinfo);
+    }
+    bool Loaded(int requests) {
+        return WaitUntil([&] { return pages.Requests() >= requests; }, 30000) &&
+               (WaitUntil([] { return false; }, 1500), true);
+    }
+    PageServer pages;
+};
+
+TEST_F(AdvertPanel, PageOpensOverBirdAndAFailureHidesItForGood) {
+    MainForm& f = F();
+    Login(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Loaded(1));
+    EXPECT_TRUE(f.WebBrowser1->isVisible());
+    EXPECT_EQ(f.WebBrowser1->pos(), f.Bird->pos() + QPoint(2, 2));
+    EXPECT_EQ(AdFailed, 0);
+    EXPECT_EQ(ShuffleAdUrl, pages.Url(QStringLiteral("/ad.gamead")));
+    // No context menu over the advert.
+    ASSERT_NE(f.WebBrowser1->View(), nullptr);
+    EXPECT_EQ(f.WebBrowser1->View()->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_FALSE(f.WebBrowser1->onContextMenu());
+
+    Login(pages.Url(QStringLiteral("/gone")));
+    ASSERT_TRUE(Loaded(2));
+    EXPECT_FALSE(f.WebBrowser1->isVisible());
+    EXPECT_EQ(AdFailed, -1);
+    Login(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Loaded(3));
+    EXPECT_FALSE(f.WebBrowser1->isVisible());
+}
+
+TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
+    MainForm& f = F();
+    Login(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Loaded(1));
+    AnNiuOff[2] = 0;
+    HandStarted = -1;
+    ShuffleAllowed = ShuffleAsk = -1;
+    int16_t ready = 2;
+    f.AnNiu_Click(ready);
+    ASSERT_TRUE(Loaded(2));
+    EXPECT_TRUE(f.WebBrowser2->isVisible());
+    ShuffleAdUrl = pages.Url(QStringLiteral("/none.gamead"));
+    f.WebBrowser2->Navigate(ShuffleAdUrl);
+    ASSERT_TRUE(Loaded(3));
+    EXPECT_FALSE(f.WebBrowser2->isVisible());
+    EXPECT_EQ(AdFailed, 0); // only the first panel remembers its failure
+}
+
+} // namespace
