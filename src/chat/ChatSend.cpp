@@ -26,10 +26,6 @@ MsgHead chatHead() {
     return h;
 }
 
-void notifyPlugIn() {
-    if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->setbankstate(2);
-}
-
 } // namespace
 
 namespace ChatSend {
@@ -140,13 +136,11 @@ void ToolbarSettings() {
            o.y() + area.height() - static_cast<int>(1.35 * v.height()));
     v.show();
     v.raise();
-    notifyPlugIn();
 }
 
 void ToolbarRules() {
     rule& r = rule::instance();
     r.show();
-    notifyPlugIn();
     const MainForm& f = MainForm::instance();
     r.move(f.x() + (f.width() - r.width()) / 2, f.y() + (f.height() - r.height()) / 2);
     r.raise();

@@ -19,6 +19,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 #include "video/VCapShow.h"
 
 #include <QLabel>
@@ -443,7 +444,7 @@ void Arrive(MsgHead& info) {
     int rel = 0;
     const uint8_t seat = info.seat;
     if (seat == 15) {
-        AnNiuOff[2] = 0;
+        Toolbar::OfferReadyButton();
     } else if (seat == 1 || seat == 2 || seat == 4 || seat == 8) {
         if (PropDllObj)
             for (int16_t s = 1; s <= 3; ++s)

@@ -22,6 +22,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -122,6 +123,7 @@ int32_t WindowProc(uint32_t uMsg, int32_t, int32_t) {
             NeedLogin = false;
             Mod_Proxy::ProxyConnect(f.Winsock1);
         }
+        Toolbar::OfferReadyButton();
         if (f.AnNiu.Has(2)) Image_Resource::LoadResPicture(ResAnNiu[4], f.AnNiu[2]);
         if (f.Time_Img) f.Time_Img->hide();
         if (f.Number) f.Number->hide();

@@ -80,6 +80,8 @@ class MainForm : public QWidget,
 
     // Lays out the skinned frame for the current window size (counts its calls for tests).
     void InitSkin();
+    // The painted title of the skinned frame follows the window caption.
+    void PaintCaption();
     int InitSkinCalls = 0;
 
     // The skinned frame: the skin bitmap (hidden), the icon and caption of the title strip, the close and

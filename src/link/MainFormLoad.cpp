@@ -112,9 +112,11 @@ void MainForm::FitWindow(int W, int H) {
     } else {
         ScaleY = 600.0f / 768.0f;
         ScaleX = 800.0f / 1024.0f;
-        // The small table background is the table layout's; the banker marker and the ticker shrink here.
+        // The small table background is the table layout's; the banker marker, its wind and the ticker move
+        // or shrink here.
         Pic1->lower();
         if (Host) Host->move(6, 215);
+        if (Zhuang && Host) Zhuang->move(46, Host->y());
         for (int i = 0; i <= 1; ++i) {
             if (!Sysmsg.Has(i)) continue;
             QFont font = Sysmsg[i]->font();
@@ -293,7 +295,7 @@ void MainForm::Form_Load() {
 
         ReadCmdLine(CommandLine);
 
-        G_MatchType = Mod_Match::GetMatchType(0);
+        G_MatchType = Mod_Match::GetMatchType(G_MatchID);
         Mod_Match::ShowMainFormByMatchType();
 
         const QString videoPath = ProgramFolder::File(QStringLiteral("vidiosetting.ini"));

@@ -22,6 +22,7 @@
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "ui/table/Toolbar.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -203,7 +204,7 @@ constexpr int kIdleWakeMs = 1000;
 bool tickIdle(MainForm& f) {
     return !SendPending && !NeedLogin && !DataArrivedPending(f) && DeferredFrameCount() == 0 && !BlinkOn &&
            !CountdownOn && !HandEndOn && !BubbleOn && !PropSendOn && !PropScorePending && !ChestRoundOn &&
-           !DBQS_flag && !VipAnimOn && !PoolAnimOn && !MyPrizeAnimOn && !NoticeOn && !JadeStep1On &&
+           !DBQS_flag && !VipAnimOn && !PoolAnimOn && !MyPrizeAnimOn && !PoolRollOn && !JadeStep1On &&
            !JadeStep2On && !JadeStep3On && ProxyDone;
 }
 
@@ -226,7 +227,7 @@ void MainForm::TimerBong_Timer() {
     if (JadeStep2On) Mod_Jadetask::JadeAnimStep2();
     if (JadeStep3On) Mod_Jadetask::JadeAnimFinish();
     ++DBQS_Num;
-    if (NoticeOn) Mod_prize_chip::ShowPrizeNotice();
+    if (PoolRollOn) Mod_prize_chip::RollPrizePool();
 
     // Send pump: at most one frame per tick. Frames queued while the link was down wait until the
     // reconnect frame has gone out, and nothing goes to a proxy in the middle of its handshake.
@@ -370,27 +371,8 @@ void MainForm::TimerBong_Timer() {
                 KouOffered = 0;
                 HandEndOn = false;
             }
-            if (HandEndOn) {
-                if (HandStarted == 0) {
-                    showPicture(element(AnNiu, 2), ResAnNiu[6]);
-                    NewGame::ResetDeskTiles();
-                    NewGame::ClearDesk();
-                    NewGame::InitGameData();
-                    HandStarted = -1;
-                }
-                MsgHead ready;
-                ready.cmd = 16;
-                ready.seat = custom[0].seat;
-                ready.Value[3] = 1;
-                Bianma(ready);
-                if (ShuffleAllowed && ShuffleAsk) {
-                    custom[1].seat = custom[2].seat = custom[3].seat = 0;
-                    ShuffleShown = -1;
-                    ShuffleStep = 0;
-                    ShuffleAllowed = 0;
-                }
-                HandEndOn = false;
-            }
+            // The automatic ready is the start/continue button's own.
+            if (HandEndOn) Toolbar::MakeReady(*this);
         }
     }
 
@@ -424,7 +406,7 @@ void MainForm::TimerBong_Timer() {
     if (propsStep(*this)) {
         if (DBQS_flag && DBQS_Num >= 60) {
             for (int i = 0; i <= 3; ++i)
-                if (ResImage* a = element(ucAni_BBQS, i)) a->clearPicture();
+                Image_Resource::ClearAnimation(element(ucAni_BBQS, i));
             DBQS_flag = 0;
             DBQS_Num = 0;
         }

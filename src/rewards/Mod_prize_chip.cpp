@@ -4,6 +4,7 @@
 #include "claims/OperateSettle.h"
 #include "controls/APNG.h"
 #include "link/MainForm.h"
+#include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "rewards/Mod_Jadetask.h"
 
@@ -19,7 +20,8 @@ double NewPrizePool = 0;
 int16_t g_start_buy_flg = 0, g_can_buy_flg = 0;
 int32_t g_buy_smoke_num = 0;
 int16_t PoolAnimOn = 0;
-int16_t NoticeOn = 0;
+int64_t RefreshPoolTime = 0;
+uint8_t RePoolWei = 0, t_RePoolWei = 0;
 int16_t BetChanged = 0;
 
 namespace {
@@ -85,7 +87,7 @@ void InitPrizeUI() {
 }
 
 void RefreshPrizePool() {}
-void ShowPrizeNotice() {}
+void RollPrizePool() {}
 
 void RollMyPrize() {
     if (MyPrizeDue == 0) {
@@ -168,6 +170,43 @@ void RollMyPrize() {
     }
 }
 
-void Send93(uint8_t, int32_t, int32_t) {}
+// 93: 16 operation, 17-20 goods id, 21-24 count (both little-endian); negative values cannot be sent.
+void Send93(uint8_t op, int32_t goodsId, int32_t count) {
+    if (goodsId < 0 || count < 0) return;
+    Frame f{};
+    f[3] = 93;
+    f[16] = op;
+    for (int i = 0; i < 4; ++i) {
+        f[17 + i] = static_cast<uint8_t>(static_cast<uint32_t>(goodsId) >> (8 * i));
+        f[21 + i] = static_cast<uint8_t>(static_cast<uint32_t>(count) >> (8 * i));
+    }
+    Mod_Match::SendMatchCmd(f);
+}
+
+void Send94(int32_t n) {
+    Frame f{};
+    f[3] = 94;
+    for (int i = 0; i < 4; ++i)
+        f[16 + i] = static_cast<uint8_t>(static_cast<uint32_t>(n) >> (8 * i));
+    Mod_Match::SendMatchCmd(f);
+}
+
+void Send95() {
+    if (G_MatchType > 1) return;
+    Frame f{};
+    f[3] = 95;
+    Mod_Match::SendMatchCmd(f);
+}
+
+int32_t GetMyGoodsNum(int32_t goodsId) {
+    for (int i = 1; i < MatchItem.size(); ++i)
+        if (MatchItem[i].id == goodsId) return MatchItem[i].num;
+    return 0;
+}
+
+int16_t ReadMyChip() {
+    return 1;
+}
+void RecvPrizeList(const Frame&) {}
 void ApplyMyChip(int16_t) {}
 } // namespace Mod_prize_chip

@@ -5,10 +5,12 @@
 
 class APNG;
 class QLabel;
+class QLineEdit;
 class ResImage;
 
 struct RewardControls {
     ResImage* Img_chip_bt = nullptr; // confirms the bet setting
+    QLineEdit* Txt_chip = nullptr;   // the bet per hand, in cigarettes
     // Jade result display.
     APNG* APNG_Jadefinish = nullptr;
     APNG* APNG_JadeKuang = nullptr;

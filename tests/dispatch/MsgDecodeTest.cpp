@@ -25,7 +25,7 @@ TEST_F(DispatchTest, FramesSentCarryTheLastToken) {
     EXPECT_EQ(sent[0][260], 0x12);
     EXPECT_EQ(sent[1][261], 0x34);
     // A match command in between leaves it.
-    Feed(FrameBuild(85).echo(0x56, 0x78));
+    Feed(FrameBuild(76).echo(0x56, 0x78));
     MsgHead h;
     h.cmd = 24;
     Bianma(h);

@@ -73,6 +73,7 @@ quint16 PracticeServer::port() const {
 }
 
 QString PracticeServer::ClientCommandLine() const {
+    if (opt_.table.watch) return WatchCommandLine();
     // Fields: name, ticket, host, port, room title, connection mode (0 direct), proxy host, port, user,
     // password, custom lobby (1 = the client plays itself), hall caption, window caption, props switch,
     // props argument; every field ends in "$".
@@ -90,6 +91,7 @@ bool PracticeServer::Start(QString* error) {
         if (error) *error = listener_.errorString();
         return false;
     }
+    if (opt_.match && !StartMatch(error)) return false;
     tick_.start(20);
     if (opt_.table.clientSeat < 0) {
         // Four computer seats: nothing to wait for.
@@ -177,6 +179,7 @@ bool PracticeServer::Admit(QTcpSocket* s, const Wire::Frame& f) {
                                                            adverts_ ? adverts_->Address() : QByteArray());
     s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
     table_->SetClientLinked(true, Now());
+    if (match_) match_->Start(Now());
     if (!seated_) {
         seated_ = true;
         table_->Seat(Now());
@@ -206,6 +209,7 @@ void PracticeServer::OnData(QTcpSocket* s) {
             Finish();
             return;
         }
+        if (match_ && match_->FromClient(f, Now())) continue;
         table_->FromClient(f, Now());
     }
 }
@@ -224,8 +228,9 @@ void PracticeServer::OnDisconnected(QTcpSocket* s) {
 }
 
 void PracticeServer::OnTick() {
+    if (match_) match_->Advance(Now());
     table_->Advance(Now());
-    if (table_->phase() == Table::Phase::Finished && !finishing_) Finish();
+    if (table_->phase() == Table::Phase::Finished && !finishing_ && WatchShownToTheEnd()) Finish();
 }
 
 void PracticeServer::OnClientFinished() {
@@ -254,6 +259,7 @@ void PracticeServer::Finish() {
     if (finishing_) return;
     finishing_ = true;
     tick_.stop();
+    if (opt_.table.watch) Out(WatchLine());
     Out(FinalLine());
     const Table::Stats& s = table_->stats();
     int faults = s.refused + s.unanswered + s.missingReady + faults_.dropped + faults_.clientExit;

@@ -3,6 +3,7 @@
 // the hall's command line.
 #include "Adverts.h"
 #include "Hall.h"
+#include "MatchPlay.h"
 #include "Table.h"
 
 #include <QElapsedTimer>
@@ -28,6 +29,7 @@ class PracticeServer : public QObject {
         QString windowCaption; // the client's caption in robot mode
         QByteArray ticket;     // empty: a fresh random one
         bool adverts = true;   // the login reply names an advert page served on loopback
+        bool match = false;    // also run a one-table match (MatchPlay)
     };
 
     explicit PracticeServer(const Options& options, QObject* parent = nullptr);
@@ -39,6 +41,7 @@ class PracticeServer : public QObject {
     // The command line the hall would hand the client.
     QString ClientCommandLine() const;
     const Table& table() const { return *table_; }
+    const MatchPlay* match() const { return match_.get(); }
 
     struct Faults {
         int dropped = 0;    // the link to a logged-in client was lost
@@ -51,6 +54,7 @@ class PracticeServer : public QObject {
     void Finished(int exitCode);
 
   private:
+    bool StartMatch(QString* error);
     void OnConnection();
     bool Admit(QTcpSocket* s, const Wire::Frame& f);
     void OnData(QTcpSocket* s);
@@ -59,6 +63,12 @@ class PracticeServer : public QObject {
     void OnClientFinished();
     void Finish();
     int64_t Now() const { return clock_.elapsed(); }
+    // Watching (ServerWatch.cpp): the spectator's command line, the wait for its last hand to be shown,
+    // and the summary of what it sent.
+    QString WatchCommandLine() const;
+    bool WatchShownToTheEnd();
+    QString WatchLine() const;
+    int64_t watchFinishedAt_ = -1;
 
     Options opt_;
     std::unique_ptr<Table> table_;
@@ -73,6 +83,7 @@ class PracticeServer : public QObject {
     std::unique_ptr<AdvertPages> adverts_;
     // Starts the advert pages and prepares the client's settings for them (false: cannot).
     bool StartAdverts(QString* error);
+    std::unique_ptr<MatchPlay> match_;
     bool seated_ = false;
     bool finishing_ = false;
 };

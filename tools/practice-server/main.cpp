@@ -32,6 +32,17 @@ int RunComputerOnly(Table::Options t, int hands) {
     return 0;
 }
 
+// The client watches: it logs in as a spectator of the client seat, which a computer plays, and is told
+// of no hall.
+void WatchOptions(PracticeServer::Options& o) {
+    o.table.watch = true;
+    o.table.clientAccount = "watcher";
+    o.robotClient = false;
+    o.hallTitle.clear();
+    // The watched player keeps the seat the spectator was sent to.
+    o.table.shuffle = false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -75,8 +86,14 @@ int main(int argc, char** argv) {
     QCommandLineOption computer(
         QStringLiteral("computer-only"),
         QStringLiteral("Play four computer seats without pauses and print hands per minute."));
+    QCommandLineOption match(
+        QStringLiteral("match"),
+        QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
-                  shuffle, noAdverts});
+                  shuffle, noAdverts, match});
+    QCommandLineOption watch(QStringLiteral("watch"),
+                             QStringLiteral("Four computer seats; the client watches the seat of --seat."));
+    p.addOption(watch);
     p.process(app);
 
     bool ok = true;
@@ -89,6 +106,7 @@ int main(int argc, char** argv) {
     if (p.isSet(computer)) return RunComputerOnly(o.table, o.table.hands);
 
     o.robotClient = p.isSet(robot);
+    o.match = p.isSet(match);
     o.startClient = !p.isSet(noClient);
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
@@ -124,6 +142,7 @@ int main(int argc, char** argv) {
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
     if (p.isSet(hall)) o.hallTitle = p.value(hall);
 
+    if (p.isSet(watch)) WatchOptions(o);
     PracticeServer server(o);
     QString error;
     if (!server.Start(&error)) return Fail(error);

@@ -1,0 +1,253 @@
+// The match configuration file: its name from the announced address, its digest check and its loader
+// (goods, room bet limits, match definitions with their fee texts and prize tables).
+#include "match/Mod_Match.h"
+#include "match/Mod_Md5.h"
+#include "platform/ProgramFolder.h"
+#include "table/SeatRec.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The leading number of a text as the configuration reads it: blanks, tabs and line breaks are skipped
+// wherever they stand, &H and &O read hexadecimal and octal digits, no number reads as 0.
+double leadingNumber(QString s) {
+    s.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
+        double v = 0;
+        for (int i = 2; i < s.size(); ++i) {
+            const int d =
+                s[i].isDigit() ? s[i].digitValue()
+                : (base == 16 && s[i].toLower() >= QLatin1Char('a') && s[i].toLower() <= QLatin1Char('f'))
+                    ? s[i].toLower().unicode() - 'a' + 10
+                    : -1;
+            if (d < 0 || d >= base) break;
+            v = v * base + d;
+        }
+        return v;
+    }
+    static const QRegularExpression re(QStringLiteral("^([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (!m.hasMatch()) return 0;
+    const double v = m.captured(1).toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
+// Rounded half to even; nothing when it does not fit the field.
+template <class T> std::optional<T> fitted(double v) {
+    const double r = std::nearbyint(v);
+    if (!std::isfinite(r) || r < double(std::numeric_limits<T>::min()) ||
+        r > double(std::numeric_limits<T>::max()))
+        return std::nullopt;
+    return static_cast<T>(r);
+}
+
+// A load that meets a value it cannot store gives up; the caller treats it as a failed load.
+struct BadFile {};
+
+template <class T> T number(const QDomElement& e, const char* attr) {
+    const auto v = fitted<T>(leadingNumber(e.attribute(QLatin1String(attr))));
+    if (!v) throw BadFile{};
+    return *v;
+}
+
+QDomElement child(const QDomElement& parent, const QString& name) {
+    return parent.firstChildElement(name);
+}
+
+int16_t iconOf(int32_t goodsId) {
+    static const int16_t first[8] = {473, 474, 472, 477, 478, 479, 475, 476};
+    if (goodsId >= 1 && goodsId <= 8) return first[goodsId - 1];
+    if (goodsId >= 9 && goodsId <= 20) return static_cast<int16_t>(goodsId + 846);
+    return 786;
+}
+
+const MatchGoodsRec* goodsById(double key) {
+    for (int k = 1; k <= MatchGoodsNum && k < MatchGoods.size(); ++k)
+        if (MatchGoods[k].id == key) return &MatchGoods[k];
+    return nullptr;
+}
+
+QString buildFee(const QString& ex) {
+    QString fee;
+    for (const QString& raw : ex.split(QLatin1Char(';'))) {
+        const QString piece = raw.trimmed();
+        if (piece.isEmpty()) break;
+        const QStringList kv = piece.split(QLatin1Char(':'));
+        if (kv.size() != 2) break;
+        if (kv[0] == QLatin1String("g")) {
+            if (!fee.isEmpty()) fee += QLatin1Char('+');
+            fee += kv[1] + QStringLiteral("金币");
+        } else if (const MatchGoodsRec* g = goodsById(leadingNumber(kv[0]))) {
+            if (!fee.isEmpty()) fee += QLatin1Char('+');
+            fee += kv[1] + g->na;
+        }
+    }
+    return fee;
+}
+
+PrizeTable buildPrizes(const QString& pz) {
+    const QStringList lines = pz.split(QLatin1Char('|'));
+    PrizeTable t;
+    t.resize(static_cast<int>(lines.size()));
+    for (int j = 0; j < lines.size(); ++j) {
+        const QStringList parts = lines[j].trimmed().split(QLatin1Char(';'));
+        if (parts.size() < 2 || parts[0].isEmpty()) break;
+        t.place[j] = QStringLiteral("第") + parts[0] + QStringLiteral("名");
+        if (parts[1].isEmpty()) break;
+        QString& reward = t.reward[j];
+        auto add = [&reward](const QString& s) {
+            if (!reward.isEmpty()) reward += QLatin1Char('+');
+            reward += s;
+        };
+        for (int r = 1; r < parts.size(); ++r) {
+            const QStringList kv = parts[r].split(QLatin1Char(':'));
+            if (kv.size() != 2) break;
+            if (leadingNumber(kv[1]) <= 0) continue;
+            if (kv[0] == QLatin1String("g")) {
+                add(kv[1] + QStringLiteral("金币"));
+            } else if (leadingNumber(kv[0]) == 1) {
+                add(QStringLiteral("翡翠奖励×") + kv[1]);
+                t.jade[j] = kv[1];
+            } else if (const MatchGoodsRec* g = goodsById(leadingNumber(kv[0]))) {
+                add(kv[1] + g->un + g->na);
+            }
+        }
+    }
+    return t;
+}
+
+bool loadDocument(const QString& path) {
+    AllMatchNum = 0;
+    AllMatch = QVector<MatchDef>(1);
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QDomDocument doc;
+    if (!doc.setContent(&file)) return false;
+    const QDomElement root = doc.documentElement();
+    if (root.isNull()) return false;
+    try {
+        const QDomElement item = child(root, QStringLiteral("item"));
+        if (!item.isNull()) {
+            const int16_t n = number<int16_t>(item, "n");
+            if (n < 0) throw BadFile{};
+            QVector<MatchGoodsRec> goods(n + 1);
+            for (int i = 1; i <= n; ++i) {
+                const QDomElement g = child(item, QStringLiteral("g%1").arg(i));
+                if (g.isNull()) throw BadFile{};
+                MatchGoodsRec& r = goods[i];
+                r.id = number<int32_t>(g, "id");
+                r.na = g.attribute(QStringLiteral("na"));
+                r.des = g.attribute(QStringLiteral("des"));
+                r.un = g.attribute(QStringLiteral("un"));
+                r.price = number<int32_t>(g, Region == 2 ? "pricenorth" : "price");
+                r.sid = iconOf(r.id);
+            }
+            MatchGoods = goods;
+            MatchGoodsNum = n;
+        }
+        const QDomElement rooms = child(root, QStringLiteral("room_chip"));
+        if (!rooms.isNull()) {
+            const int16_t n = number<int16_t>(rooms, "n");
+            if (n < 0) throw BadFile{};
+            QVector<RoomChipRec> chips(n + 1);
+            for (int i = 1; i <= n; ++i) {
+                const QDomElement c = child(rooms, QStringLiteral("roomchipnum%1").arg(i));
+                if (c.isNull()) continue;
+                chips[i].id = c.attribute(QStringLiteral("id"));
+                chips[i].num = number<int32_t>(c, "num");
+            }
+            RoomChip = chips;
+            RoomChipNum = n;
+        }
+        const QDomElement info = child(root, QStringLiteral("matchinfo"));
+        if (info.isNull()) return false;
+        const int16_t m = number<int16_t>(info, "n");
+        if (m < 1) return false;
+        QVector<MatchDef> defs(m + 1);
+        for (int i = 1; i <= m; ++i) {
+            const QDomElement e = child(info, QStringLiteral("m%1").arg(i));
+            if (e.isNull()) throw BadFile{};
+            MatchDef& d = defs[i];
+            d.id = number<int32_t>(e, "id");
+            d.na = e.attribute(QStringLiteral("na"));
+            d.rm = e.attribute(QStringLiteral("rm"));
+            bool ok = false;
+            const double mt = e.attribute(QStringLiteral("mtype")).trimmed().toDouble(&ok);
+            const auto mtype = ok ? fitted<int16_t>(mt) : std::nullopt;
+            if (!mtype) throw BadFile{};
+            d.mtype = *mtype;
+            d.ex = e.attribute(QStringLiteral("ex"));
+            d.feeText = buildFee(d.ex);
+            d.ut = number<int32_t>(e, "ut");
+            d.utl = number<int32_t>(e, "utl");
+            d.des = e.attribute(QStringLiteral("des"));
+            d.rl = e.attribute(QStringLiteral("rl"));
+            d.pz = e.attribute(QStringLiteral("pz"));
+            d.prizeTable = buildPrizes(d.pz);
+        }
+        AllMatch = defs;
+        AllMatchNum = m;
+    } catch (const BadFile&) {
+        AllMatchNum = 0;
+        AllMatch = QVector<MatchDef>(1);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace Mod_Match {
+
+QString MatchFilePath(const QString& name) {
+    static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_-]{1,64}\\.xml$"));
+    // Device names stay devices whatever their extension on some systems: never one of those either.
+    static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])\\."),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (!ok.match(name).hasMatch() || device.match(name).hasMatch()) return QString();
+    return QDir(ProgramFolder::Path()).filePath(QStringLiteral("match/") + name);
+}
+
+bool GetMatchFileName() {
+    if (Md5_Server.isEmpty() || MatchUrl.isEmpty()) {
+        MatchOn = 0;
+        MatchFileName.clear();
+        MatchListReady = 0;
+        return false;
+    }
+    MatchFileName = MatchUrl.split(QLatin1Char('/')).last().trimmed();
+    if (MatchFilePath(MatchFileName).isEmpty()) {
+        MatchListReady = 0;
+        return false;
+    }
+    return true;
+}
+
+bool checkMd5() {
+    const QString path = MatchFilePath(MatchFileName);
+    if (Md5_Server.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) {
+        MatchListReady = 0;
+        return false;
+    }
+    return Mod_Md5::FileMD5(path).compare(Md5_Server, Qt::CaseInsensitive) == 0;
+}
+
+bool GetAllMatch() {
+    return loadDocument(MatchFilePath(MatchFileName.trimmed()));
+}
+
+bool LoadMatchFile(const QString& path) {
+    return loadDocument(path);
+}
+
+} // namespace Mod_Match

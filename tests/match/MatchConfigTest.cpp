@@ -1,0 +1,192 @@
+// The configuration file: its name, its digest check and its loader.
+#include "MatchFixture.h"
+#include "match/Mod_Md5.h"
+#include "table/SeatRec.h"
+
+namespace {
+
+class MatchConfigTest : public MatchTest {
+  protected:
+    bool Load(const QByteArray& xml) {
+        MatchFileName = QStringLiteral("cfg.xml");
+        WriteFile(QStringLiteral("match/cfg.xml"), xml);
+        return Mod_Match::GetAllMatch();
+    }
+    // One match with the given fee and prize texts, beside the example's goods.
+    QByteArray WithMatch(const QString& ex, const QString& pz) {
+        QByteArray x = ExampleConfig();
+        const int a = static_cast<int>(x.indexOf("ex=\""));
+        const int b = static_cast<int>(x.indexOf("\" ut="));
+        x.replace(a, b - a + 1, QByteArray("ex=\"") + ex.toUtf8() + "\"");
+        const int c = static_cast<int>(x.indexOf("pz=\""));
+        const int d = static_cast<int>(x.indexOf("\"/>", c));
+        x.replace(c, d - c + 1, QByteArray("pz=\"") + pz.toUtf8() + "\"");
+        return x;
+    }
+};
+
+TEST_F(MatchConfigTest, ExampleFileLoadsAsDescribed) {
+    Region = 2;
+    ASSERT_TRUE(Load(ExampleConfig()));
+    ASSERT_EQ(MatchGoodsNum, 2);
+    EXPECT_EQ(MatchGoods[1].id, 3);
+    EXPECT_EQ(MatchGoods[1].price, 300);
+    EXPECT_EQ(MatchGoods[1].sid, 472);
+    EXPECT_EQ(MatchGoods[2].price, 60);
+    EXPECT_EQ(MatchGoods[2].sid, 858);
+    ASSERT_EQ(RoomChipNum, 2);
+    EXPECT_EQ(RoomChip[2].id, QStringLiteral("other"));
+    EXPECT_EQ(RoomChip[2].num, 5);
+    ASSERT_EQ(AllMatchNum, 1);
+    const MatchDef& m = AllMatch[1];
+    EXPECT_EQ(m.id, 101);
+    EXPECT_EQ(m.mtype, 2);
+    EXPECT_EQ(m.utl, 8);
+    EXPECT_EQ(m.ut, 64);
+    EXPECT_EQ(m.feeText, QStringLiteral("500金币+10Chip"));
+    ASSERT_EQ(m.prizeTable.upper(), 1);
+    EXPECT_EQ(m.prizeTable.place[0], QStringLiteral("第1名"));
+    EXPECT_EQ(m.prizeTable.reward[0], QStringLiteral("10000金币+翡翠奖励×5"));
+    EXPECT_EQ(m.prizeTable.jade[0], QStringLiteral("5"));
+    EXPECT_EQ(m.prizeTable.place[1], QStringLiteral("第2-3名"));
+    EXPECT_EQ(m.prizeTable.reward[1], QStringLiteral("5000金币+20pcsChip"));
+    EXPECT_EQ(m.prizeTable.jade[1], QString());
+    EXPECT_EQ(Mod_Match::GetMatchType(101), 2);
+    EXPECT_EQ(Mod_Match::GetMatchType(102), 1);
+    // Another region reads the other price.
+    Region = 1;
+    ASSERT_TRUE(Load(ExampleConfig()));
+    EXPECT_EQ(MatchGoods[1].price, 200);
+}
+
+TEST_F(MatchConfigTest, FeeAndPrizeGrammars) {
+    struct Case {
+        const char* ex;
+        const char* pz;
+        const char* fee;
+        const char* reward0;
+        const char* jade0;
+        const char* place1;
+    };
+    const Case cases[] = {
+        {"g:100;;3:1", "1;g:1", "100金币", "1金币", "", nullptr},
+        {"3:1:2;g:5", "1;g:1", "", "1金币", "", nullptr},
+        {"9:4;g:5", "1;g:1", "5金币", "1金币", "", nullptr},
+        {"g:1", "1;g:10|2|3;g:5", "1金币", "10金币", "", ""},
+        {"g:1", "1;g:0;g:-5;3:2", "1金币", "2pcsChip", "", nullptr},
+        {"g:1", "1;1:2;1:3", "1金币", "翡翠奖励×2+翡翠奖励×3", "3", nullptr},
+        {"g:1", "1; g:5", "1金币", "", "", nullptr},
+        {"g:1", "1;g:5:6;3:1|2;g:7", "1金币", "", "", "第2名"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ex) + " / " + c.pz);
+        ASSERT_TRUE(Load(WithMatch(QString::fromUtf8(c.ex), QString::fromUtf8(c.pz))));
+        const MatchDef& m = AllMatch[1];
+        EXPECT_EQ(m.feeText, QString::fromUtf8(c.fee));
+        EXPECT_EQ(m.prizeTable.reward[0], QString::fromUtf8(c.reward0));
+        EXPECT_EQ(m.prizeTable.jade[0], QString::fromUtf8(c.jade0));
+        if (c.place1) {
+            EXPECT_EQ(m.prizeTable.place[1], QString::fromUtf8(c.place1));
+        }
+    }
+}
+
+TEST_F(MatchConfigTest, BrokenFilesLoadNothing) {
+    const QByteArray good = ExampleConfig();
+    auto without = [&](const char* what) {
+        QByteArray x = good;
+        x.replace(what, "");
+        return x;
+    };
+    const QByteArray broken[] = {
+        QByteArray("<config><matchinfo n=\"1\">"),                              // not well-formed
+        QByteArray(),                                                           // empty
+        QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"0\">"), // no matches
+        QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"2\">"), // m2 missing
+        QByteArray(good).replace("mtype=\"2\"", "mtype=\"two\""),               // mtype no number
+        QByteArray(good).replace("utl=\"8\"", "utl=\"99999999999\""),           // too large
+        QByteArray(good).replace("<item n=\"2\">", "<item n=\"-1\">"),          // negative count
+        QByteArray(good).replace("<item n=\"2\">", "<item n=\"70000\">"),       // past 16 bits
+        without("<matchinfo n=\"1\">"),
+    };
+    for (const QByteArray& x : broken) {
+        ASSERT_TRUE(Load(good));
+        EXPECT_FALSE(Load(x)) << x.left(60).toStdString();
+        EXPECT_EQ(AllMatchNum, 0);
+        EXPECT_EQ(AllMatch.size(), 1);
+    }
+    // A file without goods or rooms keeps the previous ones; a missing room entry stays empty.
+    ASSERT_TRUE(Load(good));
+    QByteArray noGoods = good;
+    noGoods.replace("<item n=\"2\">", "<itemx n=\"2\">").replace("</item>", "</itemx>");
+    noGoods.replace("<roomchipnum1 id=\"1\" num=\"10\"/>", "");
+    ASSERT_TRUE(Load(noGoods));
+    EXPECT_EQ(MatchGoodsNum, 2);
+    EXPECT_EQ(RoomChip[1].id, QString());
+    EXPECT_EQ(RoomChip[2].num, 5);
+    // Numbers are read by their leading number, hexadecimal included.
+    ASSERT_TRUE(Load(QByteArray(good)
+                         .replace("ut=\"64\"", "ut=\" 6 4 people\"")
+                         .replace("utl=\"8\"", "utl=\"&amp;H10\"")));
+    EXPECT_EQ(AllMatch[1].ut, 64);
+    EXPECT_EQ(AllMatch[1].utl, 16);
+}
+
+TEST_F(MatchConfigTest, FileNameRule) {
+    struct Case {
+        const char* url;
+        bool ok;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"http://h/a/match_1.xml", true, "match_1.xml"},
+        {"http://h/a/m-2.xml  ", true, "m-2.xml"},
+        {"m.xml", true, "m.xml"},
+        {"http://h/a/", false, ""},
+        {"http://h/a/..", false, ".."},
+        {"http://h/a\\b.xml", false, "a\\b.xml"},
+        {"http://h/cfg.xml?v=2", false, "cfg.xml?v=2"},
+        {"http://h/CON", false, "CON"},
+        {"http://h/con.xml", false, "con.xml"},
+        {"http://h/Lpt1.xml", false, "Lpt1.xml"},
+        {"http://h/console.xml", true, "console.xml"},
+        {"http://h/.xml", false, ".xml"},
+        {"http://h/tmp.txt", false, "tmp.txt"},
+    };
+    for (const Case& c : cases) {
+        Md5_Server = QStringLiteral("abc");
+        MatchUrl = QString::fromLatin1(c.url);
+        MatchOn = MatchListReady = -1;
+        EXPECT_EQ(Mod_Match::GetMatchFileName(), c.ok) << c.url;
+        EXPECT_EQ(MatchFileName, QString::fromLatin1(c.name)) << c.url;
+        EXPECT_EQ(MatchListReady, c.ok ? -1 : 0) << c.url;
+        EXPECT_EQ(MatchOn, -1) << c.url;
+    }
+    EXPECT_TRUE(Mod_Match::MatchFilePath(QString(64, QLatin1Char('a')) + QStringLiteral(".xml")).size() > 0);
+    EXPECT_TRUE(Mod_Match::MatchFilePath(QString(65, QLatin1Char('a')) + QStringLiteral(".xml")).isEmpty());
+    // No address or digest: off.
+    MatchUrl.clear();
+    EXPECT_FALSE(Mod_Match::GetMatchFileName());
+    EXPECT_EQ(MatchOn, 0);
+    EXPECT_EQ(MatchFileName, QString());
+}
+
+TEST_F(MatchConfigTest, DigestCheckIgnoresCaseAndNeedsTheFile) {
+    MatchFileName = QStringLiteral("cfg.xml");
+    Md5_Server = QStringLiteral("D41D8CD98F00B204E9800998ECF8427E");
+    MatchListReady = -1;
+    EXPECT_FALSE(Mod_Match::checkMd5());
+    EXPECT_EQ(MatchListReady, 0);
+    WriteFile(QStringLiteral("match/cfg.xml"), QByteArray());
+    MatchListReady = -1;
+    EXPECT_TRUE(Mod_Match::checkMd5());
+    WriteFile(QStringLiteral("match/cfg.xml"), "x");
+    EXPECT_FALSE(Mod_Match::checkMd5());
+    EXPECT_EQ(MatchListReady, -1); // a stale copy changes no flag
+    // The file must be inside match/, never directly in the program folder.
+    WriteFile(QStringLiteral("cfg2.xml"), QByteArray());
+    MatchFileName = QStringLiteral("cfg2.xml");
+    EXPECT_FALSE(Mod_Match::checkMd5());
+}
+
+} // namespace

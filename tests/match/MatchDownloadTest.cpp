@@ -1,0 +1,120 @@
+// The configuration download against a loopback HTTP server: only a verified body replaces the copy.
+#include "MatchFixture.h"
+#include "match/Mod_Md5.h"
+#include "support/HttpTestServer.h"
+#include "support/ScriptedServer.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+QString Md5Of(const QByteArray& b) {
+    return QString::fromLatin1(QCryptographicHash::hash(b, QCryptographicHash::Md5).toHex());
+}
+
+class MatchDownloadTest : public MatchTest {
+  protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        ASSERT_TRUE(http.Listen());
+        Mod_Match::SetDownloadLimits(64 * 1024, 1500);
+    }
+    void TearDown() override {
+        Mod_Match::CancelDownload();
+        Mod_Match::SetDownloadLimits(4 * 1024 * 1024, 30000);
+    }
+    void Announce(const QString& digest, const QString& url) {
+        Decode(MF(80).text(16, digest).text(48, url));
+    }
+    bool Settle() {
+        return WaitUntil([] { return !MatchDownloading && !Mod_Match::DownloadRunning(); }, 10000);
+    }
+    QByteArray Installed() {
+        QFile f(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+    HttpTestServer http;
+};
+
+TEST_F(MatchDownloadTest, AMissingCopyIsFetchedVerifiedAndLoaded) {
+    const QByteArray body = ExampleConfig();
+    http.Set(QStringLiteral("/m/cfg.xml"), {200, body, 0});
+    // The player's list arrives while the download runs; the completion builds it.
+    Announce(Md5Of(body), http.Url(QStringLiteral("/m/cfg.xml")));
+    EXPECT_EQ(MatchDownloading, -1);
+    Decode(MF(82).u8(16, 1).u32(17, 101).u32(21, 1700000000).u32(25, 1800).u16(29, 20));
+    Decode(MF(74).u8(16, 1).u32(17, 101).u32(21, 1700000000).u8(25, 2));
+    EXPECT_EQ(MatchListArrived, -1);
+    EXPECT_EQ(MatchListReady, 0);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(http.Requests(), 1);
+    EXPECT_EQ(MatchOn, -1);
+    EXPECT_EQ(MatchConfigLoaded, -1);
+    EXPECT_EQ(MatchListReady, -1);
+    EXPECT_EQ(AllMatchNum, 1);
+    EXPECT_EQ(CurMatch[1].DefIdx, 1);
+    EXPECT_EQ(Installed(), body);
+    EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("match/.tmp.xml"))));
+    // Announced again with the same digest: the local copy serves, nothing is fetched.
+    Announce(Md5Of(body).toUpper(), http.Url(QStringLiteral("/m/cfg.xml")));
+    EXPECT_EQ(MatchDownloading, 0);
+    EXPECT_EQ(MatchOn, -1);
+    EXPECT_EQ(http.Requests(), 1);
+}
+
+TEST_F(MatchDownloadTest, FailuresKeepTheGoodCopyAndSwitchTheFeatureOff) {
+    const QByteArray good = ExampleConfig();
+    QByteArray other = good;
+    other.replace("Weekend Cup", "Other Cup");
+    QByteArray big(70 * 1024, ' ');
+    struct Case {
+        const char* name;
+        HttpTestServer::Route route;
+        QString digest; // empty: the digest of the served body
+    };
+    const Case cases[] = {
+        {"digest mismatch", {200, other, 0}, Md5Of(good).replace(0, 1, QStringLiteral("f"))},
+        {"404", {404, other, 0}, Md5Of(other)},
+        {"500", {500, other, 0}, Md5Of(other)},
+        {"oversize", {200, big, 0}, Md5Of(big)},
+        {"slow", {200, other, 4000}, Md5Of(other)},
+        {"empty", {200, QByteArray(), 0}, Md5Of(other)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(QStringLiteral("match/cfg.xml"), good);
+        http.Set(QStringLiteral("/cfg.xml"), c.route);
+        MatchOn = MatchListReady = -1;
+        Announce(c.digest, http.Url(QStringLiteral("/cfg.xml")));
+        ASSERT_EQ(MatchDownloading, -1);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(MatchOn, 0);
+        EXPECT_EQ(MatchListReady, 0);
+        EXPECT_EQ(Installed(), good);
+    }
+}
+
+TEST_F(MatchDownloadTest, OnlyHttpAddressesAndPlainNamesAreUsed) {
+    http.Set(QStringLiteral("/cfg.xml"), {200, ExampleConfig(), 0});
+    for (const char* url : {"ftp://127.0.0.1/cfg.xml", "file:///etc/cfg.xml", "cfg.xml"}) {
+        SCOPED_TRACE(url);
+        MatchOn = -1;
+        Announce(QStringLiteral("0123456789abcdef0123456789abcdef"), QString::fromLatin1(url));
+        EXPECT_EQ(MatchDownloading, 0);
+        EXPECT_FALSE(Mod_Match::DownloadRunning());
+        EXPECT_EQ(MatchOn, 0);
+    }
+    // A name that is not a configuration name is neither fetched nor written.
+    Announce(Md5Of(ExampleConfig()), http.Url(QStringLiteral("/x/cfg.ini")));
+    EXPECT_FALSE(Mod_Match::DownloadRunning());
+    EXPECT_EQ(http.Requests(), 0);
+    // The player leaving while the body travels: nothing is installed.
+    ZoomAbort = -1;
+    Announce(Md5Of(ExampleConfig()), http.Url(QStringLiteral("/cfg.xml")));
+    ASSERT_TRUE(Settle());
+    ZoomAbort = 0;
+    EXPECT_EQ(MatchOn, 0);
+    EXPECT_EQ(Installed(), QByteArray("<none>"));
+}
+
+} // namespace

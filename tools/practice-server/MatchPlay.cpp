@@ -1,0 +1,249 @@
+#include "MatchPlay.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QPointer>
+#include <QTcpSocket>
+
+namespace {
+
+constexpr uint32_t kMatchId = 1;
+const char* const kPath = "/match/practice_cup.xml";
+const char* const kRivals[] = {"电脑东", "电脑南", "电脑西"};
+
+Wire::Frame Match(uint8_t cmd) {
+    Wire::Frame f{};
+    f[3] = cmd;
+    return f;
+}
+
+} // namespace
+
+MatchPlay::MatchPlay(const Options& o, QObject* parent) : QObject(parent), opt_(o) {
+    connect(&http_, &QTcpServer::newConnection, this, &MatchPlay::OnHttp);
+}
+
+bool MatchPlay::Listen(QString* error) {
+    if (http_.listen(QHostAddress::LocalHost, 0)) return true;
+    if (error) *error = http_.errorString();
+    return false;
+}
+
+QString MatchPlay::ConfigUrl() const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(http_.serverPort()).arg(QLatin1String(kPath));
+}
+
+QByteArray MatchPlay::ConfigXml() {
+    return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<match>
+  <item n="2">
+    <g1 id="3" na="香烟" des="下注用的香烟" un="支" sid="0" price="100" pricenorth="120"/>
+    <g2 id="9" na="奖杯" des="练习赛的奖杯" un="个" sid="0" price="0" pricenorth="0"/>
+  </item>
+  <room_chip n="1">
+    <roomchipnum1 id="other" num="10"/>
+  </room_chip>
+  <matchinfo n="1">
+    <m1 id="1" na="练习赛" rm="每局九十秒" mtype="1" ex="g:100" ut="4" utl="2"
+        des="一桌四人的练习比赛" rl="积分高者胜" pz="1;g:1000;1:2;9:1|2-4;g:200"/>
+  </matchinfo>
+</match>
+)");
+}
+
+void MatchPlay::OnHttp() {
+    while (QTcpSocket* s = http_.nextPendingConnection()) {
+        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] {
+            const QByteArray req = s->peek(4096);
+            if (!req.contains("\r\n\r\n")) return;
+            s->readAll();
+            const QList<QByteArray> line = req.left(req.indexOf("\r\n")).split(' ');
+            const bool ok = line.size() >= 2 && line[0] == "GET" && line[1] == kPath;
+            const QByteArray body = ok ? ConfigXml() : QByteArray("not found");
+            s->write((ok ? QByteArray("HTTP/1.1 200 OK") : QByteArray("HTTP/1.1 404 Not Found")) +
+                     "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + body);
+            s->disconnectFromHost();
+            if (ok) {
+                ++downloads_;
+                if (say) say(QStringLiteral("match: configuration downloaded"));
+            }
+        });
+    }
+}
+
+uint32_t MatchPlay::ServerSeconds(int64_t now) const {
+    return loginSecs_ + uint32_t((now - login_) / 1000);
+}
+
+void MatchPlay::Start(int64_t now) {
+    if (started_) return;
+    started_ = true;
+    login_ = now;
+    loginSecs_ = uint32_t(QDateTime::currentSecsSinceEpoch());
+    roundStart_ = loginSecs_ + uint32_t(opt_.leadSeconds);
+    step_ = 0;
+}
+
+void MatchPlay::SendPlaces(int64_t now, bool final) {
+    // The client climbs a little each time; the computer seats hold their scores.
+    score_ += 30;
+    const int rivalScores[] = {120, 80, 40};
+    int place = 1;
+    for (int s : rivalScores)
+        place += s > score_;
+    Wire::Frame p = Match(final ? 78 : 77);
+    Wire::PutLE(p, 16, 4, kMatchId);
+    Wire::PutLE(p, 20, 4, roundStart_);
+    Wire::PutLE(p, 24, 4, uint32_t(place));
+    Wire::PutLE(p, 28, 4, uint32_t(score_));
+    toClient(p);
+    (void)now;
+}
+
+void MatchPlay::Advance(int64_t now) {
+    if (!started_ || !toClient) return;
+    const uint32_t secs = ServerSeconds(now);
+    auto send = [this](const Wire::Frame& f) { toClient(f); };
+    switch (step_) {
+    case 0: {
+        // Announce, open match, clock, sign-up lead.
+        Wire::Frame a = Match(80);
+        const QByteArray digest = QCryptographicHash::hash(ConfigXml(), QCryptographicHash::Md5).toHex();
+        Wire::PutBytes(a, 16, 32, digest);
+        const QByteArray url = ConfigUrl().toLatin1();
+        Wire::PutBytes(a, 48, url.size(), url);
+        const int z = 48 + int(url.size());
+        a[z + 2] = 1;
+        Wire::PutLE(a, z + 4, 4, 200);
+        send(a);
+        Wire::Frame o = Match(82);
+        o[16] = 1;
+        Wire::PutLE(o, 17, 4, kMatchId);
+        Wire::PutLE(o, 21, 4, roundStart_);
+        Wire::PutLE(o, 25, 4, uint32_t(opt_.roundSeconds));
+        Wire::PutLE(o, 29, 2, 4);
+        send(o);
+        Wire::Frame t = Match(81);
+        Wire::PutLE(t, 16, 4, secs);
+        send(t);
+        Wire::Frame lead = Match(90);
+        Wire::PutLE(lead, 16, 4, uint32_t(opt_.leadSeconds - 5));
+        send(lead);
+        // The player's own list: nothing signed yet, so the list page shows the open match.
+        Wire::Frame l = Match(74);
+        send(l);
+        if (say) say(QStringLiteral("match: announced, round at +%1 s").arg(opt_.leadSeconds));
+        step_ = 1;
+        break;
+    }
+    case 1:
+        if (secs < roundStart_) break;
+        {
+            Wire::Frame s = Match(75);
+            Wire::PutLE(s, 16, 4, kMatchId);
+            Wire::PutLE(s, 20, 4, roundStart_);
+            s[24] = 1;
+            Wire::PutBytes(s, 25, 200, Wire::Gbk(QStringLiteral("练习赛开始了，祝您好运！")));
+            send(s);
+            if (say)
+                say(QStringLiteral("match: round started%1").arg(signedUp_ ? "" : " without the player"));
+            nextPlaces_ = now + 5000;
+            step_ = signedUp_ ? 2 : 4;
+        }
+        break;
+    case 2:
+        if (now >= nextPlaces_) {
+            SendPlaces(now, false);
+            // The ranking of the round: the three computer seats and the player.
+            Wire::Frame r = Match(79);
+            Wire::PutLE(r, 16, 4, kMatchId);
+            Wire::PutLE(r, 20, 4, roundStart_);
+            Wire::PutLE(r, 24, 2, 1);
+            Wire::PutLE(r, 26, 2, 4);
+            struct Row {
+                QString name;
+                int score;
+            };
+            std::vector<Row> rows{{QString::fromUtf8(kRivals[0]), 120},
+                                  {QString::fromUtf8(kRivals[1]), 80},
+                                  {QString::fromUtf8(kRivals[2]), 40},
+                                  {opt_.clientNick, score_}};
+            std::stable_sort(rows.begin(), rows.end(),
+                             [](const Row& a, const Row& b) { return a.score > b.score; });
+            for (int j = 0; j < 4; ++j) {
+                Wire::PutBytes(r, 28 + 36 * j, 32, Wire::Gbk(rows[size_t(j)].name));
+                Wire::PutLE(r, 60 + 36 * j, 4, uint32_t(rows[size_t(j)].score));
+            }
+            send(r);
+            nextPlaces_ = now + 15000;
+        }
+        if (secs >= roundStart_ + uint32_t(opt_.roundSeconds)) step_ = 3;
+        break;
+    case 3: {
+        SendPlaces(now, true);
+        step_ = 4;
+        break;
+    }
+    case 4:
+        if (secs < roundStart_ + uint32_t(opt_.roundSeconds)) break;
+        {
+            Wire::Frame e = Match(75);
+            Wire::PutLE(e, 16, 4, kMatchId);
+            Wire::PutLE(e, 20, 4, roundStart_);
+            e[24] = 2;
+            send(e);
+            Wire::Frame c = Match(89);
+            Wire::PutLE(c, 16, 4, kMatchId);
+            Wire::PutLE(c, 20, 4, roundStart_);
+            Wire::PutBytes(c, 24, 32, Wire::Gbk(QString::fromUtf8(kRivals[0])));
+            Wire::PutBytes(c, 56, 200, Wire::Gbk(QStringLiteral("1000金币")));
+            send(c);
+            // The next round, an hour on.
+            Wire::Frame n = Match(83);
+            Wire::PutLE(n, 16, 4, kMatchId);
+            Wire::PutLE(n, 20, 4, roundStart_ + 3600);
+            Wire::PutLE(n, 24, 4, uint32_t(opt_.roundSeconds));
+            send(n);
+            if (say) say(QStringLiteral("match: round ended"));
+            step_ = 5;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool MatchPlay::FromClient(const Wire::Frame& f, int64_t now) {
+    if (f[3] != 72 && f[3] != 79 && f[3] != 81) return false;
+    if (!started_ || !toClient) return true;
+    const uint32_t id =
+        uint32_t(f[16]) | uint32_t(f[17]) << 8 | uint32_t(f[18]) << 16 | uint32_t(f[19]) << 24;
+    if (f[3] == 81) {
+        Wire::Frame t = Match(81);
+        Wire::PutLE(t, 16, 4, ServerSeconds(now));
+        toClient(t);
+    } else if (f[3] == 72 && id == kMatchId) {
+        const bool open = ServerSeconds(now) < roundStart_;
+        if (open) {
+            signedUp_ = true;
+            ++entrants_;
+        }
+        Wire::Frame a = Match(72);
+        Wire::PutLE(a, 16, 4, kMatchId);
+        Wire::PutLE(a, 20, 4, roundStart_);
+        a[24] = open ? 1 : 0;
+        Wire::PutLE(a, 25, 2, uint32_t(entrants_ + 1));
+        Wire::PutLE(a, 27, 4, uint32_t(entrants_ + 1));
+        Wire::PutBytes(
+            a, 31, 200,
+            Wire::Gbk(open ? QStringLiteral("报名成功") : QStringLiteral("比赛已开始，报名已截止")));
+        toClient(a);
+        if (say)
+            say(open ? QStringLiteral("match: the player signed up")
+                     : QStringLiteral("match: late sign-up refused"));
+    }
+    // A ranking request is answered by the next ranking frame of the timeline.
+    return true;
+}
