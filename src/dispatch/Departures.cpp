@@ -75,7 +75,6 @@ void EmptySeat(int k) {
     Hide(Ctl(f.ImgShow, k));
     RemoteSeen[k] = false;
     RemoteVideoOn[k] = false;
-    PeerFrameCount[k] = 0;
     if (frm_Remote[k]) frm_Remote[k]->hide();
     LastFrame[k].clear();
 }
@@ -114,7 +113,10 @@ void Leave(MsgHead& /*info*/) {
         c.seat = 0;
     if (P2PSocket1 && !name.isEmpty())
         for (int16_t slot = 1; slot <= 3; ++slot)
-            if (P2PSocket1->UserID(slot) == name) P2PSocket1->DropUser(slot);
+            if (P2PSocket1->UserID(slot) == name) {
+                PeerFrameCount[slot] = 0; // the throttle counts by slot
+                P2PSocket1->DropUser(slot);
+            }
 
     if (ShuffleAdOn) {
         ShuffleAdOn = 0;

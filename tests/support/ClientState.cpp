@@ -25,6 +25,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "video/VCapShow.h"
 
 #include <QCoreApplication>
 
@@ -36,6 +37,7 @@ std::unique_ptr<QTemporaryDir> g_linkDir;
 namespace ClientState {
 
 void Reset() {
+    VCapShow::Reset();
     // Only the web panel tests start the browser engine.
     WebBrowser::SetEngineEnabled(false);
     if (MainForm::exists()) MainForm::destroyInstance();

@@ -21,14 +21,14 @@ void Err(const QString& line) {
     std::fflush(stderr);
 }
 
+} // namespace
+
 QByteArray FreshTicket() {
     QByteArray raw(16, '\0');
     for (char& c : raw)
         c = char(QRandomGenerator::system()->generate() & 0xFF);
     return raw.toHex();
 }
-
-} // namespace
 
 PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObject(parent), opt_(options) {
     if (opt_.ticket.isEmpty()) opt_.ticket = FreshTicket();
