@@ -12,6 +12,7 @@
 #include "dispatch/UserDetail.h"
 #include "link/MainForm.h"
 #include "link/TextNumber.h"
+#include "match/MatchPanels.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
@@ -325,8 +326,7 @@ void cmd74(const Frame& msg) {
             }
         }
     } else {
-        MatchOn = 0;
-        MatchListReady = 0;
+        Mod_Match::MatchFeatureOff();
     }
 }
 
@@ -520,13 +520,15 @@ void cmd79(const Frame& msg) {
         }
     }
     if (sortOpen()) {
-        if (first <= 10) {
-            Mod_Match::DrawSortList(1);
-        } else {
-            const int u = static_cast<int>(r->SortList.size()) - 1;
-            MatchView.sortPages = static_cast<int16_t>((u + 9) / 10);
-            MatchView.sortPageCaption =
-                QStringLiteral("%1/%2").arg(MatchView.sortPage).arg(MatchView.sortPages);
+        // The first part of an answer opens on page 1; later parts only grow the pager of the page shown.
+        Mod_Match::ShowSortPage(first <= 10 || MatchView.sortFirstRow < 1 ? 1 : MatchView.sortFirstRow);
+        if (first <= 10 && r->CPstate == 1) {
+            SortReqStamp.reset();
+            MatchView.refreshShown = MatchView.refreshEnabled = true;
+            if (MainForm* f = form(); f && f->ImgRefresh) {
+                f->ImgRefresh->setEnabled(true);
+                f->ImgRefresh->show();
+            }
         }
         ownPlaceLine(*r, r->MyScore);
     }

@@ -200,6 +200,8 @@ void initMatchUI();
 bool InitCurMatchShow(int16_t& page);
 void ShowMatchDetail(int16_t row);
 bool DrawSortList(int16_t firstPlace);
+// The prize of a place by the place labels of a prize table ("第3名", "第4-10名"), empty when none.
+QString PlacePrize(const PrizeTable& t, int place);
 void splitGoodsInfo();
 void ShowGoodsList(int16_t page);
 // Switches the match feature off: flags cleared, the three match buttons hidden and disabled.
