@@ -160,7 +160,7 @@ void refreshOpenDetail(int32_t id) {
 }
 
 // Commands 75 and 83: the page is drawn again, and the detail follows the match it showed.
-void redrawPageKeepingDetail(int32_t id) {
+void redrawPageKeepingDetail() {
     if (!detailOpen()) return;
     const QString name = MatchView.detailName;
     const QString start = MatchView.detailStart;
@@ -168,10 +168,8 @@ void redrawPageKeepingDetail(int32_t id) {
     Mod_Match::InitCurMatchShow(page);
     if (MatchView.detailRow > 0 && !name.isEmpty() && !start.isEmpty()) {
         const int16_t k = shownRow(name, start);
-        if (k > 0) {
-            if (CurMatchShow[k].CId == id) Mod_Match::ShowMatchDetail(k);
-            return;
-        }
+        // Drawing the page empties the detail, so the detail's own match is filled in again.
+        if (k > 0) return Mod_Match::ShowMatchDetail(k);
     }
     Mod_Match::ShowMatchDetail(MatchView.firstRow);
 }
@@ -425,7 +423,7 @@ void cmd75(const Frame& msg) {
     }
     Mod_Match::ShowSysMsg(text);
     Mod_Match::splitMatchInfo();
-    redrawPageKeepingDetail(id);
+    redrawPageKeepingDetail();
 }
 
 // --- 77, 78, 79: place, result and ranking -------------------------------------------------------
@@ -657,7 +655,7 @@ void cmd83(const Frame& msg) {
     }
     LastMatchState = 0;
     Mod_Match::splitMatchInfo();
-    redrawPageKeepingDetail(id);
+    redrawPageKeepingDetail();
 }
 
 // 87: 16-19 match id, 20-23 round start, 24-25 sign-up count (at most 32767), 26-29 prize entrants.

@@ -574,8 +574,15 @@ void LblMathStart_Click(int index) {
     ShowMatchDetail(static_cast<int16_t>(k));
 }
 
+// An open panel stays over the table, which raises its own controls as a hand goes on.
+static void keepOnTop(QWidget* p) {
+    QWidget* host = p->parentWidget();
+    if (host && !host->children().isEmpty() && host->children().constLast() != p) p->raise();
+}
+
 void SyncPanelTexts() {
     if (MatchListPanel* p = ListPanel(); p && p->isVisible()) {
+        keepOnTop(p);
         for (int r = 0; r < 5; ++r) {
             if (p->LblMathStart[r]->property("Tag").toString().isEmpty()) continue;
             p->LblMathLeft[r]->setText(MatchView.rowLeft[r]);
@@ -587,6 +594,7 @@ void SyncPanelTexts() {
         }
     }
     if (SortPanel* s = RankPanel(); s && s->isVisible()) {
+        keepOnTop(s);
         s->LblSortInfo[3]->setText(MatchView.sortLeft);
         s->LblSortInfo[3]->setVisible(!MatchView.sortLeft.isEmpty());
         if (MatchView.ownPlaceShown)
