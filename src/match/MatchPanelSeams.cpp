@@ -31,6 +31,17 @@ int leadingNumber(const QString& s) {
     return t.left(i).toInt();
 }
 
+// A pager's two buttons hidden, disabled and not highlighted, with the given pictures.
+void resetPager(ResImage* up, ResImage* down, int upId, int downId) {
+    for (ResImage* b : {up, down}) {
+        b->hide();
+        b->setEnabled(false);
+        b->setProperty("Tag", QStringLiteral("0"));
+    }
+    Image_Resource::LoadResPicture(upId, QStringLiteral("GIF"), up);
+    Image_Resource::LoadResPicture(downId, QStringLiteral("GIF"), down);
+}
+
 // Empties the five rows, the overlay, the pager and the detail texts of the list panel.
 void resetPage(MatchListPanel* p) {
     for (int k = 0; k < 5; ++k) {
@@ -38,13 +49,7 @@ void resetPage(MatchListPanel* p) {
         MatchView.rowNum[k].clear();
     }
     if (!p) return;
-    for (ResImage* b : {p->ImgUppage, p->ImgDownpage}) {
-        b->hide();
-        b->setEnabled(false);
-        b->setProperty("Tag", QStringLiteral("0"));
-    }
-    Image_Resource::LoadResPicture(454, QStringLiteral("GIF"), p->ImgUppage);
-    Image_Resource::LoadResPicture(457, QStringLiteral("GIF"), p->ImgDownpage);
+    resetPager(p->ImgUppage, p->ImgDownpage, 454, 457);
     p->LblShowPage->hide();
     p->LblShowPage->setText(QStringLiteral("1/1"));
     p->LMatchShow->hide();
@@ -125,13 +130,7 @@ void resetPanels(MainForm& f) {
     MatchView.listPage = 0;
     MatchView.sortFirstRow = 0;
     if (auto* s = qobject_cast<SortPanel*>(f.Pic_sortDetail)) {
-        for (ResImage* b : {s->ImgUppage, s->ImgDownpage}) {
-            b->hide();
-            b->setEnabled(false);
-            b->setProperty("Tag", QStringLiteral("0"));
-        }
-        Image_Resource::LoadResPicture(444, QStringLiteral("GIF"), s->ImgUppage);
-        Image_Resource::LoadResPicture(447, QStringLiteral("GIF"), s->ImgDownpage);
+        resetPager(s->ImgUppage, s->ImgDownpage, 444, 447);
         s->LblShowPage->clear();
         s->LblShowPage->hide();
         s->LblSortInfo[0]->setProperty("Tag", QString());

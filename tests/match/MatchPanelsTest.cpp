@@ -19,14 +19,6 @@ namespace {
 
 constexpr uint32_t kStart = 1700000000;
 
-std::vector<Frame> SentFrames() {
-    std::vector<Frame> out;
-    Frame f;
-    while (TakeSendFrame(f))
-        out.push_back(f);
-    return out;
-}
-
 int32_t IdOf(const Frame& f) {
     return static_cast<int32_t>(f[16] | f[17] << 8 | f[18] << 16 | uint32_t(f[19]) << 24);
 }
