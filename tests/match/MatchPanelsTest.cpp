@@ -374,3 +374,36 @@ TEST_F(MatchPanelsTest, ContestNoticeClosesFromEitherPicture) {
 }
 
 } // namespace
+
+namespace {
+
+// Hover pictures: a button lights on the pointer and goes back when the pointer is on the panel; a spent
+// sign-up button keeps its picture.
+TEST_F(MatchPanelsTest, HoverPicturesReturnOnThePanel) {
+    Ready(7, 7);
+    Open();
+    Mouse(P().ImgUppage, QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+    Mouse(P().ImgMatch[1], QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(P().ImgUppage->resId(), 453);
+    EXPECT_EQ(P().ImgMatch[1]->resId(), 438);
+    Mod_Match::ImgSign_Click();
+    Mouse(&P(), QEvent::MouseMove, {340, 20}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(P().ImgUppage->resId(), 452);
+    EXPECT_EQ(P().ImgMatch[1]->resId(), 437);
+    EXPECT_EQ(P().ImgSign->resId(), 460);
+}
+
+// The zoom ends full size at its place; a confirmed leave of the table stops it with the panel hidden.
+TEST_F(MatchPanelsTest, ZoomEndsInPlaceOrStopsOnLeave) {
+    Ready(1, 1);
+    Mod_Match::ZoomShowPic(&P(), 620, 400, 100, 50, 5, 200);
+    EXPECT_EQ(P().geometry(), QRect(100, 50, 620, 400));
+    EXPECT_TRUE(P().isVisible());
+    P().hide();
+    ZoomAbort = 1;
+    Mod_Match::ZoomShowPic(&P(), 620, 400, 100, 50, 5, 200);
+    ZoomAbort = 0;
+    EXPECT_FALSE(P().isVisible());
+}
+
+} // namespace
