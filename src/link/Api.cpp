@@ -44,10 +44,6 @@ void hallCommand(int32_t sc) {
     WindowLink::Send(HallTitle, WM_SYSCOMMAND, sc, 0);
 }
 
-template <class T> T* element(const ControlArray<T>& a, int i) {
-    return a.Has(i) ? a[i] : nullptr;
-}
-
 int g_leaving = 0;
 
 void leaveAndReset() {
@@ -155,13 +151,7 @@ void exitBianma() {
     Frame leave{};
     leave[3] = 16;
     leave[6] = custom[0].seat;
-    for (int i = 1; i <= 3; ++i) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(element(f.PicLocal, i)), static_cast<QWidget*>(element(f.ImgShow, i)),
-              static_cast<QWidget*>(element(f.ImgKuang, i)), element(f.vshow1, i)})
-            if (w) w->hide();
-        custom[i].name.clear();
-    }
+    f.VideoLeaveTable();
     SendPending = DataArrived = NeedLogin = BlinkOn = LinkUp = CountdownOn = HandEndOn = false;
     WatchdogTicks = 0;
     BubbleOn = 0;

@@ -1,7 +1,7 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
 #include "chat/Information.h"
-#include "chat/SideWindows.h"
 #include "chat/Mod_SpeakBox.h"
+#include "chat/SideWindows.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -28,6 +28,7 @@
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "video/VCapShow.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -304,6 +305,7 @@ void MainForm::Form_Load() {
                                   QStringLiteral("1"));
         VideoOn = 0;
         VideoStarted = 0;
+        VCapShow::Create(*this);
 
         if (Sysmsg.Has(0)) {
             Sysmsg[0]->clear();
@@ -375,7 +377,10 @@ void MainForm::BossKeyHide() {
 
 void MainForm::Form_Resize() {
     Mod_SpeakBox::TableResized(windowState() & Qt::WindowMinimized);
-    if (windowState() & Qt::WindowMinimized) return;
+    if (windowState() & Qt::WindowMinimized) {
+        VideoMinimized();
+        return;
+    }
     raise();
     activateWindow();
     if (BossKey) {
@@ -410,6 +415,7 @@ void MainForm::Form_Unload(int16_t&) {
     if (Prop_GameDllState > 0) Mod_Prop::Prop_Exit(1);
     PropDllObj = nullptr;
     frmReconnect::Unload();
+    VideoShutdown();
     hide();
     SingleInstance::Release();
     Process::End(0);

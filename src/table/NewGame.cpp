@@ -194,7 +194,7 @@ void CreateDeskControls() {
         f.ImCmd[i]->setGeometry(10 + (i % 4) * 20, 742, 18, 16);
         f.ImCmd[i]->setCursor(Qt::PointingHandCursor);
     }
-    f.vcap1 = Make<QWidget>(p, QStringLiteral("vcap1"), false);
+    f.vcap1 = Make<vshow>(p, QStringLiteral("vcap1"), false);
     f.Proponeself = MakeLabel(p, QStringLiteral("Proponeself"), QString(), false);
     MakeEl(f.AnNiu, "AnNiu", 0, true, p);
     MakeEl(f.OK, "OK", 0, false, p);

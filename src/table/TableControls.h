@@ -6,6 +6,7 @@
 #include "controls/ucAniGIF.h"
 #include "platform/ControlArray.h"
 #include "platform/ResImage.h"
+#include "video/VShow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,9 +35,9 @@ struct TableControls {
     ControlArray<ResImage> ImgKuang{1, 3};
     ControlArray<QWidget> PicLocal{0, 3};
     ControlArray<ResImage> ImgShow{0, 3};
-    ControlArray<QWidget> vshow1{1, 3};
+    ControlArray<vshow> vshow1{1, 3};
     ControlArray<ResImage> ImCmd{0, 15};
-    QWidget* vcap1 = nullptr;
+    vshow* vcap1 = nullptr; // the camera's own picture
     QLabel* Proponeself = nullptr;
     // Toolbar, ready marks, speech pictures, koupai buttons.
     ControlArray<ResImage> AnNiu{0, 8};

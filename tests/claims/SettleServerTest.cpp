@@ -5,6 +5,7 @@
 #include "chat/SideWindows.h"
 #include "claims/HandRecord.h"
 #include "claims/OperateSettle.h"
+#include "controls/ucAniGIF.h"
 #include "dispatch/DispatchFixture.h"
 #include "link/Api.h"
 #include "platform/ProgramFolder.h"

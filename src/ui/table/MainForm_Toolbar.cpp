@@ -72,7 +72,8 @@ void readyButton(MainForm& mf) {
         RestoreHall();
         return;
     }
-    if (AnNiuOff[2]) return;
+    // A spectator is not seated: a ready would speak for the watched player.
+    if (AnNiuOff[2] || WatchMode) return;
     Toolbar::MakeReady(mf);
 }
 
@@ -99,6 +100,8 @@ void MakeReady(MainForm& mf) {
         NewGame::InitGameData();
         HandStarted = -1;
     }
+    // A spectator's countdown never speaks for the watched player.
+    if (WatchMode) return;
     MsgHead ready;
     ready.cmd = 16;
     ready.seat = custom[0].seat;
