@@ -574,10 +574,20 @@ void LblMathStart_Click(int index) {
     ShowMatchDetail(static_cast<int16_t>(k));
 }
 
-// An open panel stays over the table, which raises its own controls as a hand goes on.
+// An open panel stays over the table, which raises its own controls as a hand goes on; the claim buttons
+// and choices stay over the panel, so an open panel never hides a decision.
 static void keepOnTop(QWidget* p) {
     QWidget* host = p->parentWidget();
-    if (host && !host->children().isEmpty() && host->children().constLast() != p) p->raise();
+    if (!host || host->children().isEmpty() || host->children().constLast() == p) return;
+    p->raise();
+    MainForm& f = MainForm::instance();
+    auto lift = [](auto& arr, int lo, int hi) {
+        for (int i = lo; i <= hi; ++i)
+            if (arr.Has(i) && arr[i]->isVisible()) arr[i]->raise();
+    };
+    lift(f.Operation, 0, 4);
+    lift(f.Chi, 0, 5);
+    lift(f.Gang, 0, 4);
 }
 
 void SyncPanelTexts() {
