@@ -1,6 +1,7 @@
 // The match panels' side of the match code: the match buttons and what the list page and the ranking
 // work out as data (MatchView). The panels themselves (list rows, detail, ranking drawing, goods
 // window) draw from that data and take these routines over.
+#include "controls/moveWord.h"
 #include "link/MainForm.h"
 #include "match/MatchPanels.h"
 #include "match/MatchView.h"
@@ -193,6 +194,17 @@ void initMatchUI() {
                          [](int, int, int) { ImgOpenMatchBtn_MouseUp(); });
         buildNoticePanel(f, host);
     }
+    if (!f.moveWord1) {
+        f.moveWord1 = new moveWord(host);
+        f.moveWord1->setObjectName(QStringLiteral("moveWord1"));
+        f.moveWord1->setAttribute(Qt::WA_TransparentForMouseEvents);
+        f.moveWord1->show();
+    }
+    f.moveWord1->setGeometry(
+        static_cast<int>(std::nearbyint(156 * ScaleX)), static_cast<int>(std::nearbyint(97 * ScaleY)),
+        static_cast<int>(std::nearbyint(728 * ScaleX)), static_cast<int>(std::nearbyint(25 * ScaleY)));
+    f.moveWord1->setFontSize(ScaleX < 1 ? 10 : 12);
+    f.moveWord1->raise();
     resetPanels(f);
 }
 

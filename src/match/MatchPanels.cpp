@@ -2,6 +2,7 @@
 // match buttons, paging, row choice, sign-up and refresh.
 #include "match/MatchPanels.h"
 
+#include "controls/moveWord.h"
 #include "link/MainForm.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
@@ -591,6 +592,15 @@ static void keepOnTop(QWidget* p) {
 }
 
 void SyncPanelTexts() {
+    if (!MainForm::exists()) return;
+    // The ticker takes the queued texts (its own ring keeps them in order).
+    if (moveWord* w = MainForm::instance().moveWord1) {
+        for (const TickerLine& t : std::as_const(TickerQueue))
+            t.color < 0 ? w->Add(t.text)
+                        : w->Add(t.text, static_cast<uint32_t>(t.color), static_cast<uint32_t>(t.color));
+        TickerQueue.clear();
+        w->raise();
+    }
     if (MatchListPanel* p = ListPanel(); p && p->isVisible()) {
         keepOnTop(p);
         for (int r = 0; r < 5; ++r) {

@@ -1,6 +1,7 @@
 // The match and ranking panels: list pages, paging, detail, sign-up, ranking pages, drag.
 #include "match/MatchPanels.h"
 #include "MatchFixture.h"
+#include "controls/moveWord.h"
 #include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -404,6 +405,24 @@ TEST_F(MatchPanelsTest, ZoomEndsInPlaceOrStopsOnLeave) {
     Mod_Match::ZoomShowPic(&P(), 620, 400, 100, 50, 5, 200);
     ZoomAbort = 0;
     EXPECT_FALSE(P().isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The ticker is laid over the table by the scale and takes the queued texts on the clock's pass.
+TEST_F(MatchPanelsTest, TickerTakesTheQueuedTexts) {
+    Ready(1, 1);
+    moveWord* w = MainForm::instance().moveWord1;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(),
+              QRect(qRound(156 * ScaleX), qRound(97 * ScaleY), qRound(728 * ScaleX), qRound(25 * ScaleY)));
+    Mod_Match::TickerAdd(QStringLiteral("一"));
+    Mod_Match::TickerAdd(QStringLiteral("二"), 255);
+    Mod_Match::SyncPanelTexts();
+    EXPECT_TRUE(TickerQueue.isEmpty());
+    EXPECT_EQ(w->WaitingCount(), 2) << "both wait their turn on the ticker";
 }
 
 } // namespace
