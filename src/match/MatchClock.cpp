@@ -3,6 +3,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/TextNumber.h"
+#include "match/MatchPanels.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
@@ -230,6 +231,7 @@ void RefreshMatchShow() {
         rankingPanel();
     else
         listPage(f, now);
+    Mod_Match::SyncPanelTexts();
 }
 
 } // namespace Mod_Match

@@ -6,6 +6,7 @@
 class QLabel;
 class QWidget;
 class ResImage;
+class moveWord;
 
 struct MatchControls {
     QWidget* Pic_matchDetail = nullptr;
@@ -15,6 +16,7 @@ struct MatchControls {
     ResImage* ImgShowSort = nullptr;     // the ranking button
     ResImage* ImgOpenMatchBtn = nullptr; // the drawer arrow beside the match button
     ResImage* ImgRefresh = nullptr;      // the ranking panel's refresh button
+    moveWord* moveWord1 = nullptr;       // the scrolling ticker over the table (TickerQueue feeds it)
     QLabel* LblServerTime = nullptr;
     // Match-table layout.
     QWidget* pic_matchinfo = nullptr;

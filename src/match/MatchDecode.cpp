@@ -12,6 +12,7 @@
 #include "dispatch/UserDetail.h"
 #include "link/MainForm.h"
 #include "link/TextNumber.h"
+#include "match/MatchPanels.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
@@ -160,7 +161,7 @@ void refreshOpenDetail(int32_t id) {
 }
 
 // Commands 75 and 83: the page is drawn again, and the detail follows the match it showed.
-void redrawPageKeepingDetail(int32_t id) {
+void redrawPageKeepingDetail() {
     if (!detailOpen()) return;
     const QString name = MatchView.detailName;
     const QString start = MatchView.detailStart;
@@ -168,10 +169,8 @@ void redrawPageKeepingDetail(int32_t id) {
     Mod_Match::InitCurMatchShow(page);
     if (MatchView.detailRow > 0 && !name.isEmpty() && !start.isEmpty()) {
         const int16_t k = shownRow(name, start);
-        if (k > 0) {
-            if (CurMatchShow[k].CId == id) Mod_Match::ShowMatchDetail(k);
-            return;
-        }
+        // Drawing the page empties the detail, so the detail's own match is filled in again.
+        if (k > 0) return Mod_Match::ShowMatchDetail(k);
     }
     Mod_Match::ShowMatchDetail(MatchView.firstRow);
 }
@@ -326,8 +325,7 @@ void cmd74(const Frame& msg) {
             }
         }
     } else {
-        MatchOn = 0;
-        MatchListReady = 0;
+        Mod_Match::MatchFeatureOff();
     }
 }
 
@@ -426,7 +424,7 @@ void cmd75(const Frame& msg) {
     }
     Mod_Match::ShowSysMsg(text);
     Mod_Match::splitMatchInfo();
-    redrawPageKeepingDetail(id);
+    redrawPageKeepingDetail();
 }
 
 // --- 77, 78, 79: place, result and ranking -------------------------------------------------------
@@ -521,13 +519,15 @@ void cmd79(const Frame& msg) {
         }
     }
     if (sortOpen()) {
-        if (first <= 10) {
-            Mod_Match::DrawSortList(1);
-        } else {
-            const int u = static_cast<int>(r->SortList.size()) - 1;
-            MatchView.sortPages = static_cast<int16_t>((u + 9) / 10);
-            MatchView.sortPageCaption =
-                QStringLiteral("%1/%2").arg(MatchView.sortPage).arg(MatchView.sortPages);
+        // The first part of an answer opens on page 1; later parts only grow the pager of the page shown.
+        Mod_Match::ShowSortPage(first <= 10 || MatchView.sortFirstRow < 1 ? 1 : MatchView.sortFirstRow);
+        if (first <= 10 && r->CPstate == 1) {
+            SortReqStamp.reset();
+            MatchView.refreshShown = MatchView.refreshEnabled = true;
+            if (MainForm* f = form(); f && f->ImgRefresh) {
+                f->ImgRefresh->setEnabled(true);
+                f->ImgRefresh->show();
+            }
         }
         ownPlaceLine(*r, r->MyScore);
     }
@@ -656,7 +656,7 @@ void cmd83(const Frame& msg) {
     }
     LastMatchState = 0;
     Mod_Match::splitMatchInfo();
-    redrawPageKeepingDetail(id);
+    redrawPageKeepingDetail();
 }
 
 // 87: 16-19 match id, 20-23 round start, 24-25 sign-up count (at most 32767), 26-29 prize entrants.

@@ -83,10 +83,7 @@ void completed(const Downloader::Result& r) {
     if (!MatchListArrived) return;
     Mod_Match::splitMatchInfo();
     int16_t page = 1;
-    if (!Mod_Match::InitCurMatchShow(page)) {
-        MatchDownloading = MatchOn = MatchListReady = 0;
-        return;
-    }
+    if (!Mod_Match::InitCurMatchShow(page)) return Mod_Match::MatchFeatureOff();
     MatchListReady = -1;
     showMatchButtons();
     Mod_Match::ShowMatchDetail(MatchView.firstRow);

@@ -1,7 +1,9 @@
 // The match panels' side of the match code: the match buttons and what the list page and the ranking
 // work out as data (MatchView). The panels themselves (list rows, detail, ranking drawing, goods
 // window) draw from that data and take these routines over.
+#include "controls/moveWord.h"
 #include "link/MainForm.h"
+#include "match/MatchPanels.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/ResImage.h"
@@ -18,6 +20,132 @@ template <class W> W* make(QWidget* parent, const char* name) {
     w->setObjectName(QLatin1String(name));
     w->hide();
     return w;
+}
+
+// The leading number of a text, 0 when it has none.
+int leadingNumber(const QString& s) {
+    int i = 0;
+    const QString t = s.trimmed();
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) ++i;
+    while (i < t.size() && t[i].isDigit())
+        ++i;
+    return t.left(i).toInt();
+}
+
+// A pager's two buttons hidden, disabled and not highlighted, with the given pictures.
+void resetPager(ResImage* up, ResImage* down, int upId, int downId) {
+    for (ResImage* b : {up, down}) {
+        b->hide();
+        b->setEnabled(false);
+        b->setProperty("Tag", QStringLiteral("0"));
+    }
+    Image_Resource::LoadResPicture(upId, QStringLiteral("GIF"), up);
+    Image_Resource::LoadResPicture(downId, QStringLiteral("GIF"), down);
+}
+
+// Empties the five rows, the overlay, the pager and the detail texts of the list panel.
+void resetPage(MatchListPanel* p) {
+    for (int k = 0; k < 5; ++k) {
+        MatchView.rowLeft[k].clear();
+        MatchView.rowNum[k].clear();
+    }
+    if (!p) return;
+    resetPager(p->ImgUppage, p->ImgDownpage, 454, 457);
+    p->LblShowPage->hide();
+    p->LblShowPage->setText(QStringLiteral("1/1"));
+    p->LMatchShow->hide();
+    for (QLabel* l : p->LblInfoLMatch) {
+        l->clear();
+        l->setProperty("Tag", QString());
+    }
+    for (int k = 0; k < 5; ++k) {
+        p->LblMathName[k]->setProperty("Tag", QString());
+        for (QLabel* l : {p->LblMathName[k], p->LblMathStart[k], p->LblMathLeft[k], p->LblMathNum[k]})
+            l->clear();
+        p->LblMathStart[k]->setProperty("Tag", QString());
+        Image_Resource::LoadResPicture(437, QStringLiteral("GIF"), p->ImgMatch[k]);
+        p->ImgMatch[k]->setProperty("Tag", QStringLiteral("0"));
+        p->ImgMatch[k]->hide();
+    }
+    p->ImgShowSign->hide();
+    p->ImgSign->hide();
+    p->LblShowName->clear();
+    for (QLabel* l : p->LblShowInfo)
+        l->clear();
+    for (QLabel* l : p->LblPrizeInfo)
+        l->clear();
+    p->LblNote->clear();
+    p->LblShowLeftTime->clear();
+    p->LblShowLeftTime->hide();
+}
+
+// The contest notice that command 86 shows: either of its two pictures closes it.
+void buildNoticePanel(MainForm& f, QWidget* host) {
+    if (f.pic_gskh_back) return;
+    auto* panel = new QWidget(host);
+    panel->setObjectName(QStringLiteral("pic_gskh_back"));
+    panel->setAutoFillBackground(true);
+    QPalette pal = panel->palette();
+    pal.setColor(QPalette::Window, QColor(58, 30, 14));
+    panel->setPalette(pal);
+    panel->resize(260, 120);
+    auto* text = new QLabel(QStringLiteral("您获得了比赛资格！"), panel);
+    text->setStyleSheet(QStringLiteral("color: #FFCC32; font-size: 12pt;"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setGeometry(0, 14, 260, 30);
+    int x = 40;
+    for (const auto& [name, id] : {std::pair{"btn_gskh_ok", 130}, std::pair{"btn_gskh_no", 132}}) {
+        auto* b = make<ResImage>(panel, name);
+        b->setStretch(false);
+        Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), b);
+        b->move(x, 64);
+        b->show();
+        QObject::connect(b, &ResImage::mouseReleased, panel, [panel](int, int, int) { panel->hide(); });
+        x += 110;
+    }
+    panel->move(static_cast<int>((host->width() - 260) / 2), static_cast<int>((host->height() - 120) / 2));
+    panel->hide();
+    f.pic_gskh_back = panel;
+}
+
+// Every run: the drawer, both panels and their controls back to empty.
+void resetPanels(MainForm& f) {
+    f.ImgShowMatch->move(static_cast<int>(std::nearbyint(6 * ScaleX)),
+                         static_cast<int>(std::nearbyint(255 * ScaleY)));
+    f.ImgOpenMatchBtn->move(f.ImgShowMatch->x() + 94, f.ImgShowMatch->y());
+    f.ImgOpenMatchBtn->hide();
+    f.ImgOpenMatchBtn->setEnabled(false);
+    f.Pic_matchDetail->hide();
+    f.Pic_sortDetail->hide();
+    if (auto* p = qobject_cast<MatchListPanel*>(f.Pic_matchDetail)) {
+        resetPage(p);
+        Image_Resource::LoadResPicture(434, QStringLiteral("GIF"), p->ImgCloseList);
+        p->ImgCloseList->setProperty("Tag", QStringLiteral("0"));
+        for (QLabel* l : p->LblShowTip)
+            l->hide();
+        for (QLabel* l : p->LblPrizeInfo)
+            l->hide();
+        p->LblPrizeTip->hide();
+        p->ImgMatchListName->show();
+    }
+    MatchView.listPage = 0;
+    MatchView.sortFirstRow = 0;
+    if (auto* s = qobject_cast<SortPanel*>(f.Pic_sortDetail)) {
+        resetPager(s->ImgUppage, s->ImgDownpage, 444, 447);
+        s->LblShowPage->clear();
+        s->LblShowPage->hide();
+        s->LblSortInfo[0]->setProperty("Tag", QString());
+        for (QLabel* l : s->LblSortInfo)
+            l->clear();
+        Image_Resource::LoadResPicture(434, QStringLiteral("GIF"), s->ImgCloseList);
+        s->ImgCloseList->setProperty("Tag", QStringLiteral("0"));
+    }
+    if (f.ImgRefresh) {
+        f.ImgRefresh->setProperty("Tag", QStringLiteral("2"));
+        Image_Resource::LoadResPicture(465, QStringLiteral("GIF"), f.ImgRefresh);
+        f.ImgRefresh->setEnabled(false);
+        f.ImgRefresh->hide();
+    }
 }
 
 } // namespace
@@ -54,12 +182,35 @@ void initMatchUI() {
     f.ImgShowSort->raise();
     f.ImgShowMatch->raise();
     f.ImgShowMatch->setProperty("Tag", QStringLiteral("0"));
-    if (f.Pic_matchDetail) f.Pic_matchDetail->hide();
-    if (f.Pic_sortDetail) f.Pic_sortDetail->hide();
+    if (!f.Pic_matchDetail) {
+        // Built once; the buttons lead to the panels' handlers.
+        f.Pic_matchDetail = new MatchListPanel(host);
+        f.Pic_sortDetail = new SortPanel(host);
+        QObject::connect(f.ImgShowMatch, &ResImage::mousePressed, f.ImgShowMatch,
+                         [](int, int, int) { ImgShowMatch_MouseDown(); });
+        QObject::connect(f.ImgShowSort, &ResImage::mousePressed, f.ImgShowSort,
+                         [](int, int, int) { ImgShowSort_MouseDown(); });
+        QObject::connect(f.ImgOpenMatchBtn, &ResImage::mouseReleased, f.ImgOpenMatchBtn,
+                         [](int, int, int) { ImgOpenMatchBtn_MouseUp(); });
+        buildNoticePanel(f, host);
+    }
+    if (!f.moveWord1) {
+        f.moveWord1 = new moveWord(host);
+        f.moveWord1->setObjectName(QStringLiteral("moveWord1"));
+        f.moveWord1->setAttribute(Qt::WA_TransparentForMouseEvents);
+        f.moveWord1->show();
+    }
+    f.moveWord1->setGeometry(
+        static_cast<int>(std::nearbyint(156 * ScaleX)), static_cast<int>(std::nearbyint(97 * ScaleY)),
+        static_cast<int>(std::nearbyint(728 * ScaleX)), static_cast<int>(std::nearbyint(25 * ScaleY)));
+    f.moveWord1->setFontSize(ScaleX < 1 ? 10 : 12);
+    f.moveWord1->raise();
+    resetPanels(f);
 }
 
 bool InitCurMatchShow(int16_t& page) {
     if (CurMatchNum == 0) return false;
+    MatchListPanel* p = ListPanel();
     if (CurMatch.size() > 1 && CurMatch[1].DefIdx <= 0) {
         for (int i = 1; i <= CurMatchNum && i < CurMatch.size(); ++i) {
             MatchCur& r = CurMatch[i];
@@ -67,14 +218,19 @@ bool InitCurMatchShow(int16_t& page) {
             if (r.DefIdx < 1) return false;
             MatchView.listTitle = AllMatch[r.DefIdx].na;
             MatchView.matchBtnCaption = QStringLiteral(" Tesmor麻将..");
+            if (MainForm::instance().ImgShowMatchCaption)
+                MainForm::instance().ImgShowMatchCaption->setText(MatchView.matchBtnCaption);
+            if (p) p->ImgMatchListName->setText(MatchView.listTitle);
             r.LastPrize.resize(AllMatch[r.DefIdx].prizeTable.upper() + 1);
             SetCurMatchPrize(r.CId, 0, std::nullopt);
         }
         splitMatchInfo();
     }
+    resetPage(p);
     const int n = CurMatchShowNum;
     if (n == 0) {
         MatchView.listPage = 0;
+        MatchView.firstRow = 0;
         return false;
     }
     if (page < 1) page = 1;
@@ -90,31 +246,189 @@ bool InitCurMatchShow(int16_t& page) {
     }
     MatchView.listPage = page;
     MatchView.firstRow = static_cast<int16_t>(first);
+    for (int k = 0; k <= 4 && first + k < CurMatchShow.size(); ++k) {
+        const MatchCur& r = CurMatchShow[first + k];
+        const bool known = r.DefIdx >= 1 && r.DefIdx < AllMatch.size();
+        const QString id = known ? QString::number(AllMatch[r.DefIdx].id) : QString();
+        const QString name = QStringLiteral(" Tesmor麻将") + (known ? AllMatch[r.DefIdx].na : QString());
+        if (r.ChampRow == 0) {
+            if (r.LeftSec >= 1 && (r.CPstate == 0 || r.CPstate == 1)) {
+                MatchView.rowLeft[k] =
+                    (r.CPstate == 0 ? QStringLiteral("距离开赛时间：") : QStringLiteral("距离结束时间：")) +
+                    TimeNumToStr(r.LeftSec, false);
+                MatchView.rowNum[k] = QString::number(r.SignNum) + QStringLiteral("人已报名");
+            }
+            if (p) {
+                p->ImgMatch[k]->show();
+                p->LblMathName[k]->setProperty("Tag", id);
+                p->LblMathName[k]->setText(name);
+                p->LblMathStart[k]->setText(r.StratTime);
+                p->LblMathStart[k]->setProperty("Tag", QString::number(first + k));
+                p->LblMathLeft[k]->setText(MatchView.rowLeft[k]);
+                p->LblMathNum[k]->setText(MatchView.rowNum[k]);
+                for (QLabel* l :
+                     {p->LblMathName[k], p->LblMathStart[k], p->LblMathLeft[k], p->LblMathNum[k]}) {
+                    l->show();
+                    l->raise();
+                }
+            }
+        } else if (p) {
+            p->ImgMatch[k]->show();
+            QLabel* const* L = p->LblInfoLMatch;
+            p->LMatchShow->move(p->ImgMatch[k]->pos());
+            L[0]->setProperty("Tag", id);
+            L[0]->setText(name);
+            L[1]->setText(r.LastTime);
+            L[1]->setProperty("Tag", QString::number(first + k));
+            L[2]->setText(QStringLiteral("已结束"));
+            if (r.LastTime != r.ChampTime) {
+                L[1]->setText(r.ChampTime);
+                L[3]->setText(QStringLiteral("未参赛"));
+                L[4]->setText(QStringLiteral("未参赛"));
+            } else {
+                L[3]->setText(QStringLiteral("第%1名").arg(r.MyPlace));
+                const QString prize = PlacePrize(r.LastPrize, r.MyPlace);
+                L[4]->setText(prize.isEmpty() ? QStringLiteral("无") : prize);
+            }
+            L[5]->setText(r.nike);
+            L[6]->setText(r.LFirstPri);
+            for (int i = 0; i < 7; ++i) {
+                L[i]->show();
+                L[i]->raise();
+            }
+            p->LMatchShow->show();
+            p->LMatchShow->raise();
+        }
+        if (first + k >= n) break;
+    }
     MatchView.listPages = static_cast<int16_t>(n / 5 + (n % 5 != 0 ? 1 : 0));
+    if (p) {
+        const bool paging = MatchView.listPages > 1;
+        for (ResImage* b : {p->ImgUppage, p->ImgDownpage}) {
+            b->setVisible(paging);
+            b->setEnabled(paging);
+            b->setProperty("Tag", QStringLiteral("0"));
+        }
+        if (paging) {
+            Image_Resource::LoadResPicture(452, QStringLiteral("GIF"), p->ImgUppage);
+            Image_Resource::LoadResPicture(455, QStringLiteral("GIF"), p->ImgDownpage);
+        }
+        p->LblShowPage->setVisible(paging);
+        p->LblShowPage->setProperty("Tag", QString::number(MatchView.listPages));
+        p->LblShowPage->setText(QStringLiteral("%1/%2").arg(page).arg(MatchView.listPages));
+    }
     return true;
+}
+
+QString PlacePrize(const PrizeTable& t, int place) {
+    for (int j = 0; j <= t.upper(); ++j) {
+        const QString& s = t.place[j];
+        if (s.size() <= 2) continue;
+        const QString inner = s.mid(1, s.size() - 2);
+        if (inner.isEmpty()) continue;
+        const QStringList parts = inner.split(QLatin1Char('-'));
+        bool hit = false;
+        if (parts.size() == 1)
+            hit = leadingNumber(parts[0]) == place;
+        else if (parts.size() == 2)
+            hit = leadingNumber(parts[0]) <= place && place <= leadingNumber(parts[1]);
+        if (hit) return t.reward[j];
+    }
+    return QString();
 }
 
 void ShowMatchDetail(int16_t row) {
     MatchView.detailRow = 0;
+    MatchView.detailName.clear();
+    MatchView.detailStart.clear();
+    MatchView.detailLeft.clear();
+    MatchListPanel* p = ListPanel();
+    if (p) {
+        p->ImgShowSign->hide();
+        p->ImgSign->hide();
+        p->ImgSign->setEnabled(true);
+        p->LblShowName->clear();
+        for (QLabel* l : p->LblShowInfo)
+            l->clear();
+        for (QLabel* l : p->LblPrizeInfo)
+            l->clear();
+        p->LblNote->clear();
+        p->LblShowName->setProperty("Tag", QString());
+        p->LblShowLeftTime->clear();
+        p->LblShowLeftTime->hide();
+    }
     if (row < 1 || row > CurMatchShowNum || row >= CurMatchShow.size()) return;
     const MatchCur& r = CurMatchShow[row];
+    if (r.DefIdx < 1 || r.DefIdx > AllMatchNum || r.DefIdx >= AllMatch.size() || r.ChampRow != 0) return;
+    const MatchDef& d = AllMatch[r.DefIdx];
     MatchView.detailRow = row;
-    MatchView.detailName = QStringLiteral(" Tesmor麻将") +
-                           (r.DefIdx >= 1 && r.DefIdx < AllMatch.size() ? AllMatch[r.DefIdx].na : QString());
+    MatchView.detailName = QStringLiteral(" Tesmor麻将") + d.na;
     MatchView.detailStart = r.StratTime;
+    if (!p) return;
+    p->LblShowName->setProperty("Tag", QString::number(row));
+    p->LblShowName->setText(MatchView.detailName);
+    p->LblShowInfo[0]->setText(r.StratTime);
+    p->LblShowInfo[1]->setText(QStringLiteral("%1-%2").arg(d.utl).arg(d.ut));
+    p->LblShowInfo[2]->setText(r.StrDuration);
+    p->LblShowInfo[3]->setText(d.feeText);
+    p->LblNote->setText(d.des);
+    p->LblNote->show();
+    p->LblNote->raise();
+    for (int i = 0; i < 4; ++i) {
+        p->LblShowTip[i]->raise();
+        p->LblShowTip[i]->show();
+        p->LblShowInfo[i]->raise();
+        p->LblShowInfo[i]->show();
+    }
+    auto stamp = [p](int id) {
+        Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), p->ImgShowSign);
+        p->ImgShowSign->show();
+        p->ImgShowSign->raise();
+    };
+    if (r.IsSign == 1) {
+        stamp(441);
+    } else if (r.IsSign == 0 && r.CPstate == 0) {
+        Image_Resource::LoadResPicture(442, QStringLiteral("GIF"), p->ImgSign);
+        p->ImgSign->setProperty("Tag", QStringLiteral("0"));
+        p->ImgSign->show();
+        p->ImgSign->raise();
+    } else if (r.IsSign == 0 && r.CPstate == 1) {
+        stamp(458);
+    } else if (r.IsSign == 0 && r.CPstate == 2) {
+        stamp(459);
+    }
+    auto line = [p](int j, const PrizeTable& t) {
+        QLabel* l = p->prizeLine(j);
+        l->setText(t.place[j] + QStringLiteral(": ") + t.reward[j]);
+        l->show();
+    };
+    for (int j = 0; j <= r.Prize.upper(); ++j) {
+        if (r.Prize.place[j].isEmpty()) break;
+        line(j, r.Prize);
+    }
+    if (p->LblPrizeInfo[0]->text().isEmpty())
+        for (int j = 0; j <= d.prizeTable.upper(); ++j)
+            line(j, d.prizeTable);
+    p->LblPrizeTip->show();
 }
 
 bool DrawSortList(int16_t firstPlace) {
     const int16_t i = FindCurMatchIndex(MatchView.sortMatchId);
     const int u = i > 0 ? static_cast<int>(CurMatch[i].SortList.size()) - 1 : 0;
-    if (u == 0) return false;
+    if (u == 0) {
+        MatchView.sortFirstRow = 0;
+        if (SortPanel* s = RankPanel()) s->update();
+        return false;
+    }
     const int pages = u / 10 + (u % 10 != 0 ? 1 : 0);
     if (firstPlace >= u || (firstPlace - 1) % 10 != 0)
         firstPlace = static_cast<int16_t>((pages - 1) * 10 + 1);
+    MatchView.sortFirstRow = firstPlace;
     MatchView.sortPage = static_cast<int16_t>((firstPlace - 1) / 10 + 1);
     MatchView.sortPages = static_cast<int16_t>(pages);
     MatchView.sortPageCaption = QStringLiteral("%1/%2").arg(MatchView.sortPage).arg(pages);
     MatchView.sortPaging = pages > 1;
+    if (SortPanel* s = RankPanel()) s->update();
     return pages > 1;
 }
 

@@ -200,6 +200,8 @@ void initMatchUI();
 bool InitCurMatchShow(int16_t& page);
 void ShowMatchDetail(int16_t row);
 bool DrawSortList(int16_t firstPlace);
+// The prize of a place by the place labels of a prize table ("第3名", "第4-10名"), empty when none.
+QString PlacePrize(const PrizeTable& t, int place);
 // The goods window's routines (src/rewards/FrmGoods.cpp): the owned goods as display slots of at most
 // 999,999, and one page of them; the page is corrected in place to the one shown.
 void splitGoodsInfo();

@@ -12,6 +12,7 @@
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <vector>
 
 // A server frame of a match command, filled field by field (little-endian numbers, GBK texts).
 struct MF {
@@ -37,6 +38,15 @@ struct MF {
     }
     operator Frame&() { return f; }
 };
+
+// The frames queued for sending since the last call, oldest first.
+inline std::vector<Frame> SentFrames() {
+    std::vector<Frame> out;
+    Frame f;
+    while (TakeSendFrame(f))
+        out.push_back(f);
+    return out;
+}
 
 inline void Decode(MF m) {
     Mod_Match::MsgDecodeMatch(m.f);

@@ -19,14 +19,6 @@ namespace {
 constexpr uint32_t kStart = 1700000000; // 2023-11-14 22:13:20
 constexpr int kId = 101;
 
-std::vector<Frame> SentFrames() {
-    std::vector<Frame> out;
-    Frame f;
-    while (TakeSendFrame(f))
-        out.push_back(f);
-    return out;
-}
-
 // Everything a match frame may change, as one text, so a dropped frame shows as "no change".
 QString Snapshot() {
     QStringList s;

@@ -1,5 +1,7 @@
 #include "MatchPlay.h"
 
+#include "MatchList.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QPointer>
@@ -43,12 +45,14 @@ QByteArray MatchPlay::ConfigXml() {
   <room_chip n="1">
     <roomchipnum1 id="other" num="10"/>
   </room_chip>
-  <matchinfo n="1">
+  <matchinfo n="%1">
     <m1 id="1" na="练习赛" rm="每局九十秒" mtype="1" ex="g:100" ut="4" utl="2"
         des="一桌四人的练习比赛" rl="积分高者胜" pz="1;g:1000;1:2;9:1|2-4;g:200"/>
-  </matchinfo>
+%2  </matchinfo>
 </match>
-)");
+)")
+        .replace("%1", QByteArray::number(int(PracticeMatches::Others().size()) + 1))
+        .replace("%2", PracticeMatches::ConfigEntries());
 }
 
 void MatchPlay::OnHttp() {
@@ -124,6 +128,7 @@ void MatchPlay::Advance(int64_t now) {
         Wire::PutLE(o, 21, 4, roundStart_);
         Wire::PutLE(o, 25, 4, uint32_t(opt_.roundSeconds));
         Wire::PutLE(o, 29, 2, 4);
+        PracticeMatches::AddListedMatches(o, loginSecs_);
         send(o);
         Wire::Frame t = Match(81);
         Wire::PutLE(t, 16, 4, secs);
@@ -224,6 +229,8 @@ bool MatchPlay::FromClient(const Wire::Frame& f, int64_t now) {
         Wire::Frame t = Match(81);
         Wire::PutLE(t, 16, 4, ServerSeconds(now));
         toClient(t);
+    } else if (f[3] == 72 && id != kMatchId) {
+        if (Wire::Frame a; PracticeMatches::SignUpListed(id, loginSecs_, a)) toClient(a);
     } else if (f[3] == 72 && id == kMatchId) {
         const bool open = ServerSeconds(now) < roundStart_;
         if (open) {

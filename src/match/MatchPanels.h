@@ -1,0 +1,105 @@
+#pragma once
+// The two match panels of the table window: the match panel (five match rows a page and the detail of
+// one match with its sign-up button) and the ranking panel (ten ranking rows a page drawn as text).
+// Both are 620 x 400 pixels, unscaled, laid over the table picture Pic1; MainForm keeps them as
+// Pic_matchDetail and Pic_sortDetail, and their controls live in them under the names below.
+#include <QVector>
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class ResImage;
+
+// A panel that paints its own background and can be dragged with the left button.
+class MatchPanelBase : public QWidget {
+    Q_OBJECT
+  public:
+    explicit MatchPanelBase(QWidget* parent);
+    QString dragFlag; // "1" while a drag is under way
+    float dragX = 0, dragY = 0;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    // Hover resets of the panel's buttons; the ranking panel skips them during a small drag movement.
+    virtual void resetHovers() = 0;
+    virtual bool hoversBeforeDrag() const = 0;
+    virtual void paintContents(QPainter&) {}
+    void moveBy(float dx, float dy);
+};
+
+class MatchListPanel : public MatchPanelBase {
+    Q_OBJECT
+  public:
+    explicit MatchListPanel(QWidget* parent);
+    ResImage* ImgMatch[5] = {};
+    QLabel* LblMathName[5] = {};
+    QLabel* LblMathStart[5] = {};
+    QLabel* LblMathLeft[5] = {};
+    QLabel* LblMathNum[5] = {};
+    QWidget* LMatchShow = nullptr;
+    QLabel* LblInfoLMatch[7] = {};
+    QLabel* ImgMatchListName = nullptr; // the list title
+    QLabel* LblShowName = nullptr;
+    QLabel* LblShowTip[4] = {};
+    QLabel* LblShowInfo[4] = {};
+    QLabel* LblNote = nullptr;
+    QLabel* LblPrizeTip = nullptr;
+    QVector<QLabel*> LblPrizeInfo; // grows with the longest prize table shown
+    QLabel* LblShowLeftTime = nullptr;
+    ResImage* ImgSign = nullptr;
+    ResImage* ImgShowSign = nullptr;
+    ResImage* ImgCloseList = nullptr;
+    ResImage* ImgUppage = nullptr;
+    ResImage* ImgDownpage = nullptr;
+    QLabel* LblShowPage = nullptr;
+    QLabel* prizeLine(int j); // element j, created below element j - 1 when missing
+
+  protected:
+    void resetHovers() override;
+    bool hoversBeforeDrag() const override { return true; }
+};
+
+class SortPanel : public MatchPanelBase {
+    Q_OBJECT
+  public:
+    explicit SortPanel(QWidget* parent);
+    QLabel* LblSortInfo[5] = {};
+    QLabel* LblSortTime = nullptr;
+    ResImage* ImgCloseList = nullptr;
+    ResImage* ImgUppage = nullptr;
+    ResImage* ImgDownpage = nullptr;
+    QLabel* LblShowPage = nullptr;
+
+  protected:
+    void resetHovers() override;
+    bool hoversBeforeDrag() const override { return false; }
+    void paintContents(QPainter& p) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+namespace Mod_Match {
+// The panels of the table window, or null while they are not built.
+MatchListPanel* ListPanel();
+SortPanel* RankPanel();
+// Shows a panel by growing it from (startLeft, startTop) to width x height at (left, top) in ten steps of
+// at least 20 ms, processing window messages; a confirmed leave of the table stops it, panel hidden.
+void ZoomShowPic(QWidget* pic, float width, float height, float left, float top, float startLeft,
+                 float startTop);
+// The table window's handlers of the match buttons and panels.
+void ImgShowMatch_MouseDown();
+void ImgShowSort_MouseDown();
+void ImgOpenMatchBtn_MouseUp();
+void ImgSign_Click();
+void ImgRefresh_Click();
+void ImgDownpage_Click(int index);
+void ImgUppage_Click(int index);
+void ImgCloseList_Click(int index);
+void LblMathStart_Click(int index);
+// Shows the ranking page that starts at firstRow, with its pager.
+void ShowSortPage(int16_t firstRow);
+// Copies the texts the clock keeps current (countdowns, own place, time labels) into the panels.
+void SyncPanelTexts();
+} // namespace Mod_Match

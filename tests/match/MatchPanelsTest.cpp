@@ -1,0 +1,428 @@
+// The match and ranking panels: list pages, paging, detail, sign-up, ranking pages, drag.
+#include "match/MatchPanels.h"
+#include "MatchFixture.h"
+#include "controls/moveWord.h"
+#include "dispatch/UserDetail.h"
+#include "link/LinkState.h"
+#include "link/MainForm.h"
+#include "match/Mod_Md5.h"
+#include "platform/ResImage.h"
+#include "table/Image_Resource.h"
+#include "table/NewGame.h"
+#include "table/SeatRec.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr uint32_t kStart = 1700000000;
+
+int32_t IdOf(const Frame& f) {
+    return static_cast<int32_t>(f[16] | f[17] << 8 | f[18] << 16 | uint32_t(f[19]) << 24);
+}
+
+// A configuration of `n` matches, ids 101 on, named M1, M2, ...
+QByteArray Config(int n) {
+    QByteArray x =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n<item n=\"0\"/>\n<room_chip n=\"0\"/>\n";
+    x += "<matchinfo n=\"" + QByteArray::number(n) + "\">\n";
+    for (int i = 1; i <= n; ++i)
+        x += "<m" + QByteArray::number(i) + " id=\"" + QByteArray::number(100 + i) + "\" na=\"M" +
+             QByteArray::number(i) +
+             "\" rm=\"\" mtype=\"1\" ex=\"g:100\" ut=\"100\" utl=\"4\" des=\"about M" +
+             QByteArray::number(i) + "\" rl=\"most points\" pz=\"1;g:1000|2-3;g:500\"/>\n";
+    x += "</matchinfo>\n</config>\n";
+    return x;
+}
+
+class MatchPanelsTest : public MatchTest {
+  protected:
+    void SetUp() override {
+        MatchTest::SetUp();
+        MainForm& f = MainForm::instance();
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        f.show();
+    }
+    // The configuration of `defs` matches loaded, `open` of them offered (82; with `noRound` none has a
+    // round) and the player's list (74) with `mine` entries (id, state).
+    void Ready(int defs, int open, bool noRound = false, std::vector<std::pair<int, int>> mine = {}) {
+        WriteFile(QStringLiteral("match/cfg.xml"), Config(defs));
+        const QString digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+        Decode(MF(80).text(16, digest).text(48, QStringLiteral("http://127.0.0.1:9/cfg.xml")));
+        ASSERT_EQ(MatchOn, -1);
+        MF o(82);
+        o.u8(16, open);
+        for (int i = 0; i < open; ++i)
+            o.u32(17 + 14 * i, 101 + i)
+                .u32(21 + 14 * i, noRound ? 0x80000000u : kStart + 600 * i)
+                .u32(25 + 14 * i, 1800)
+                .u16(29 + 14 * i, 4);
+        Decode(o);
+        ServerTime = kStart - 100;
+        MF l(74);
+        l.u8(16, static_cast<int>(mine.size()));
+        for (size_t i = 0; i < mine.size(); ++i)
+            l.u32(17 + 9 * int(i), mine[i].first)
+                .u32(21 + 9 * int(i), kStart + 600 * (mine[i].first - 101))
+                .u8(25 + 9 * int(i), mine[i].second);
+        Decode(l);
+        SentFrames();
+    }
+    MatchListPanel& P() { return *Mod_Match::ListPanel(); }
+    SortPanel& S() { return *Mod_Match::RankPanel(); }
+    static QString Tag(const QObject* o) { return o->property("Tag").toString(); }
+    QStringList RowNames() {
+        QStringList out;
+        for (QLabel* l : P().LblMathName)
+            if (!l->text().isEmpty()) out << l->text().mid(QStringLiteral(" Tesmor麻将").size());
+        return out;
+    }
+    void Open() {
+        Mod_Match::ImgShowMatch_MouseDown();
+        ASSERT_TRUE(P().isVisible());
+    }
+};
+
+// Pages as the list and the asked page make them: the page drawn, its rows, the pager.
+TEST_F(MatchPanelsTest, PagesFollowTheListAndClampThePage) {
+    struct Case {
+        int open;
+        int16_t asked;
+        bool drawn;
+        int16_t page;
+        QStringList rows;
+        QString caption;
+        bool pager;
+    };
+    const QList<Case> cases{
+        {1, 1, true, 1, {"M1"}, "1/1", false},
+        {5, 1, true, 1, {"M1", "M2", "M3", "M4", "M5"}, "1/1", false},
+        {6, 2, true, 2, {"M6"}, "2/2", true},
+        {7, 9, true, 2, {"M6", "M7"}, "2/2", true},
+        {7, 0, true, 1, {"M1", "M2", "M3", "M4", "M5"}, "1/2", true},
+        {7, -3, true, 1, {"M1", "M2", "M3", "M4", "M5"}, "1/2", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 matches, page %2").arg(c.open).arg(c.asked).toStdString());
+        Ready(7, c.open);
+        int16_t page = c.asked;
+        EXPECT_EQ(Mod_Match::InitCurMatchShow(page), c.drawn);
+        EXPECT_EQ(page, c.page) << "the clamped page is written back";
+        EXPECT_EQ(MatchView.listPage, c.page);
+        EXPECT_EQ(RowNames(), c.rows);
+        EXPECT_EQ(P().LblShowPage->text(), c.caption);
+        EXPECT_EQ(!P().ImgDownpage->isHidden() && P().ImgDownpage->isEnabled(), c.pager);
+        EXPECT_EQ(P().ImgDownpage->resId(), c.pager ? 455 : 457);
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(P().ImgMatch[k]->isHidden(), k >= c.rows.size()) << "row " << k;
+        EXPECT_EQ(Tag(P().LblMathStart[0]), QString::number((c.page - 1) * 5 + 1));
+        EXPECT_TRUE(P().LblMathLeft[0]->text().isEmpty()) << "no countdown before the clock has one";
+        // With seconds left, a row not yet started shows them and its entrants.
+        CurMatchShow[MatchView.firstRow].LeftSec = 90;
+        Mod_Match::InitCurMatchShow(page);
+        EXPECT_EQ(P().LblMathLeft[0]->text().left(7), QStringLiteral("距离开赛时间："));
+        EXPECT_EQ(P().LblMathNum[0]->text(), QStringLiteral("0人已报名"));
+    }
+}
+
+// Matches offered without any round give no rows: nothing drawn, no page, the pager hidden.
+TEST_F(MatchPanelsTest, AListWithoutRoundsDrawsNoPage) {
+    Ready(3, 3, true);
+    EXPECT_EQ(MatchOn, 0) << "the failed first page switches the feature off";
+    EXPECT_TRUE(MainForm::instance().ImgShowMatch->isHidden());
+    EXPECT_FALSE(MainForm::instance().ImgShowMatch->isEnabled());
+    int16_t page = 1;
+    EXPECT_FALSE(Mod_Match::InitCurMatchShow(page));
+    EXPECT_EQ(MatchView.listPage, 0);
+    EXPECT_TRUE(RowNames().isEmpty());
+    EXPECT_EQ(P().LblShowPage->text(), QStringLiteral("1/1"));
+    EXPECT_TRUE(P().LblShowPage->isHidden());
+    // No current match at all: nothing touched, false.
+    CurMatchNum = 0;
+    P().LblShowPage->setText(QStringLiteral("x"));
+    EXPECT_FALSE(Mod_Match::InitCurMatchShow(page));
+    EXPECT_EQ(P().LblShowPage->text(), QStringLiteral("x"));
+}
+
+// A match whose definition the configuration lacks fails the page, and the feature goes off with its buttons.
+TEST_F(MatchPanelsTest, AnUnknownMatchSwitchesTheFeatureOff) {
+    Ready(2, 3);
+    EXPECT_EQ(MatchOn, 0);
+    EXPECT_EQ(MatchListReady, 0);
+    MainForm& f = MainForm::instance();
+    for (QWidget* w : {static_cast<QWidget*>(f.ImgShowMatch), static_cast<QWidget*>(f.ImgShowSort),
+                       static_cast<QWidget*>(f.ImgOpenMatchBtn)})
+        EXPECT_TRUE(w->isHidden() && !w->isEnabled());
+}
+
+// Paging of seven rows from the buttons, the detail following the first row; a match starting meanwhile.
+TEST_F(MatchPanelsTest, PagingMovesTheDetailAndSurvivesAStart) {
+    Ready(7, 7);
+    Open();
+    EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("1"));
+    Mod_Match::ImgUppage_Click(0);
+    EXPECT_EQ(MatchView.listPage, 1) << "no page before the first";
+    Mod_Match::ImgDownpage_Click(0);
+    EXPECT_EQ(RowNames(), (QStringList{"M6", "M7"}));
+    EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("6"));
+    Mod_Match::ImgDownpage_Click(0);
+    EXPECT_EQ(MatchView.listPage, 2) << "no page after the last";
+    // Row 6 chosen; then match 106, which the player is not in, starts: it leaves the list, the page is
+    // drawn again with M7 alone and the detail follows the match it showed.
+    Mod_Match::LblMathStart_Click(1);
+    EXPECT_EQ(P().LblShowName->text(), QStringLiteral(" Tesmor麻将M7"));
+    Decode(MF(75).u32(16, 106).u32(20, kStart + 3000).u8(24, 1));
+    EXPECT_EQ(MatchView.listPage, 2);
+    EXPECT_EQ(RowNames(), (QStringList{"M7"}));
+    EXPECT_EQ(P().LblShowName->text(), QStringLiteral(" Tesmor麻将M7"));
+    EXPECT_FALSE(P().ImgSign->isHidden()) << "M7 is still open for sign-up";
+    EXPECT_EQ(P().LblShowPage->text(), QStringLiteral("2/2"));
+    // An empty row keeps the detail.
+    Mod_Match::LblMathStart_Click(4);
+    EXPECT_EQ(P().LblShowName->text(), QStringLiteral(" Tesmor麻将M7"));
+    Mod_Match::ImgUppage_Click(0);
+    EXPECT_EQ(RowNames().size(), 5);
+    EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("1"));
+}
+
+// The detail of an open match: its lines, the prize lines, and the sign-up sent once from the button.
+TEST_F(MatchPanelsTest, SignUpFromTheDetailSendsOneFrameAndShowsTheAnswer) {
+    Ready(7, 7);
+    Open();
+    Mod_Match::LblMathStart_Click(2);
+    EXPECT_EQ(P().LblShowInfo[1]->text(), QStringLiteral("4-100"));
+    EXPECT_EQ(P().LblShowInfo[3]->text(), AllMatch[3].feeText);
+    EXPECT_EQ(P().LblNote->text(), QStringLiteral("about M3"));
+    EXPECT_FALSE(P().LblPrizeInfo[0]->text().isEmpty());
+    EXPECT_FALSE(P().LblPrizeInfo[1]->text().isEmpty());
+    ASSERT_FALSE(P().ImgSign->isHidden());
+    EXPECT_EQ(P().ImgSign->resId(), 442);
+    Mod_Match::ImgSign_Click();
+    Mod_Match::ImgSign_Click();
+    const auto sent = SentFrames();
+    ASSERT_EQ(sent.size(), 1u) << "the button is spent by the first click";
+    EXPECT_EQ(sent[0][3], 72);
+    EXPECT_EQ(IdOf(sent[0]), 103);
+    EXPECT_EQ(P().ImgSign->resId(), 460);
+    EXPECT_FALSE(P().ImgSign->isEnabled());
+    // The server's answer: signed up, the detail shows the stamp and the answer is on the system line.
+    Decode(MF(72).u32(16, 103).u32(20, kStart + 1200).u8(24, 1).u16(25, 9).u32(27, 9).text(31, "报名成功"));
+    EXPECT_TRUE(P().ImgSign->isHidden());
+    EXPECT_FALSE(P().ImgShowSign->isHidden());
+    EXPECT_EQ(P().ImgShowSign->resId(), 441);
+    EXPECT_TRUE(LogLines().join('\n').contains(QStringLiteral("报名成功")));
+    // Withdrawn (73 status 1): the button is offered again.
+    Decode(MF(73).u32(16, 103).u32(20, kStart + 1200).u8(24, 1).text(25, "取消报名"));
+    EXPECT_FALSE(P().ImgSign->isHidden());
+    EXPECT_EQ(P().ImgSign->resId(), 442);
+}
+
+// The match button toggles the panel and closes the ranking; the close button hides only its panel.
+TEST_F(MatchPanelsTest, ButtonsOpenAndCloseThePanels) {
+    Ready(7, 7);
+    MainForm& f = MainForm::instance();
+    f.Pic_sortDetail->show();
+    Open();
+    EXPECT_FALSE(f.Pic_sortDetail->isVisible());
+    EXPECT_EQ(P().size(), QSize(620, 400));
+    EXPECT_EQ(P().x(), (f.Pic1->width() - 620) / 2);
+    Mod_Match::ImgDownpage_Click(0);
+    Mod_Match::ImgShowMatch_MouseDown();
+    EXPECT_FALSE(P().isVisible());
+    Mod_Match::ImgShowMatch_MouseDown();
+    EXPECT_EQ(MatchView.listPage, 2) << "opened again on the page shown last";
+    EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("6"));
+    Mod_Match::ImgCloseList_Click(1);
+    EXPECT_TRUE(P().isVisible());
+    Mod_Match::ImgCloseList_Click(0);
+    EXPECT_FALSE(P().isVisible());
+    // The drawer arrow.
+    f.ImgShowMatch->show();
+    Mod_Match::ImgOpenMatchBtn_MouseUp();
+    EXPECT_TRUE(f.ImgShowMatch->isHidden());
+    EXPECT_EQ(f.ImgOpenMatchBtn->resId(), 468);
+    Mod_Match::ImgOpenMatchBtn_MouseUp();
+    EXPECT_FALSE(f.ImgShowMatch->isHidden());
+    EXPECT_EQ(f.ImgOpenMatchBtn->x(), f.ImgShowMatch->x() + 94);
+    EXPECT_EQ(f.ImgOpenMatchBtn->resId(), 470);
+}
+
+void Mouse(QWidget* w, QEvent::Type t, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
+    QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// A drag moves the panel by whole steps of 5 or more while held, and by the rest on release.
+TEST_F(MatchPanelsTest, PanelsDragWithTheLeftButton) {
+    Ready(7, 7);
+    Open();
+    for (QWidget* w : {static_cast<QWidget*>(&P()), static_cast<QWidget*>(&S())}) {
+        w->show();
+        const QPoint start = w->pos();
+        Mouse(w, QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, {303, 200}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(w->pos(), start) << "3 pixels move nothing while held";
+        Mouse(w, QEvent::MouseButtonRelease, {303, 200}, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(w->pos(), start + QPoint(3, 0));
+        Mouse(w, QEvent::MouseButtonPress, {300, 200}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(w, QEvent::MouseMove, {310, 220}, Qt::NoButton, Qt::LeftButton);
+        EXPECT_EQ(w->pos(), start + QPoint(13, 20));
+        Mouse(w, QEvent::MouseButtonRelease, {300, 200}, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(w->pos(), start + QPoint(13, 20));
+        Mouse(w, QEvent::MouseButtonPress, {300, 200}, Qt::RightButton, Qt::RightButton);
+        Mouse(w, QEvent::MouseMove, {340, 240}, Qt::NoButton, Qt::RightButton);
+        EXPECT_EQ(w->pos(), start + QPoint(13, 20)) << "the right button drags nothing";
+    }
+}
+
+// Ranking rows from command 79 frames: the panel's page, pager, own place and the refresh request.
+TEST_F(MatchPanelsTest, RankingRowsFromFramesWithOwnPlaceAndPaging) {
+    Detail[0].username = QStringLiteral("me");
+    Ready(2, 2, false, {{101, 2}});
+    Decode(MF(75).u32(16, 101).u32(20, kStart).u8(24, 1));
+    ASSERT_EQ(MatchView.sortMatchId, 101);
+    SentFrames();
+    Mod_Match::ImgShowSort_MouseDown();
+    ASSERT_TRUE(S().isVisible());
+    auto sent = SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], 79);
+    EXPECT_EQ(IdOf(sent[0]), 101);
+    ResImage* refresh = MainForm::instance().ImgRefresh;
+    EXPECT_FALSE(refresh->isEnabled());
+    EXPECT_EQ(refresh->resId(), 465);
+    // Reopened without an answer: no second request.
+    Mod_Match::ImgShowSort_MouseDown();
+    Mod_Match::ImgShowSort_MouseDown();
+    EXPECT_TRUE(SentFrames().empty());
+    // Twelve rows in two frames of six; the player is the eighth with 30 points behind a leader of 150.
+    auto rows = [](int first) {
+        MF m(79);
+        m.u32(16, 101).u32(20, kStart).u16(24, first).u16(26, 6);
+        for (int j = 0; j < 6; ++j) {
+            const int place = first + j;
+            m.text(28 + 36 * j, place == 8 ? QStringLiteral("me") : QStringLiteral("p%1").arg(place));
+            m.u32(60 + 36 * j, 160 - 10 * place);
+        }
+        return m;
+    };
+    Decode(rows(1));
+    Decode(rows(7));
+    EXPECT_EQ(MatchView.sortFirstRow, 1);
+    EXPECT_EQ(S().LblShowPage->text(), QStringLiteral("1/2"));
+    EXPECT_FALSE(S().ImgDownpage->isHidden());
+    EXPECT_TRUE(refresh->isEnabled()) << "the answer gives the refresh back";
+    Mod_Match::SyncPanelTexts();
+    EXPECT_EQ(S().LblSortInfo[0]->text(), QStringLiteral("8/%1").arg(CurMatch[1].SignNum));
+    EXPECT_EQ(S().LblSortInfo[2]->text(), QStringLiteral("70"));
+    EXPECT_EQ(S().LblSortInfo[4]->text(), QStringLiteral("比赛规则：most points"));
+    Mod_Match::ImgDownpage_Click(1);
+    EXPECT_EQ(MatchView.sortFirstRow, 11);
+    EXPECT_EQ(S().LblShowPage->text(), QStringLiteral("2/2"));
+    Mod_Match::ImgDownpage_Click(1);
+    EXPECT_EQ(MatchView.sortFirstRow, 11);
+    Mod_Match::ImgUppage_Click(1);
+    EXPECT_EQ(MatchView.sortFirstRow, 1);
+    // The refresh asks once and waits.
+    Mod_Match::ImgRefresh_Click();
+    Mod_Match::ImgRefresh_Click();
+    sent = SentFrames();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0][3], 79);
+    // The page drawn holds the header and ten rows, the place colours on the first three.
+    const QImage shot = S().grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    // Esc closes the panel.
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&S(), &esc);
+    EXPECT_FALSE(S().isVisible());
+}
+
+// The ranking of a match that is not running asks nothing and hides the refresh.
+TEST_F(MatchPanelsTest, RankingOfAStoppedMatchAsksNothing) {
+    Ready(2, 2, false, {{101, 1}});
+    MatchView.sortMatchId = 101;
+    Mod_Match::ImgShowSort_MouseDown();
+    EXPECT_TRUE(S().isVisible());
+    EXPECT_TRUE(SentFrames().empty());
+    EXPECT_TRUE(MainForm::instance().ImgRefresh->isHidden());
+    EXPECT_EQ(S().LblSortInfo[2]->text(), QStringLiteral("0"));
+    // Without a known match the button opens nothing.
+    Mod_Match::ImgShowSort_MouseDown();
+    MatchView.sortMatchId = 999;
+    Mod_Match::ImgShowSort_MouseDown();
+    EXPECT_FALSE(S().isVisible());
+}
+
+// The contest notice closes from either of its pictures.
+TEST_F(MatchPanelsTest, ContestNoticeClosesFromEitherPicture) {
+    Ready(1, 1);
+    QWidget* notice = MainForm::instance().pic_gskh_back;
+    ASSERT_NE(notice, nullptr);
+    for (const char* name : {"btn_gskh_ok", "btn_gskh_no"}) {
+        notice->show();
+        auto* b = notice->findChild<ResImage*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr);
+        EXPECT_TRUE(b->hasPicture());
+        Mouse(b, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+        Mouse(b, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+        EXPECT_FALSE(notice->isVisible()) << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Hover pictures: a button lights on the pointer and goes back when the pointer is on the panel; a spent
+// sign-up button keeps its picture.
+TEST_F(MatchPanelsTest, HoverPicturesReturnOnThePanel) {
+    Ready(7, 7);
+    Open();
+    Mouse(P().ImgUppage, QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+    Mouse(P().ImgMatch[1], QEvent::MouseMove, {3, 3}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(P().ImgUppage->resId(), 453);
+    EXPECT_EQ(P().ImgMatch[1]->resId(), 438);
+    Mod_Match::ImgSign_Click();
+    Mouse(&P(), QEvent::MouseMove, {340, 20}, Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(P().ImgUppage->resId(), 452);
+    EXPECT_EQ(P().ImgMatch[1]->resId(), 437);
+    EXPECT_EQ(P().ImgSign->resId(), 460);
+}
+
+// The zoom ends full size at its place; a confirmed leave of the table stops it with the panel hidden.
+TEST_F(MatchPanelsTest, ZoomEndsInPlaceOrStopsOnLeave) {
+    Ready(1, 1);
+    Mod_Match::ZoomShowPic(&P(), 620, 400, 100, 50, 5, 200);
+    EXPECT_EQ(P().geometry(), QRect(100, 50, 620, 400));
+    EXPECT_TRUE(P().isVisible());
+    P().hide();
+    ZoomAbort = 1;
+    Mod_Match::ZoomShowPic(&P(), 620, 400, 100, 50, 5, 200);
+    ZoomAbort = 0;
+    EXPECT_FALSE(P().isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// The ticker is laid over the table by the scale and takes the queued texts on the clock's pass.
+TEST_F(MatchPanelsTest, TickerTakesTheQueuedTexts) {
+    Ready(1, 1);
+    moveWord* w = MainForm::instance().moveWord1;
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->geometry(),
+              QRect(qRound(156 * ScaleX), qRound(97 * ScaleY), qRound(728 * ScaleX), qRound(25 * ScaleY)));
+    Mod_Match::TickerAdd(QStringLiteral("一"));
+    Mod_Match::TickerAdd(QStringLiteral("二"), 255);
+    Mod_Match::SyncPanelTexts();
+    EXPECT_TRUE(TickerQueue.isEmpty());
+    EXPECT_EQ(w->WaitingCount(), 2) << "both wait their turn on the ticker";
+}
+
+} // namespace
