@@ -1,7 +1,6 @@
 // libFuzzer target: every input becomes a few 272-byte frames of the match commands 72 to 99 (byte 3
 // forced into that range), fed to the match decoder one after the other, with the configuration loaded
-// so that the list and round commands reach their records. Not wired into the build yet: it links
-// against tesmor_core and runs on the offscreen platform.
+// so that the list and round commands reach their records. It runs on the offscreen platform.
 #include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
 

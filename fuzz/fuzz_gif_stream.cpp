@@ -1,7 +1,5 @@
 // libFuzzer target for the GIF stream reader of the animated GIF control: any bytes must parse without
 // reading outside the stream, and what comes back must hold together.
-//   clang++ -std=c++20 -g -fsanitize=fuzzer,address,undefined -I src fuzz/gif_stream_fuzz.cpp \
-//     src/controls/GifStream.cpp $(pkg-config --cflags --libs Qt6Core) -o gif_stream_fuzz
 #include "controls/GifStream.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
-// libFuzzer target: every input is written as a match configuration file and loaded. Not wired into the
-// build yet: it links against tesmor_core (Qt Core and Xml are enough, no display).
+// libFuzzer target: every input is written as a match configuration file and loaded (Qt Core and Xml are
+// enough, no display).
 #include "match/Mod_Match.h"
 
 #include <QCoreApplication>
