@@ -203,7 +203,6 @@ void MainForm::TimerBong_Timer() {
     ++BubbleTicks;
 
     Mod_Match::RefreshMatchShow();
-    if (PoolAnimOn) Mod_prize_chip::RefreshPrizePool();
     if (MyPrizeAnimOn) Mod_prize_chip::RollMyPrize();
     if (JadeStep1On) Mod_Jadetask::JadeAnimStep1();
     if (JadeStep2On) Mod_Jadetask::JadeAnimStep2();
