@@ -78,8 +78,11 @@ int main(int argc, char** argv) {
     QCommandLineOption match(
         QStringLiteral("match"),
         QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
+    QCommandLineOption noPrizes(
+        QStringLiteral("no-prizes"),
+        QStringLiteral("Leave out the goods, cigarette bets, prize pool and winner lists."));
     p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
-                  shuffle, noAdverts, match});
+                  shuffle, noAdverts, match, noPrizes});
     p.process(app);
 
     bool ok = true;
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
 
     o.robotClient = p.isSet(robot);
     o.match = p.isSet(match);
+    o.prizes = !p.isSet(noPrizes);
     o.startClient = !p.isSet(noClient);
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
