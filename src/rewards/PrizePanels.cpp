@@ -144,6 +144,8 @@ void OpenShop(bool show) {
     if (show) {
         f.Pic_buy->move(408, 376);
         f.Pic_buy->show();
+        // Above the hand tiles and claim buttons, which are raised as a hand goes on.
+        f.Pic_buy->raise();
     }
     f.Lb_buy_all->clear();
     WriteBuyBox(QStringLiteral("1"));
