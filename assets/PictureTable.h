@@ -86,14 +86,14 @@ inline std::vector<Entry> Table() {
     for (int i = 0; i < 10; ++i)
         add(167 + i, 44, 44, "rolling die, frame " + std::to_string(i + 1), 3);
     // Claim bubbles: one shape per other seat (row 1 left, 2 top, 3 right), columns 0 chow, 1 pung,
-    // 2 kong, 7 win.
+    // 2 kong on a discard, 3 concealed kong, 4 red-dragon kong, 5 wild-tile kong, 6 added kong, 7 win.
     static const int bubbleBase[3] = {183, 484, 492};
     static const char* bubbleSeat[3] = {"left seat", "top seat", "right seat"};
-    static const int bubbleCol[4] = {0, 1, 2, 7};
+    static const char* bubbleWhat[8] = {"吃", "碰", "杠", "暗杠", "红中杠", "宝牌杠", "开杠", "胡"};
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 4; ++c)
-            add(bubbleBase[r] + bubbleCol[c], 90, 67,
-                std::string("claim bubble ") + claims[c == 3 ? 3 : c] + ", " + bubbleSeat[r]);
+        for (int c = 0; c < 8; ++c)
+            add(bubbleBase[r] + c, 90, 67,
+                std::string("claim bubble ") + bubbleWhat[c] + ", " + bubbleSeat[r]);
     for (int i = 0; i < 10; ++i)
         add(191 + i, 85, 90, "avatar, male face " + std::to_string(i + 1));
     for (int i = 0; i < 10; ++i)
@@ -253,7 +253,7 @@ inline std::vector<Entry> Table() {
     add(2010, 81, 38, "decision clock");
     add(2011, 76, 125, "wild-tile frame 宝牌");
     add(2012, 48, 48, "ready mark 准备");
-    add(2013, 24, 24, "dealer mark 庄");
+    add(2013, 40, 40, "dealer mark 庄");
     for (int i = 0; i < 3; ++i)
         add(2014 + i, 111, 133, "start countdown " + std::to_string(3 - i));
     add(2017, 82, 80, "advert placeholder");
@@ -269,7 +269,7 @@ inline std::vector<Entry> Table() {
     add(2030, 320, 180, "quick-phrase window background");
     add(2031, 320, 180, "emoticon window background");
     add(2032, 220, 365, "settings window background");
-    add(2033, 655, 454, "hand history window background 历史战绩");
+    add(2033, 655, 454, "hand history window background");
     add(2034, 640, 480, "settlement window background 结算");
     add(2035, 220, 330, "player information window background");
     add(2036, 337, 534, "rules window background 游戏规则");

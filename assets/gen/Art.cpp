@@ -249,8 +249,12 @@ QImage BubblePic(const Pictures::Entry& s, int dir, const QString& text, QColor 
 }
 
 QImage ClaimBubble(const Pictures::Entry& s) {
-    static const char* cap[4] = {"吃", "碰", "杠", "胡"};
-    static const QColor col[4] = {QColor(0x1f, 0x8a, 0x3c), QColor(0x1c, 0x52, 0xb4),
+    // Columns: chow, pung, kong on a discard, concealed kong, red-dragon kong, wild-tile kong, added kong,
+    // win; the kongs share the kong's colour, the red-dragon kong has the dragon's red.
+    static const char* cap[8] = {"吃", "碰", "杠", "暗杠", "红中杠", "宝牌杠", "开杠", "胡"};
+    static const QColor col[8] = {QColor(0x1f, 0x8a, 0x3c), QColor(0x1c, 0x52, 0xb4),
+                                  QColor(0x7d, 0x2a, 0xb0), QColor(0x7d, 0x2a, 0xb0),
+                                  QColor(0xc0, 0x18, 0x18), QColor(0xa0, 0x60, 0x00),
                                   QColor(0x7d, 0x2a, 0xb0), QColor(0xd4, 0x12, 0x1c)};
     int row, column;
     if (s.id <= 190) {
@@ -260,8 +264,7 @@ QImage ClaimBubble(const Pictures::Entry& s) {
         row = (s.id - 484) / 8 + 1;
         column = (s.id - 484) % 8;
     }
-    const int k = column == 7 ? 3 : column;
-    return BubblePic(s, row, U(cap[k]), col[k]);
+    return BubblePic(s, row, U(cap[column]), col[column]);
 }
 
 // ---- avatars ----
@@ -1219,7 +1222,7 @@ QImage Design(const Pictures::Entry& s) {
         static const struct {
             int id;
             const char* title;
-        } titles[] = {{2030, ""},         {2031, ""},         {2032, "设置"},     {2033, "历史战绩"},
+        } titles[] = {{2030, ""},         {2031, ""},         {2032, "设置"},     {2033, ""},
                       {2034, ""},         {2035, "玩家信息"}, {2036, "游戏规则"}, {2037, "仓库"},
                       {2038, "翡翠兑换"}, {2039, "比赛"},     {2040, "排行榜"},   {2041, ""},
                       {2042, "香烟商店"}, {2044, "下注规则"}, {2045, "中奖榜"},   {2046, ""}};

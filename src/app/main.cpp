@@ -1,4 +1,5 @@
 #include "link/MainForm.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The hall hands over one "$"-separated line; arguments split by the shell are joined back.
     MainForm::CommandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
+    // A blocking pause shows the table as it stands first (a discard in the middle, a claim bubble).
+    Clock::SetRepaintHook([] {
+        if (MainForm::exists()) MainForm::instance().repaint();
+    });
     MainForm::instance().Form_Load();
     return app.exec();
 }

@@ -58,85 +58,16 @@ void writeVideo(const QString& path, bool on) {
         MainForm::instance().VideoIni->INIFileName_Let(path);
 }
 
-template <class T> T* at(ControlArray<T>& a, int i) {
-    return a.Has(i) ? a[i] : nullptr;
-}
-void setShown(QWidget* w, bool on) {
-    if (w) w->setVisible(on);
-}
-
-// Everything the video switch does to the video component and the table's video panels.
+// Everything the video switch does to the video component and the table's video panels is the video
+// code's (src/video/MainForm_Video.cpp).
 namespace VideoSeams {
 
 void SwitchOff() {
-    MainForm& f = MainForm::instance();
-    if (CameraOn && f.vcap1 && f.vcap1->isVisible()) {
-        // Capture stops with the camera's picture; the component has no separate stop yet.
-        f.vcap1->hide();
-        setShown(at(f.PicLocal, 0), false);
-        if (QWidget* tip = f.findChild<QWidget*>(QStringLiteral("Tiplbl"))) tip->hide();
-        if (ResImage* t = at(f.Tou, 0)) {
-            t->show();
-            t->raise();
-        }
-        setShown(at(f.ImgShow, 0), false);
-        if (Prop_GameDllState > 0 && PropDllObj) {
-            setShown(at(f.Tou, 0), false);
-            PropDllObj->rec_state(2, true, 0);
-        }
-    }
-    for (int16_t i = 1; i <= 3; ++i) {
-        QWidget* v = at(f.vshow1, i);
-        if (!v || !v->isVisible()) continue;
-        v->hide();
-        setShown(at(f.ImgKuang, i), false);
-        setShown(at(f.PicLocal, i), false);
-        if (ResImage* t = at(f.Tou, i)) {
-            t->show();
-            t->raise();
-        }
-        setShown(at(f.ImgShow, i), false);
-        if (Prop_GameDllState > 0 && PropDllObj) {
-            setShown(at(f.Tou, i), false);
-            PropDllObj->rec_state(2, true, i);
-        }
-    }
-    for (int k = 1; k <= 3; ++k)
-        if (frm_Remote[k] && frm_Remote[k]->isVisible()) frm_Remote[k]->hide();
-    Popup::HideIfLoaded(QStringLiteral("frm_Local"));
-    if (P2PSocket1) P2PSocket1->Logout();
-    RelayLoggedIn = 0;
-    VideoStarted = 0;
+    MainForm::instance().VideoSwitchOff();
 }
 
 void SwitchOn() {
-    MainForm& f = MainForm::instance();
-    if (!custom[0].name.isEmpty() && !VideoStarted) {
-        VideoStarted = -1;
-        // The relay is the game server's host; the component takes its address from there.
-        if (P2PSocket1) P2PSocket1->Login(custom[0].name);
-    }
-    if (CameraOn) {
-        if (vcap) vcap->StartCapture();
-        setShown(f.vcap1, true);
-        setShown(at(f.PicLocal, 0), true);
-        setShown(at(f.ImgShow, 0), false);
-        if (ResImage* t = at(f.Tou, 0)) {
-            t->hide();
-            t->setEnabled(false);
-        }
-        if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->rec_state(2, false, 0);
-    }
-    for (int16_t i = 1; i <= 3; ++i) {
-        ResImage* b = at(f.ImgShow, i);
-        if (!b || !b->isVisible()) continue;
-        setShown(at(f.vshow1, i), true);
-        setShown(at(f.ImgKuang, i), true);
-        setShown(at(f.PicLocal, i), true);
-        b->hide();
-        setShown(at(f.Tou, i), false);
-        if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->rec_state(2, false, i);
-    }
+    MainForm::instance().VideoSwitchOn();
 }
 
 } // namespace VideoSeams

@@ -188,8 +188,7 @@ void frmBiaoqing::ucAni_DBQ_Click(int Index) {
     if (MainForm::exists()) {
         MainForm& f = MainForm::instance();
         if (f.ucAni_BBQS.Has(0)) {
-            ResImage* a = f.ucAni_BBQS[0];
-            a->clearPicture();
+            ucAniGIF* a = f.ucAni_BBQS[0];
             Image_Resource::LoadResPicture(667 + id, kGif, a);
             a->show();
             a->raise();

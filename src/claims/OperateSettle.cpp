@@ -16,7 +16,7 @@
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
-#include "ui/table/TableWindows.h"
+#include "ui/table/Toolbar.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -318,8 +318,7 @@ void ShowScoreSheet() {
         l->clear();
         l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     }
-    AnNiuOff[2] = 0;
-    TableWindows::OfferToolbar();
+    Toolbar::OfferReadyButton();
     InGame = 0;
     ReadyClicked = 0;
     DealAnimOn = 0;

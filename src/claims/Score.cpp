@@ -3,6 +3,7 @@
 #include "claims/HandRecord.h"
 #include "link/MainForm.h"
 #include "platform/ResImage.h"
+#include "table/Image_Resource.h"
 
 #include <QEvent>
 #include <QFont>
@@ -20,25 +21,86 @@ QColor fromRgb(int32_t c) {
     return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
 }
 
-QListWidget* makeList(QWidget* parent, const QRect& r) {
+// Design rectangles are in twips, 15 to a pixel; the two windows are never scaled.
+QRect twips(int l, int t, int w, int h) {
+    return QRect(l / 15, t / 15, w / 15, h / 15);
+}
+
+// "宋体" bold; where it is missing, a CJK face of the same proportions.
+QFont songti(double points) {
+    QFont f;
+    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPointSizeF(points);
+    f.setBold(true);
+    return f;
+}
+
+const QColor kListBack(255, 192, 128);
+constexpr int32_t kLightYellow = 0x80FFFF; // 255, 255, 128
+constexpr int32_t kRed = 0x0000FF;
+
+QListWidget* makeList(QWidget* parent, const QRect& r, double points, int32_t color) {
     auto* l = new QListWidget(parent);
     l->setGeometry(r);
-    QFont f(QStringLiteral("SimSun"), 9);
-    f.setBold(true);
-    f.setStyleHint(QFont::TypeWriter);
-    l->setFont(f);
+    l->setFont(songti(points));
     l->setFocusPolicy(Qt::NoFocus);
+    l->setFrameShape(QFrame::NoFrame);
+    // A line wider than its column is cut, as the rule lines would be on a narrow face.
+    l->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    l->setTextElideMode(Qt::ElideNone);
     QPalette p = l->palette();
-    p.setColor(QPalette::Base, QColor(0xFF, 0xE8, 0xC8));
+    p.setColor(QPalette::Base, kListBack);
     l->setPalette(p);
-    SetListForeColor(l, 0x0000FF);
+    SetListForeColor(l, color);
     return l;
 }
+
+QLabel* makeLabel(QWidget* parent, const QString& text, const QPoint& at, double points, int32_t color) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(songti(points));
+    l->setAttribute(Qt::WA_TranslucentBackground);
+    SetLabelForeColor(l, color);
+    l->move(at);
+    l->adjustSize();
+    return l;
+}
+
+// The background picture fills the window and lies behind its controls.
+void background(QWidget* w, int id) {
+    auto* bg = new ResImage(w);
+    bg->setObjectName(QStringLiteral("Background"));
+    bg->setGeometry(0, 0, w->width(), w->height());
+    Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), bg);
+    bg->lower();
+    bg->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on it drags the window
+}
+
+// The two hot spots over the buttons drawn at the top right of the background; either closes the window.
+class CloseSpot : public QWidget {
+  public:
+    CloseSpot(QWidget* window, const QRect& r) : QWidget(window), window_(window) {
+        setGeometry(r);
+        setCursor(Qt::PointingHandCursor);
+    }
+
+  protected:
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) window_->hide();
+    }
+
+  private:
+    QWidget* window_;
+};
 
 // Pop-ups are owned by the table window, borderless and translucent.
 void makePopup(QWidget* w) {
     w->setParent(&MainForm::instance(), Qt::Tool | Qt::FramelessWindowHint);
     w->setWindowOpacity(200.0 / 255.0);
+    // The rounded corners of the background show the frame's brown, not the window's grey.
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(133, 72, 39));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
 }
 } // namespace
 
@@ -78,19 +140,27 @@ void Score::destroyInstance() {
 
 Score::Score() : QWidget(nullptr) {
     setWindowTitle(QStringLiteral("战绩板"));
-    resize(640, 560);
+    resize(640, 480);
+    background(this, 2034);
+    static const int kStateL[8] = {90, 2430, 4830, 7260, 120, 2460, 4920, 7290};
+    static const int kStateW[8] = {2265, 2325, 2325, 2235, 2205, 2265, 2235, 2205};
+    static const int kTouL[4] = {120, 2520, 4920, 7320};
+    static const int kIdL[4] = {840, 3240, 5640, 8040};
+    for (int i = 0; i < 8; ++i) {
+        const bool upper = i < 4;
+        const int top = upper ? 1260 : (i == 6 ? 6360 : 6330);
+        State[i] =
+            makeList(this, twips(kStateL[i], top, kStateW[i], upper ? 4920 : 750), 9, upper ? 0 : kRed);
+    }
     for (int i = 0; i < 4; ++i) {
         Tou[i] = new ResImage(this);
-        Tou[i]->setGeometry(20 + 152 * i, 10, 40, 40);
-        ID[i] = new QLabel(QStringLiteral("玩家%1").arg(i), this);
-        ID[i]->setGeometry(64 + 152 * i, 20, 104, 20);
-        SetLabelForeColor(ID[i], 0x0000FF);
-        State[i] = makeList(this, QRect(10 + 152 * i, 56, 148, 420));
-        State[i + 4] = makeList(this, QRect(10 + 152 * i, 480, 148, 40));
+        Tou[i]->setGeometry(twips(kTouL[i], 480, 675, 615));
+        // The name runs up to the next column.
+        ID[i] = makeLabel(this, QStringLiteral("玩家%1").arg(i), QPoint(), 9, kLightYellow);
+        ID[i]->setGeometry(kIdL[i] / 15, 600 / 15, 100, 20);
     }
-    Image1 = new QLabel(this);
-    Image1->setGeometry(600, 524, 30, 30);
-    Image1->installEventFilter(this);
+    Image1[0] = new CloseSpot(this, twips(8970, 120, 285, 345));
+    Image1[1] = new CloseSpot(this, twips(9270, 120, 345, 315));
     Form_Load();
 }
 
@@ -99,19 +169,12 @@ void Score::Form_Load() {
     CentreScoreOverTable();
 }
 
-bool Score::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonPress) {
-        hide();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
+// Any mouse button drags the window.
 void Score::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragFrom_ = e->globalPosition().toPoint() - pos();
+    dragFrom_ = e->globalPosition().toPoint() - pos();
 }
 void Score::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragFrom_);
+    if (e->buttons() != Qt::NoButton) move(e->globalPosition().toPoint() - dragFrom_);
 }
 
 void CentreScoreOverTable() {
@@ -139,30 +202,35 @@ void Hero::destroyInstance() {
 
 Hero::Hero() : QWidget(nullptr) {
     setWindowTitle(QStringLiteral("英雄榜"));
-    resize(560, 400);
+    resize(655, 454);
     makePopup(this);
-    auto* hint = new QLabel(QStringLiteral("点击查看明细"), this);
-    hint->setGeometry(10, 10, 120, 20);
-    Num = new QListWidget(this);
-    Num->setGeometry(10, 60, 80, 280);
+    background(this, 2033);
+    Num = makeList(this, twips(120, 1110, 1815, 4740), 10.5, 0);
+    static const int kGradeL[4] = {2010, 3930, 5910, 7890};
+    static const int kGradeW[4] = {1845, 1875, 1905, 1845};
+    static const int kTouL[4] = {2040, 3960, 5880, 7920};
+    static const int kIdL[4] = {2640, 4560, 6480, 8520};
+    static const int kSumL[4] = {2160, 4080, 6000, 8040};
     for (int i = 0; i < 4; ++i) {
+        Grade[i] = makeList(this, twips(kGradeL[i], 1110, kGradeW[i], i == 1 ? 4725 : 4710), 10.5, 0);
         Tou[i] = new ResImage(this);
-        Tou[i]->setGeometry(100 + 112 * i, 10, 24, 24);
-        ID[i] = new QLabel(this);
-        ID[i]->setGeometry(128 + 112 * i, 10, 80, 20);
-        Grade[i] = new QListWidget(this);
-        Grade[i]->setGeometry(100 + 112 * i, 60, 108, 280);
-        sumScore[i] = new QLabel(this);
-        sumScore[i]->setGeometry(100 + 112 * i, 350, 108, 20);
-        SetLabelForeColor(sumScore[i], 0x0000FF);
+        Tou[i]->setGeometry(twips(kTouL[i], 360, 615, 615));
+        Tou[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        ID[i] = makeLabel(this, QStringLiteral("玩家%1").arg(i), QPoint(), 10.5, kLightYellow);
+        ID[i]->setGeometry(kIdL[i] / 15, 480 / 15, i == 3 ? 655 - kIdL[i] / 15 - 4 : 86, 20);
+        sumScore[i] = makeLabel(this, QString(), QPoint(), 12, kRed);
+        sumScore[i]->setGeometry(twips(kSumL[i], 6120, 1695, 375));
     }
-    auto* total = new QLabel(QStringLiteral("输赢总分："), this);
-    total->setGeometry(10, 350, 80, 20);
+    makeLabel(this, QStringLiteral("点击查看明细"), QPoint(240 / 15, 480 / 15), 10.5, kLightYellow);
+    makeLabel(this, QStringLiteral("输赢总分："), QPoint(), 12, kRed)
+        ->setGeometry(twips(480, 6120, 1455, 375));
+    Image1[0] = new CloseSpot(this, twips(9120, 120, 255, 255));
+    Image1[1] = new CloseSpot(this, twips(9420, 120, 315, 255));
 
     QListWidget* lists[5] = {Num, Grade[0], Grade[1], Grade[2], Grade[3]};
     for (QListWidget* l : lists) {
-        QObject::connect(l, &QListWidget::itemDoubleClicked, this,
-                         [this, l](QListWidgetItem* it) { RowDoubleClicked(l->row(it)); });
+        // A double click anywhere on a list opens the hand of its selected row.
+        l->viewport()->installEventFilter(this);
         QObject::connect(l, &QListWidget::currentRowChanged, this, [this](int row) { selectRow(row); });
     }
 }
@@ -177,17 +245,31 @@ void Hero::selectRow(int row) {
     }
 }
 
+bool Hero::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (QListWidget* l : {Num, Grade[0], Grade[1], Grade[2], Grade[3]})
+            if (l && watched == l->viewport()) {
+                // The press before it has already selected the row under the pointer.
+                RowDoubleClicked(l->currentRow());
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void Hero::RowDoubleClicked(int row) {
-    if (row < 0) return;
-    LoadScoreRecord(static_cast<int16_t>(row + 1));
+    // No row selected: the sheet shows what it holds.
+    if (row >= 0) LoadScoreRecord(static_cast<int16_t>(row + 1));
     Score& s = Score::instance();
     CentreScoreOverTable();
     s.show();
+    s.raise();
 }
 
+// Any mouse button drags the window.
 void Hero::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) dragFrom_ = e->globalPosition().toPoint() - pos();
+    dragFrom_ = e->globalPosition().toPoint() - pos();
 }
 void Hero::mouseMoveEvent(QMouseEvent* e) {
-    if (e->buttons() & Qt::LeftButton) move(e->globalPosition().toPoint() - dragFrom_);
+    if (e->buttons() != Qt::NoButton) move(e->globalPosition().toPoint() - dragFrom_);
 }

@@ -23,10 +23,10 @@ class Score : public QWidget {
     QListWidget* State[8] = {};
     QLabel* ID[4] = {};
     ResImage* Tou[4] = {};
-    QLabel* Image1 = nullptr;
+    // Hot spots over the minimise and close buttons of the background: either hides the window.
+    QWidget* Image1[2] = {};
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 
@@ -47,11 +47,14 @@ class Hero : public QWidget {
     QLabel* sumScore[4] = {};
     QLabel* ID[4] = {};
     ResImage* Tou[4] = {};
+    QWidget* Image1[2] = {};
 
-    // A double click on a row opens that hand's sheet from the hand-record file.
+    // A double click on a list opens the sheet of its selected row's hand from the hand-record file (row -1,
+    // nothing selected: the sheet as it stands).
     void RowDoubleClicked(int row);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
 

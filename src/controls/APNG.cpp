@@ -2,48 +2,67 @@
 
 #include "platform/PictureStore.h"
 
-APNG::APNG(QWidget* parent) : QLabel(parent) {
-    setScaledContents(true);
-    QObject::connect(&timer_, &QTimer::timeout, this, [this] {
-        if (frames_.isEmpty()) return;
-        frame_ = (frame_ + 1) % static_cast<int>(frames_.size());
-        paintFrame();
-    });
+#include <QPainter>
+
+APNG::APNG(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    timer_.onTimer = [this] {
+        ++shownFrame_;
+        wrapFrame();
+        update();
+    };
 }
 
-int32_t APNG::LoadAnimation(int resId, int /*left*/, int /*top*/, int columns, int rows) {
+int32_t APNG::LoadAnimation(int resId, int left, int top, int columns, int rows) {
     if (columns < 1 || rows < 1) return 0;
+    const QImage img = PictureStore::Image(resId);
+    if (img.isNull()) return 0;
+    sheet_ = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     resId_ = resId;
-    frames_.clear();
-    frame_ = 0;
-    const QImage sheet = PictureStore::Image(resId);
-    const int w = sheet.isNull() ? 0 : sheet.width() / columns;
-    const int h = sheet.isNull() ? 0 : sheet.height() / rows;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < columns; ++c)
-            frames_.push_back(w > 0 && h > 0 ? QPixmap::fromImage(sheet.copy(c * w, r * h, w, h))
-                                             : QPixmap());
-    paintFrame();
-    return 1;
+    columns_ = columns;
+    rows_ = rows;
+    left_ = left;
+    top_ = top;
+    // Pixels left over at the right or bottom edge belong to no frame.
+    frameW_ = sheet_.width() / columns;
+    frameH_ = sheet_.height() / rows;
+    update();
+    return 0;
 }
 
 void APNG::Pause(int frame) {
-    timer_.stop();
+    timer_.setEnabled(false);
     if (frame >= 0) {
-        frame_ = frames_.isEmpty() ? frame : frame % static_cast<int>(frames_.size());
-        paintFrame();
+        shownFrame_ = frame;
+        update();
     }
 }
 
 void APNG::Start(int frame, int intervalMs) {
     if (frame >= 0) {
-        frame_ = frames_.isEmpty() ? frame : frame % static_cast<int>(frames_.size());
-        paintFrame();
+        shownFrame_ = frame;
+        update();
     }
-    if (intervalMs > 0) interval_ = intervalMs;
-    timer_.start(interval_);
+    if (intervalMs > 0) timer_.setInterval(intervalMs);
+    timer_.setEnabled(true);
 }
 
-void APNG::paintFrame() {
-    if (frame_ >= 0 && frame_ < frames_.size() && !frames_[frame_].isNull()) setPixmap(frames_[frame_]);
+void APNG::wrapFrame() {
+    if (columns_ < 1 || rows_ < 1) return;
+    shownFrame_ %= columns_ * rows_;
+}
+
+QImage APNG::FramePicture() const {
+    if (sheet_.isNull() || columns_ < 1 || rows_ < 1) return {};
+    const int n = shownFrame_ % (columns_ * rows_);
+    return sheet_.copy((n % columns_) * frameW_, (n / columns_) * frameH_, frameW_, frameH_);
+}
+
+void APNG::paintEvent(QPaintEvent*) {
+    wrapFrame();
+    if (sheet_.isNull() || columns_ < 1 || rows_ < 1) return;
+    QPainter p(this);
+    p.drawImage(
+        QRect(left_, top_, frameW_, frameH_), sheet_,
+        QRect((shownFrame_ % columns_) * frameW_, (shownFrame_ / columns_) * frameH_, frameW_, frameH_));
 }

@@ -1,33 +1,46 @@
 #pragma once
-// Frame-sheet animation: a picture resource cut into equal frames, shown one at a time on a timer.
-#include <QLabel>
-#include <QPixmap>
-#include <QTimer>
-#include <QVector>
+// APNG: a frame-sheet animation. A picture resource (PNG, usually with alpha) is cut into a grid of
+// `columns` x `rows` equal frames, numbered row by row from 0 at the top left; the frame shown is drawn
+// at (left, top) of the control at its own size, not stretched. `Start` plays (40 ms a frame unless an
+// interval is given), `Pause` stops, both optionally on a chosen frame; the number wraps at the end.
+// Loading another sheet keeps the frame number and the timer; a sheet that cannot be had keeps the old one.
+#include "platform/Timer.h"
+
+#include <QImage>
+#include <QWidget>
 #include <cstdint>
 
-class APNG : public QLabel {
+class APNG : public QWidget {
+    Q_OBJECT
   public:
     explicit APNG(QWidget* parent = nullptr);
 
-    // Cuts resource resId into columns x rows frames, numbered row by row; nothing with a count below 1.
+    // Always 0; nothing happens with a count below 1 or a resource that cannot be decoded.
     int32_t LoadAnimation(int resId, int left, int top, int columns, int rows);
-    // Stops the frame timer; a frame of 0 or more becomes the current frame.
+    // Stops the timer; a frame of 0 or more becomes the one shown.
     void Pause(int frame = -1);
-    // A frame of 0 or more becomes current (-1 keeps it); an interval above 0 is taken; then the timer runs.
-    void Start(int frame = -1, int intervalMs = 0);
+    // A frame of 0 or more becomes the one shown; an interval above 0 is taken; then the timer runs.
+    void Start(int frame = -1, int intervalMs = 40);
 
-    int CurrentFrame() const { return frame_; }
-    int FrameCount() const { return static_cast<int>(frames_.size()); }
-    bool Running() const { return timer_.isActive(); }
-    int Interval() const { return interval_; }
+    // The frame number (wrapped to the grid at each paint).
+    int CurrentFrame() const { return shownFrame_; }
+    int FrameCount() const { return columns_ * rows_; }
+    bool Running() const { return timer_.Enabled(); }
+    int Interval() const { return timer_.Interval(); }
     int ResourceId() const { return resId_; }
+    QSize FrameSize() const { return {frameW_, frameH_}; }
+    // The frame that a paint now shows, cut out of the sheet; null without a sheet.
+    QImage FramePicture() const;
+    Timer& FrameTimer() { return timer_; }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
 
   private:
-    void paintFrame();
-    QVector<QPixmap> frames_;
-    QTimer timer_;
-    int frame_ = 0;
-    int interval_ = 100;
+    void wrapFrame();
+    QImage sheet_; // premultiplied, drawn from as it is
     int resId_ = 0;
+    int columns_ = 0, rows_ = 0, left_ = 0, top_ = 0, frameW_ = 0, frameH_ = 0;
+    int shownFrame_ = 0;
+    Timer timer_;
 };

@@ -19,6 +19,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 #include "video/VCapShow.h"
 
 #include <QLabel>
@@ -62,27 +63,6 @@ void SetColor(QLabel* l, int r, int g, int b) {
     l->setPalette(p);
 }
 
-// A new line in the two system-message lines under the table, the older one moving up.
-void TwoLineNotice(const QString& text) {
-    MainForm& f = F();
-    QListWidget* l0 = Ctl(f.Sysmsg, 0);
-    QListWidget* l1 = Ctl(f.Sysmsg, 1);
-    if (!l0 || !l1) return;
-    if (l1->count() > 0) {
-        const QString up = l1->item(0)->text();
-        l0->clear();
-        l0->addItem(up);
-        l1->clear();
-        l1->addItem(text);
-    } else if (l0->count() > 0) {
-        l1->clear();
-        l1->addItem(text);
-    } else {
-        l0->clear();
-        l0->addItem(text);
-    }
-}
-
 int32_t FrameLE32(int pos) {
     return static_cast<int32_t>(static_cast<uint32_t>(Msg[static_cast<size_t>(pos)]) |
                                 static_cast<uint32_t>(Msg[static_cast<size_t>(pos + 1)]) << 8 |
@@ -120,61 +100,17 @@ void VideoSeatChange() {
                 if (P2PSocket1->UserID(m) == ShuffleNames[j]) P2PSocket1->DropUser(m);
         RemoteSeen[j] = false;
         RemoteVideoOn[j] = false;
-        PeerFrameCount[j] = 0;
         VCapShow::UnloadRemote(j);
         LastFrame[j].clear();
     }
     if (P2PSocket1) P2PSocket1->Logout();
-}
-
-// The slot already bound to the player wins; failing that, the last free slot; failing that, slot rel.
-void VideoPair(int rel) {
-    if (!P2PSocket1) return;
-    const QString name = custom[rel].name;
-    int16_t slot = static_cast<int16_t>(rel);
-    for (int16_t m = 1; m <= 3; ++m) {
-        if (P2PSocket1->UserID(m) == name) {
-            slot = m;
-            break;
-        }
-        if (P2PSocket1->UserID(slot) != name && P2PSocket1->UserState(m) <= 0) slot = m;
-    }
-    if (P2PSocket1->UserState(slot) < 10 && slot <= P2PSocket1->UserCount())
-        P2PSocket1->RequestUser(slot, name);
+    for (int16_t& c : PeerFrameCount)
+        c = 0;
 }
 
 void OwnVideo() {
     if (P2PSocket1) P2PSocket1->Login(custom[0].name);
-    if (CameraOn) return;
-    MainForm& f = F();
-    QWidget* cam = f.vcap1;
-    ResImage* tou = Ctl(f.Tou, 0);
-    Hide(cam);
-    if (vcap) vcap->OpenDevice();
-    if (cam && tou)
-        cam->setGeometry(tou->x(), tou->y(), tou->width(),
-                         std::max(0, static_cast<int>(std::nearbyint(tou->height() - 7 * ScaleX))));
-    if (f.Proponeself && cam) {
-        f.Proponeself->setGeometry(cam->x() - 10, cam->y() - 10, cam->width() + 15, cam->height() + 35);
-        f.Proponeself->setEnabled(true);
-        f.Proponeself->raise();
-    }
-    int16_t started = 1; // no camera component: no device
-    if (vcap) {
-        vcap->CaptureSwitch4 = true;
-        vcap->CaptureSwitch2 = true;
-        vcap->CaptureOption = 2;
-        vcap->CaptureSwitch1 = false;
-        started = vcap->StartCapture();
-    }
-    if (started == 0) {
-        CameraOn = -1;
-        if (QWidget* p = Ctl(f.PicLocal, 0)) p->show();
-        Front(cam);
-    } else {
-        CameraOn = 0;
-        TwoLineNotice(QStringLiteral("您没有视频设备或您的视频源正在使用。"));
-    }
+    if (!CameraOn) VCapShow::CameraStart();
 }
 
 // ---- Spectator seating --------------------------------------------------------------------------------
@@ -443,7 +379,7 @@ void Arrive(MsgHead& info) {
     int rel = 0;
     const uint8_t seat = info.seat;
     if (seat == 15) {
-        AnNiuOff[2] = 0;
+        Toolbar::OfferReadyButton();
     } else if (seat == 1 || seat == 2 || seat == 4 || seat == 8) {
         if (PropDllObj)
             for (int16_t s = 1; s <= 3; ++s)
@@ -487,7 +423,7 @@ void Arrive(MsgHead& info) {
             ++ShuffleCount;
             if (VideoOn && ShuffleCount == 1) VideoSeatChange();
         }
-        if (VideoOn && RelayLoggedIn) VideoPair(rel);
+        if (VideoOn && RelayLoggedIn == -1) VCapShow::PairMember(rel);
         ++PlayerCount;
         if (PlayerCount == 3 && HandSeen == 0) {
             f.setWindowState(Qt::WindowNoState);

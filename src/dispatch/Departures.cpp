@@ -9,6 +9,7 @@
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
 #include "platform/Timer.h"
@@ -17,8 +18,10 @@
 #include "rewards/Mod_prize_chip.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 #include "video/VCapShow.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 
@@ -72,7 +75,6 @@ void EmptySeat(int k) {
     Hide(Ctl(f.ImgShow, k));
     RemoteSeen[k] = false;
     RemoteVideoOn[k] = false;
-    PeerFrameCount[k] = 0;
     if (frm_Remote[k]) frm_Remote[k]->hide();
     LastFrame[k].clear();
 }
@@ -107,19 +109,19 @@ void Leave(MsgHead& /*info*/) {
         }
         PropDllObj->Ainit(QStringLiteral("newqvp") + QStringLiteral(".xml"));
     }
-    // A watching client keeps the seats it knows: the replacement arrives on the same seat bit and there
-    // are no seat identities to set them again.
-    if (WatchMode == 0)
-        for (SeatRec& c : custom)
-            c.seat = 0;
+    for (SeatRec& c : custom)
+        c.seat = 0;
     if (P2PSocket1 && !name.isEmpty())
         for (int16_t slot = 1; slot <= 3; ++slot)
-            if (P2PSocket1->UserID(slot) == name) P2PSocket1->DropUser(slot);
+            if (P2PSocket1->UserID(slot) == name) {
+                PeerFrameCount[slot] = 0; // the throttle counts by slot
+                P2PSocket1->DropUser(slot);
+            }
 
     if (ShuffleAdOn) {
         ShuffleAdOn = 0;
         g_start_buy_flg = 0;
-        AnNiuOff[2] = 0;
+        Toolbar::OfferReadyButton();
         InGame = 0;
         HandStarted = 0;
         if (!WatchMode) {
@@ -138,7 +140,11 @@ void Leave(MsgHead& /*info*/) {
     }
     ShuffleAdOn = -1;
     if (!f.TimerKeepAlive.Enabled()) f.TimerKeepAlive.setEnabled(true);
-    // A watched player who leaves is replaced by the server: the client watches on.
+    // A spectator's table is gone once a player leaves it.
+    if (WatchMode == -1) {
+        MsgBox::Show(QStringLiteral("有用户退出，旁观结束！"), QCoreApplication::applicationName());
+        Process::End(0);
+    }
     if (CountdownAnim) {
         for (int i = 0; i <= 2; ++i)
             Hide(Ctl(f.Picture_ani, i));

@@ -61,7 +61,7 @@ void RemotePanelOff(int k) {
     Hide(Ctl(f.ImgShow, k));
     RemoteSeen[k] = false;
     RemoteVideoOn[k] = false;
-    PeerFrameCount[k] = 0;
+    VCapShow::ResetSlotCounts(custom[k].name);
     if (frm_Remote[k]) frm_Remote[k]->hide();
     LastFrame[k].clear();
 }

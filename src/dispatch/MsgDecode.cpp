@@ -33,7 +33,7 @@
 #include "table/Operate.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
-#include "ui/table/TableWindows.h"
+#include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -571,8 +571,7 @@ void OnResult(MsgHead& info) {
                 }
                 SaveScoreRecord(JuNum);
                 AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), true);
-                AnNiuOff[2] = 0;
-                TableWindows::OfferToolbar();
+                Toolbar::OfferReadyButton();
                 HandStarted = 0;
                 AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);
                 if (!WatchMode) {

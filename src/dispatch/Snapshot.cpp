@@ -214,49 +214,6 @@ void FixStacking(int s) {
     }
 }
 
-// The discard cursor of seat s moves on as for a discard: rows of eight.
-void AdvanceOut(int s) {
-    SeatRec& c = custom[s];
-    const int w = mjWidth[s], h = mjHeight[s];
-    auto even = [](double v) { return static_cast<int16_t>(std::nearbyint(v)); };
-    switch (s) {
-    case 0:
-        c.OutX = static_cast<int16_t>(c.OutX + w);
-        if (w != 0 && (c.OutX - c.OutX0) / w == 8) {
-            c.OutX = c.OutX0;
-            c.OutY = even(c.OutY - h + 18 * ScaleY);
-        }
-        break;
-    case 1: {
-        c.OutY = even(c.OutY + h - 17 * ScaleY);
-        c.OutX = static_cast<int16_t>(c.OutX - 5);
-        const int step = even(h - 17 * ScaleY);
-        if (step != 0 && (c.OutY - c.OutY0) / step == 8) {
-            c.OutY = c.OutY0;
-            c.OutX = even(c.OutX + 40 + w - 5 * ScaleX);
-        }
-        break;
-    }
-    case 2:
-        c.OutX = static_cast<int16_t>(c.OutX - w);
-        if (w != 0 && (c.OutX0 - c.OutX) / w == 8) {
-            c.OutX = c.OutX0;
-            c.OutY = even(c.OutY + h - 14 * ScaleY);
-        }
-        break;
-    default: {
-        c.OutY = even(c.OutY - h + 17 * ScaleY);
-        c.OutX = static_cast<int16_t>(c.OutX - 5);
-        const int step = even(h - 17 * ScaleY);
-        if (step != 0 && (c.OutY0 - c.OutY) / step == 8) {
-            c.OutY = c.OutY0;
-            c.OutX = even(c.OutX + 40 - w + 5 * ScaleX);
-        }
-        break;
-    }
-    }
-}
-
 void Complete() {
     MainForm& f = MainForm::instance();
     SnapshotNum = 0;
@@ -287,7 +244,7 @@ void Complete() {
     Side::TakeWallTile(static_cast<int16_t>(cur));
     WatchDiscard = static_cast<int16_t>(cur);
     ++DealWallOfs;
-    Snapshot::LayoutHands();
+    Side::LayFaceDownRows();
     WallHead = static_cast<int16_t>(Wrap(WallHead + DealMax));
     WatchDealt = -1;
 }
@@ -295,27 +252,6 @@ void Complete() {
 } // namespace
 
 namespace Snapshot {
-
-void LayoutHands() {
-    Sizes(kStandardW, kStandardH);
-    for (int s = 0; s < 4; ++s) {
-        for (int t = 0; t < DealTag[s]; ++t) {
-            if (DealWallOfs > DealMax) return;
-            const int cur = Cur();
-            lastOutImg = static_cast<int16_t>(cur);
-            ++DealWallOfs;
-            SeatRec& c = custom[s];
-            ResImage* im = Img(cur);
-            im->setGeometry(c.OutX, c.OutY, mjWidth[s], mjHeight[s]);
-            SetMJImage(cur, kWallBack[s]);
-            im->show();
-            OutPosX = c.OutX;
-            OutPosY = c.OutY;
-            if (s == 3 && OutRowCount < 24) OutRowImg[OutRowCount++] = static_cast<int16_t>(cur);
-            AdvanceOut(s);
-        }
-    }
-}
 
 void DealWall(MsgHead& info) {
     const uint8_t bit = info.seat & 15;

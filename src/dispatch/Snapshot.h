@@ -16,7 +16,5 @@ namespace Snapshot {
 // 15 (Value 3) tail count; 16 + 2i kind (high nibble 0x20 exposed, 0x10 concealed) and 17 + 2i tile
 // code, i = 0..23. Entries that do not fit (no tile, a full stack, no free slot) are left out.
 void DealWall(MsgHead& info);
-// Lays every seat's discards face down in its discard row with the next wall images.
-void LayoutHands();
 void Reset();
 } // namespace Snapshot

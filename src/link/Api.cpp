@@ -21,6 +21,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -41,10 +42,6 @@ void hallCommand(int32_t sc) {
     if (blank(HallTitle)) return;
     if (!WindowLink::Find(HallTitle)) Process::End(0);
     WindowLink::Send(HallTitle, WM_SYSCOMMAND, sc, 0);
-}
-
-template <class T> T* element(const ControlArray<T>& a, int i) {
-    return a.Has(i) ? a[i] : nullptr;
 }
 
 int g_leaving = 0;
@@ -120,6 +117,7 @@ int32_t WindowProc(uint32_t uMsg, int32_t, int32_t) {
             NeedLogin = false;
             Mod_Proxy::ProxyConnect(f.Winsock1);
         }
+        Toolbar::OfferReadyButton();
         if (f.AnNiu.Has(2)) Image_Resource::LoadResPicture(ResAnNiu[4], f.AnNiu[2]);
         if (f.Time_Img) f.Time_Img->hide();
         if (f.Number) f.Number->hide();
@@ -153,13 +151,7 @@ void exitBianma() {
     Frame leave{};
     leave[3] = 16;
     leave[6] = custom[0].seat;
-    for (int i = 1; i <= 3; ++i) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(element(f.PicLocal, i)), static_cast<QWidget*>(element(f.ImgShow, i)),
-              static_cast<QWidget*>(element(f.ImgKuang, i)), element(f.vshow1, i)})
-            if (w) w->hide();
-        custom[i].name.clear();
-    }
+    f.VideoLeaveTable();
     SendPending = DataArrived = NeedLogin = BlinkOn = LinkUp = CountdownOn = HandEndOn = false;
     WatchdogTicks = 0;
     BubbleOn = 0;

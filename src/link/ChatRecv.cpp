@@ -133,7 +133,7 @@ void emoticon(MainForm& f, int showAt, bool own, int seat) {
     const int n = Rinfo.Value[3];
     if (n < 1 || n > 18) return;
     if (f.ucAni_BBQS.Has(showAt)) {
-        ResImage* a = f.ucAni_BBQS[showAt];
+        ucAniGIF* a = f.ucAni_BBQS[showAt];
         Image_Resource::LoadResPicture(667 + n, QStringLiteral("GIF"), a);
         a->raise();
         a->show();

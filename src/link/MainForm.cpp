@@ -99,6 +99,7 @@ void MainForm::closeEvent(QCloseEvent* e) {
 void MainForm::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (e->type() == QEvent::WindowStateChange) endOnFault([this] { Form_Resize(); });
+    if (e->type() == QEvent::WindowTitleChange) PaintCaption();
 }
 
 void MainForm::keyPressEvent(QKeyEvent* e) {

@@ -80,6 +80,8 @@ class MainForm : public QWidget,
 
     // Lays out the skinned frame for the current window size (counts its calls for tests).
     void InitSkin();
+    // The painted title of the skinned frame follows the window caption.
+    void PaintCaption();
     int InitSkinCalls = 0;
 
     // The skinned frame: the skin bitmap (hidden), the icon and caption of the title strip, the close and
@@ -135,6 +137,31 @@ class MainForm : public QWidget,
     // Toolbar buttons 0 to 8 (2 start/continue, 5 the hand's sheet, 6 the hand history).
     void AnNiu_Click(int16_t& Index);
     bool Is_File_Exist(const QString& path, const QString& FileName);
+
+    // Video chat (src/video/MainForm_Video.cpp): the component's events, the redraw timers, the seat
+    // panels' toolbar and switches, and the video steps of the settings switch, leaving and closing.
+    void P2PSocket1_LoginState(int16_t state);
+    void P2PSocket1_UserStateChange(int16_t slot, int16_t state);
+    void P2PSocket1_DataArrival(int16_t slot, const QByteArray& data);
+    void vcap1_FrameCaptured(const QByteArray& data);
+    void Timer_Vshow_Timer(int k);
+    void Timer_Zoom_Timer();
+    void ImgShow_Click(int16_t Index);
+    void Proponeself_MouseMove(int16_t Button, int16_t Shift, float X, float Y);
+    void vshow1_MouseMove(int16_t Index, int16_t Button, int16_t Shift, float X, float Y);
+    void ShowPhotoSaved();
+    void ImCmd_Click(int16_t Index);
+    void ImCmd_MouseMove(int16_t Index);
+    void PicLocal_MouseMove();
+    // The settings window's video switch: on, or off (the settings file is the window's).
+    void VideoSwitchOn();
+    void VideoSwitchOff();
+    // Leaving the table: the remote seats' video and peers go; the relay login and the camera stay.
+    void VideoLeaveTable();
+    // Closing the table window: the relay left, the camera released.
+    void VideoShutdown();
+    // Minimising the table window closes every shown pop-out video window.
+    void VideoMinimized();
 
   protected:
     void closeEvent(QCloseEvent* e) override;

@@ -1,7 +1,7 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
 #include "chat/Information.h"
-#include "chat/SideWindows.h"
 #include "chat/Mod_SpeakBox.h"
+#include "chat/SideWindows.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -28,6 +28,7 @@
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "video/VCapShow.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -111,9 +112,11 @@ void MainForm::FitWindow(int W, int H) {
     } else {
         ScaleY = 600.0f / 768.0f;
         ScaleX = 800.0f / 1024.0f;
-        // The small table background is the table layout's; the banker marker and the ticker shrink here.
+        // The small table background is the table layout's; the banker marker, its wind and the ticker move
+        // or shrink here.
         Pic1->lower();
         if (Host) Host->move(6, 215);
+        if (Zhuang && Host) Zhuang->move(46, Host->y());
         for (int i = 0; i <= 1; ++i) {
             if (!Sysmsg.Has(i)) continue;
             QFont font = Sysmsg[i]->font();
@@ -302,6 +305,7 @@ void MainForm::Form_Load() {
                                   QStringLiteral("1"));
         VideoOn = 0;
         VideoStarted = 0;
+        VCapShow::Create(*this);
 
         if (Sysmsg.Has(0)) {
             Sysmsg[0]->clear();
@@ -373,7 +377,10 @@ void MainForm::BossKeyHide() {
 
 void MainForm::Form_Resize() {
     Mod_SpeakBox::TableResized(windowState() & Qt::WindowMinimized);
-    if (windowState() & Qt::WindowMinimized) return;
+    if (windowState() & Qt::WindowMinimized) {
+        VideoMinimized();
+        return;
+    }
     raise();
     activateWindow();
     if (BossKey) {
@@ -408,6 +415,7 @@ void MainForm::Form_Unload(int16_t&) {
     if (Prop_GameDllState > 0) Mod_Prop::Prop_Exit(1);
     PropDllObj = nullptr;
     frmReconnect::Unload();
+    VideoShutdown();
     hide();
     SingleInstance::Release();
     Process::End(0);

@@ -157,11 +157,7 @@ void MainForm::InitSkin() {
     min->raise();
     LbMove->setGeometry(px(290), 0, px(tw(min->x()) - 290), px(tw(close->height()) + 50));
     lcaption->move(px(300), px(25));
-    lcaption->setText(windowTitle());
-    // The caption may run up to the minimise button; a width measured from the text alone cut off its last
-    // double-byte character.
-    lcaption->resize(std::max(min->x() - lcaption->x() - 4, lcaption->sizeHint().width()),
-                     lcaption->sizeHint().height());
+    PaintCaption();
     QPalette lp = lcaption->palette();
     lp.setColor(QPalette::WindowText, QColor(0xFF, 0xFF, 0xFF));
     lcaption->setPalette(lp);
@@ -169,6 +165,16 @@ void MainForm::InitSkin() {
     LbMove->raise();
     close->raise();
     min->raise();
+}
+
+void MainForm::PaintCaption() {
+    // Without the frame (a small screen) there is no title strip to paint on.
+    if (!lcaption || InitSkinCalls == 0) return;
+    lcaption->setText(windowTitle());
+    // The caption may run up to the minimise button; a width measured from the text alone cut off its last
+    // double-byte character.
+    const int room = ImgMin.Has(0) ? ImgMin[0]->x() - lcaption->x() - 4 : 0;
+    lcaption->resize(std::max(room, lcaption->sizeHint().width()), lcaption->sizeHint().height());
 }
 
 void MainForm::Imgclose_Click(int16_t& Index) {

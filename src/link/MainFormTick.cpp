@@ -22,6 +22,7 @@
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "ui/table/Toolbar.h"
 
 #include <QRandomGenerator>
 #include <cmath>
@@ -352,27 +353,8 @@ void MainForm::TimerBong_Timer() {
                 KouOffered = 0;
                 HandEndOn = false;
             }
-            if (HandEndOn) {
-                if (HandStarted == 0) {
-                    showPicture(element(AnNiu, 2), ResAnNiu[6]);
-                    NewGame::ResetDeskTiles();
-                    NewGame::ClearDesk();
-                    NewGame::InitGameData();
-                    HandStarted = -1;
-                }
-                MsgHead ready;
-                ready.cmd = 16;
-                ready.seat = custom[0].seat;
-                ready.Value[3] = 1;
-                Bianma(ready);
-                if (ShuffleAllowed && ShuffleAsk) {
-                    custom[1].seat = custom[2].seat = custom[3].seat = 0;
-                    ShuffleShown = -1;
-                    ShuffleStep = 0;
-                    ShuffleAllowed = 0;
-                }
-                HandEndOn = false;
-            }
+            // The automatic ready is the start/continue button's own.
+            if (HandEndOn) Toolbar::MakeReady(*this);
         }
     }
 
@@ -406,7 +388,7 @@ void MainForm::TimerBong_Timer() {
     if (propsStep(*this)) {
         if (DBQS_flag && DBQS_Num >= 60) {
             for (int i = 0; i <= 3; ++i)
-                if (ResImage* a = element(ucAni_BBQS, i)) a->clearPicture();
+                Image_Resource::ClearAnimation(element(ucAni_BBQS, i));
             DBQS_flag = 0;
             DBQS_Num = 0;
         }

@@ -44,8 +44,11 @@ class PropDll {
     virtual void setbankstate(int16_t state) { (void)state; }
     // Shows or hides the plug-in's animation of the given kind.
     virtual void ShowGif(int16_t kind, bool show) { (void)kind, (void)show; }
-    // Shows or hides the video of a relative seat.
-    virtual void ShowQvVideo(int16_t seat, bool show, int16_t mode) { (void)seat, (void)show, (void)mode; }
+    // Shows (true: it answers whether it does) or hides the video of a relative seat.
+    virtual bool ShowQvVideo(int16_t seat, bool show, int16_t mode) {
+        (void)seat, (void)show, (void)mode;
+        return false;
+    }
     // Initialise again from a file of the program folder.
     virtual void Ainit(const QString& file) { (void)file; }
 };

@@ -18,6 +18,12 @@ QString HallCaption() {
     return Get(QStringLiteral("HallCaption"), QStringLiteral("Orvik山庄"));
 }
 
+int VideoRelayPort() {
+    bool ok = false;
+    const int port = Get(QStringLiteral("VideoRelayPort"), QStringLiteral("8888")).toInt(&ok);
+    return ok && port > 0 && port <= 65535 ? port : 8888;
+}
+
 QString TableCaption() {
     return Get(QStringLiteral("TableCaption"), QStringLiteral("Tesmor麻将"));
 }

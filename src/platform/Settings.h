@@ -12,5 +12,7 @@ QString FilePath();
 QString HallCaption();
 // Caption of the table window; the hall finds the client by it.
 QString TableCaption();
+// TCP port of the video relay beside the game server.
+int VideoRelayPort();
 
 } // namespace Settings

@@ -1,5 +1,6 @@
 #include "table/Image_Resource.h"
 
+#include "controls/ucAniGIF.h"
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
 #include "platform/ResImage.h"
@@ -87,6 +88,19 @@ int16_t LoadResPicture(const QString& idText, ResImage* ctl) {
     const int id = idText.toInt(&ok);
     if (!ok) return 0;
     return LoadResPicture(id, QStringLiteral("GIF"), ctl);
+}
+
+int16_t LoadResPicture(int resId, const QString&, ucAniGIF* ctl) {
+    if (!ctl) return 0;
+    const bool ok = ctl->LoadAnimatedGIF_Array(PictureStore::Bytes(resId));
+    ctl->setProperty("ResId", ok ? resId : 0);
+    return ok ? 1 : 0;
+}
+
+void ClearAnimation(ucAniGIF* ctl) {
+    if (!ctl) return;
+    ctl->setAnimatedGIF(AniPicture());
+    ctl->setProperty("ResId", 0);
 }
 
 QPixmap GetResPicture(int resId, const QString&) {

@@ -7,6 +7,7 @@
 
 class QLabel;
 class ResImage;
+class ucAniGIF;
 
 // Resource-id tables (decimal id texts), filled once at start-up by Image_Resource::InitResIds.
 extern std::array<QString, 20> ResAnNiu;
@@ -37,6 +38,10 @@ int16_t LoadResPicture(int resId, const QString& resType, ResImage* ctl);
 int16_t LoadResPicture(int resId, const QString& resType, QLabel* ctl);
 // The same for an entry of an id table.
 int16_t LoadResPicture(const QString& idText, ResImage* ctl);
+// Plays the animated GIF resource resId on ctl (its bytes through LoadAnimatedGIF_Array); the control
+// remembers the id in its "ResId" property, 0 once cleared with ClearAnimation.
+int16_t LoadResPicture(int resId, const QString& resType, ucAniGIF* ctl);
+void ClearAnimation(ucAniGIF* ctl);
 // The picture of resource resId, null when it has none.
 QPixmap GetResPicture(int resId, const QString& resType);
 

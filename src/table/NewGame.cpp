@@ -13,6 +13,10 @@
 #include "table/TileImages.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <algorithm>
 #include <random>
 
@@ -124,6 +128,33 @@ void PaintFelt(QWidget* p) {
     p->setAutoFillBackground(true);
 }
 
+// One line of the system ticker is one row the height of the list: the text is drawn whole in it (a font
+// taller than the line is fitted to it) and never shown selected.
+class TickerLine : public QStyledItemDelegate {
+  public:
+    explicit TickerLine(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        QSize s = QStyledItemDelegate::sizeHint(o, i);
+        s.setHeight(std::max(1, list_->viewport()->height()));
+        return s;
+    }
+    void paint(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& i) const override {
+        QFont font = o.font;
+        const int h = o.rect.height();
+        if (QFontMetrics(font).height() > h) font.setPixelSize(std::max(6, h - 1));
+        const QVariant fg = i.data(Qt::ForegroundRole);
+        p->save();
+        p->setFont(font);
+        p->setPen(fg.canConvert<QBrush>() ? fg.value<QBrush>().color() : o.palette.color(QPalette::Text));
+        p->drawText(o.rect.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    i.data(Qt::DisplayRole).toString());
+        p->restore();
+    }
+
+  private:
+    QListWidget* list_;
+};
+
 } // namespace
 
 namespace NewGame {
@@ -163,7 +194,7 @@ void CreateDeskControls() {
         f.ImCmd[i]->setGeometry(10 + (i % 4) * 20, 742, 18, 16);
         f.ImCmd[i]->setCursor(Qt::PointingHandCursor);
     }
-    f.vcap1 = Make<QWidget>(p, QStringLiteral("vcap1"), false);
+    f.vcap1 = Make<vshow>(p, QStringLiteral("vcap1"), false);
     f.Proponeself = MakeLabel(p, QStringLiteral("Proponeself"), QString(), false);
     MakeEl(f.AnNiu, "AnNiu", 0, true, p);
     MakeEl(f.OK, "OK", 0, false, p);
@@ -220,7 +251,6 @@ void CreateDeskControls() {
     f.imgLocation->lower(); // the bar lies behind the room title and its two buttons
 
     f.ZhiNan = Make<ResImage>(p, QStringLiteral("ZhiNan"), false);
-    f.ZhiNan->setGeometry(452, 324, 120, 120);
     f.Time_Img = Make<ResImage>(p, QStringLiteral("Time_Img"), false);
     f.Number = MakeLabel(p, QStringLiteral("Number"), QString(), false);
     MakeEl(f.Operation, "Operation", 0, false, p);
@@ -230,16 +260,31 @@ void CreateDeskControls() {
         MakeEl(f.Sai_Image, "Sai_Image", i, false, p);
         f.Sai_Image[i]->resize(48, 48);
     }
+    // The dealer badge stands at the left edge with its wind beside it, placed so that the clocks the
+    // prompts put beside it (left seat) and above it (top seat) land clear of tiles; the small screen moves
+    // both (the load step's screen fit).
     f.Host = Make<ResImage>(p, QStringLiteral("Host"), false);
-    f.Host->resize(40, 40);
-    f.Zhuang = MakeLabel(f.Host, QStringLiteral("Zhuang"), QStringLiteral("东"), false);
-    f.Zhuang->setGeometry(0, 0, 40, 40);
+    f.Host->setGeometry(8, 120, 40, 40);
+    f.Zhuang = MakeLabel(p, QStringLiteral("Zhuang"), QStringLiteral("东"), false);
+    f.Zhuang->setGeometry(50, 120, 40, 40);
     f.Zhuang->setAlignment(Qt::AlignCenter);
+    {
+        QFont font = f.Zhuang->font();
+        font.setPixelSize(26);
+        font.setBold(true);
+        f.Zhuang->setFont(font);
+        QPalette pal = f.Zhuang->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 214, 80));
+        f.Zhuang->setPalette(pal);
+    }
     for (int i = 0; i <= 1; ++i) {
         f.Sysmsg.Set(i, Make<QListWidget>(p, Indexed("Sysmsg", i), false));
         f.Sysmsg[i]->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         f.Sysmsg[i]->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         f.Sysmsg[i]->setFrameShape(QFrame::NoFrame);
+        f.Sysmsg[i]->setSelectionMode(QAbstractItemView::NoSelection);
+        f.Sysmsg[i]->setFocusPolicy(Qt::NoFocus);
+        f.Sysmsg[i]->setItemDelegate(new TickerLine(f.Sysmsg[i]));
     }
     f.Lbchat = MakeLabel(p, QStringLiteral("Lbchat"), QString(), true);
     f.Chat = Make<QLineEdit>(p, QStringLiteral("Chat"), true);
@@ -287,6 +332,10 @@ void InitDeskLayout() {
     f.QV_Image->move(f.Orvik->x() + 20, f.Orvik->y() + 59);
     f.QV_Image->raise();
     f.QV_Image->hide();
+
+    // The compass in the middle of the table, scaled like the rest; tiles created later lie in front of it,
+    // so the local player's discards cover its lower edge.
+    Move(f.ZhiNan, 452 * sx(), 324 * sy(), 120 * sx(), 120 * sy());
 
     // 3. Avatars.
     Move(f.Tou[0], 10 * sx(), 668 * sy(), 85 * sx(), 90 * sy());

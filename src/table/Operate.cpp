@@ -77,62 +77,8 @@ void FinishDiscard(uint8_t seat, uint8_t n) {
         im->lower();
     OutPosX = c.OutX;
     OutPosY = c.OutY;
-    if (s == 3) {
-        // Three rows of eight are recorded; a further discard is placed but not kept in the row order.
-        if (OutRowCount < 24) OutRowImg[OutRowCount++] = lastOutImg;
-        const int cnt = OutRowCount;
-        auto front = [&](int i) {
-            if (i >= 0 && i < 24 && OutRowImg[i] >= 0 && OutRowImg[i] <= 135) Img(OutRowImg[i])->raise();
-        };
-        if (cnt <= 8) {
-            for (int i = cnt - 1; i >= 0; --i)
-                front(i);
-        } else if (cnt <= 16) {
-            for (int i = cnt - 1; i >= 8; --i)
-                front(i);
-        } else {
-            for (int i = 15; i >= 8; --i)
-                front(i);
-            for (int i = cnt - 1; i >= 16; --i)
-                front(i);
-        }
-    }
-    switch (s) {
-    case 0:
-        c.OutX = static_cast<int16_t>(c.OutX + w);
-        if (w != 0 && (c.OutX - c.OutX0) / w == 8) {
-            c.OutX = c.OutX0;
-            c.OutY = static_cast<int16_t>(RoundEven(c.OutY - h + 18 * sy()));
-        }
-        break;
-    case 1: {
-        c.OutY = static_cast<int16_t>(RoundEven(c.OutY + h - 17 * sy()));
-        c.OutX = static_cast<int16_t>(c.OutX - 5);
-        const int step = RoundEven(h - 17 * sy());
-        if (step != 0 && (c.OutY - c.OutY0) / step == 8) {
-            c.OutY = c.OutY0;
-            c.OutX = static_cast<int16_t>(RoundEven(c.OutX + 40 + w - 5 * sx()));
-        }
-        break;
-    }
-    case 2:
-        c.OutX = static_cast<int16_t>(c.OutX - w);
-        if (w != 0 && (c.OutX0 - c.OutX) / w == 8) {
-            c.OutX = c.OutX0;
-            c.OutY = static_cast<int16_t>(RoundEven(c.OutY + h - 14 * sy()));
-        }
-        break;
-    case 3: {
-        c.OutY = static_cast<int16_t>(RoundEven(c.OutY - h + 17 * sy()));
-        c.OutX = static_cast<int16_t>(c.OutX - 5);
-        const int step = RoundEven(h - 17 * sy());
-        if (step != 0 && (c.OutY0 - c.OutY) / step == 8) {
-            c.OutY = c.OutY0;
-            c.OutX = static_cast<int16_t>(RoundEven(c.OutX + 40 - w + 5 * sx()));
-        }
-        break;
-    }
-    }
+    if (s == 3) Operate::RecordOutRow(lastOutImg);
+    Operate::AdvanceOutRow(s);
     BlinkImg = lastOutImg;
     BlinkCount = 3;
 }
@@ -378,6 +324,75 @@ void DaPai(uint8_t seat, int16_t tile, int16_t) {
             Img(lastOutImg)->raise();
     }
     --c.sum;
+}
+
+} // namespace Operate
+
+// ---- The discard rows, shared with the spectator view
+
+namespace Operate {
+
+void RecordOutRow(int img) {
+    // Three rows of eight are recorded; a further discard is placed but not kept in the row order.
+    if (OutRowCount >= 0 && OutRowCount < 24) OutRowImg[OutRowCount++] = static_cast<int16_t>(img);
+    const int cnt = OutRowCount;
+    auto front = [&](int i) {
+        if (i >= 0 && i < 24 && OutRowImg[i] >= 0 && OutRowImg[i] <= 135) Img(OutRowImg[i])->raise();
+    };
+    if (cnt <= 8) {
+        for (int i = cnt - 1; i >= 0; --i)
+            front(i);
+    } else if (cnt <= 16) {
+        for (int i = cnt - 1; i >= 8; --i)
+            front(i);
+    } else {
+        for (int i = 15; i >= 8; --i)
+            front(i);
+        for (int i = cnt - 1; i >= 16; --i)
+            front(i);
+    }
+}
+
+void AdvanceOutRow(int s) {
+    if (s < 0 || s > 3) return;
+    SeatRec& c = custom[s];
+    const int w = mjWidth[s], h = mjHeight[s];
+    switch (s) {
+    case 0:
+        c.OutX = static_cast<int16_t>(c.OutX + w);
+        if (w != 0 && (c.OutX - c.OutX0) / w == 8) {
+            c.OutX = c.OutX0;
+            c.OutY = static_cast<int16_t>(RoundEven(c.OutY - h + 18 * sy()));
+        }
+        break;
+    case 1: {
+        c.OutY = static_cast<int16_t>(RoundEven(c.OutY + h - 17 * sy()));
+        c.OutX = static_cast<int16_t>(c.OutX - 5);
+        const int step = RoundEven(h - 17 * sy());
+        if (step != 0 && (c.OutY - c.OutY0) / step == 8) {
+            c.OutY = c.OutY0;
+            c.OutX = static_cast<int16_t>(RoundEven(c.OutX + 40 + w - 5 * sx()));
+        }
+        break;
+    }
+    case 2:
+        c.OutX = static_cast<int16_t>(c.OutX - w);
+        if (w != 0 && (c.OutX0 - c.OutX) / w == 8) {
+            c.OutX = c.OutX0;
+            c.OutY = static_cast<int16_t>(RoundEven(c.OutY + h - 14 * sy()));
+        }
+        break;
+    case 3: {
+        c.OutY = static_cast<int16_t>(RoundEven(c.OutY - h + 17 * sy()));
+        c.OutX = static_cast<int16_t>(c.OutX - 5);
+        const int step = RoundEven(h - 17 * sy());
+        if (step != 0 && (c.OutY0 - c.OutY) / step == 8) {
+            c.OutY = c.OutY0;
+            c.OutX = static_cast<int16_t>(RoundEven(c.OutX + 40 - w + 5 * sx()));
+        }
+        break;
+    }
+    }
 }
 
 } // namespace Operate

@@ -11,4 +11,11 @@ void MoPai(uint8_t seat, uint8_t n, int16_t (&tiles)[4]);
 // Shows a seat's discard of tile in the middle of the table; img is not read.
 void DaPai(uint8_t seat, int16_t tile, int16_t img);
 
+// The discard rows: relative seat 3's row record takes picture img (three rows of eight; a further one is
+// not recorded) and is re-stacked so that each row's earlier tiles lie in front of its later ones.
+void RecordOutRow(int img);
+// Moves seat s's row cursor past the tile just laid, at the view's current tile size; the ninth tile of a
+// row starts the next row.
+void AdvanceOutRow(int s);
+
 } // namespace Operate

@@ -3,8 +3,10 @@
 // (MainForm::instance().MJ_Image[n]). NewGame::CreateDeskControls creates the design's controls on Pic1
 // (element 0 of each array, or all elements where the design holds them); the start-up layout creates the
 // further elements as hidden copies. Each control's objectName is its system name ("MJ_Image(5)").
+#include "controls/ucAniGIF.h"
 #include "platform/ControlArray.h"
 #include "platform/ResImage.h"
+#include "video/VShow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +35,9 @@ struct TableControls {
     ControlArray<ResImage> ImgKuang{1, 3};
     ControlArray<QWidget> PicLocal{0, 3};
     ControlArray<ResImage> ImgShow{0, 3};
-    ControlArray<QWidget> vshow1{1, 3};
+    ControlArray<vshow> vshow1{1, 3};
     ControlArray<ResImage> ImCmd{0, 15};
-    QWidget* vcap1 = nullptr;
+    vshow* vcap1 = nullptr; // the camera's own picture
     QLabel* Proponeself = nullptr;
     // Toolbar, ready marks, speech pictures, koupai buttons.
     ControlArray<ResImage> AnNiu{0, 8};
@@ -51,8 +53,8 @@ struct TableControls {
     ControlArray<ResImage> imgsezi{0, 1};
     ControlArray<QLabel> lbfont{0, 2};
     ResImage* Bank = nullptr;
-    // Emoticon players, one per relative seat (the animated GIF control takes this place later).
-    ControlArray<ResImage> ucAni_BBQS{0, 3};
+    // Emoticon players, one per relative seat.
+    ControlArray<ucAniGIF> ucAni_BBQS{0, 3};
     // Seat information blocks and the room bar.
     ControlArray<QLabel> Nid{0, 3};
     ControlArray<QLabel> Cash{0, 3};
@@ -82,7 +84,7 @@ struct TableControls {
     ResImage* Bird = nullptr;
     WebBrowser* WebBrowser1 = nullptr;
     // Seat-shuffle display between hands: picture, cycling caption, its timer and the advert page.
-    ResImage* ImgShuffle = nullptr;
+    ucAniGIF* ImgShuffle = nullptr; // plays picture 2072 while shown
     QLabel* LblShuffle = nullptr;
     Timer* TimerShuffle = nullptr;
     WebBrowser* WebBrowser2 = nullptr;

@@ -1,12 +1,23 @@
 #include "ai/Side.h"
+#include "dispatch/Snapshot.h"
+#include "dispatch/UserDetail.h"
 #include "link/MainForm.h"
+#include "platform/Clock.h"
 #include "platform/PictureStore.h"
 #include "platform/ResImage.h"
+#include "platform/SoundDevice.h"
 #include "table/Image_Resource.h"
+#include "table/Mod_Resource.h"
+#include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 TEST(SideSortTiles, SuitsDescendingNumbersAscending) {
     int16_t t[6] = {0x11, 0x81, 0x23, 0x42, 0x21, 0x77};
@@ -188,4 +199,208 @@ TEST_F(ShowDrawTest, TilesBeyondTheSlotsAreNotLaid) {
     EXPECT_EQ(WallHead, 96);
     Side::ShowDraw(8, 1, v);
     EXPECT_EQ(custom[2].sum, 16);
+}
+
+// Discards and claims of a watched table, laid on hands dealt by ShowDraw.
+class WatchedTableTest : public ShowDrawTest {
+  protected:
+    void SetUp() override {
+        ShowDrawTest::SetUp();
+        Clock::InstallFake();
+        WatchDealt = 0;
+        WatchDiscard = 90; // a wall picture no hand took: it comes to the front after every discard
+        SoundOn = 0;
+        OutRowCount = 0;
+        lastOutImg = -1;
+        for (int k = 0; k < 4; ++k) {
+            custom[k].OutX = custom[k].OutX0 = static_cast<int16_t>(500 + 10 * k);
+            custom[k].OutY = custom[k].OutY0 = static_cast<int16_t>(400 + 10 * k);
+        }
+        int16_t v[4] = {};
+        for (int rep = 0; rep < 3; ++rep)
+            for (uint8_t bit : {1, 2, 4, 8})
+                Side::ShowDraw(bit, 4, v);
+        Clock::SetRepaintHook([this] {
+            for (int i = 0; i < 3; ++i)
+                if (!MainForm::instance().Speak[i]->isHidden())
+                    shownBubble = MainForm::instance().Speak[i]->resId();
+        });
+    }
+    void TearDown() override {
+        Clock::SetRepaintHook({});
+        Clock::UninstallFake();
+        ShowDrawTest::TearDown();
+    }
+    // Seat bits of the relative seats (the watched player sits at bit 2).
+    static uint8_t Bit(int rel) { return rel == 0 ? 2 : SeatBitOfRel(rel); }
+    int shownBubble = -1;
+};
+
+TEST_F(WatchedTableTest, EachSeatsNinthDiscardStartsTheNextRow) {
+    const QPoint start[4] = {{500, 400 - 32}, {510 + 43, 410}, {520, 420 + 22}, {530 - 43, 430}};
+    for (int rel = 0; rel < 4; ++rel) {
+        for (int i = 0; i < 8; ++i)
+            Side::ShowDiscard(Bit(rel), 0x21, -1);
+        EXPECT_EQ(QPoint(custom[rel].OutX, custom[rel].OutY), start[rel]) << rel;
+        EXPECT_EQ(custom[rel].sum, 4) << rel;
+        // The view's hand size is back; view 2 one unit wider than dealt.
+        const QSize hand[4] = {{48, 78}, {35, 66}, {37, 50}, {35, 66}};
+        EXPECT_EQ(QSize(mjWidth[rel], mjHeight[rel]), hand[rel]) << rel;
+    }
+    // Seat 3's row: the earlier tile of a row lies in front of the later ones.
+    ASSERT_EQ(OutRowCount, 8);
+    const auto z = [](int img) { return Img(img)->parentWidget()->children().indexOf(Img(img)); };
+    for (int k = 0; k + 1 < 8; ++k)
+        EXPECT_GT(z(OutRowImg[k]), z(OutRowImg[k + 1])) << k;
+}
+
+TEST_F(WatchedTableTest, DiscardsThatDoNotFitLayNothing) {
+    // A full row record: the 25th tile of seat 3 is laid but neither recorded nor written past the record.
+    OutRowCount = 24;
+    for (auto& e : OutRowImg)
+        e = 7;
+    OutPosX = 1;
+    Side::ShowDiscard(Bit(3), 0x21, -1);
+    EXPECT_EQ(OutRowCount, 24);
+    for (int16_t e : OutRowImg)
+        EXPECT_EQ(e, 7);
+    EXPECT_EQ(OutPosX, 530);
+    EXPECT_EQ(Img(lastOutImg)->pos(), QPoint(530, 430));
+
+    // No concealed tile left, a tile code 0, a frame without a seat: no picture moves.
+    custom[2].sum = 0;
+    const int16_t last = lastOutImg;
+    Side::ShowDiscard(Bit(2), 0x21, -1);
+    EXPECT_EQ(lastOutImg, last);
+    EXPECT_EQ(custom[2].sum, 0);
+    EXPECT_EQ(custom[2].OutX, 520);
+    EXPECT_EQ(OutSeat, 2);
+    Side::ShowDiscard(Bit(1), 0, -1);
+    EXPECT_EQ(lastOutMJ, 0);
+    EXPECT_EQ(custom[1].sum, 12);
+    Side::ShowDiscard(3, 0x21, -1);
+    EXPECT_EQ(lastOutMJ, 0);
+}
+
+TEST_F(WatchedTableTest, DiscardVoiceNamesWanEightAndTongFour) {
+    QTemporaryDir voices;
+    CommonPath = voices.path() + QStringLiteral("/");
+    Detail[1].voice1 = QStringLiteral("27");
+    Detail[1].voice2 = QStringLiteral("20");
+    Detail[1].sex = 0;
+    Detail[1].voiceSex = 2;
+    for (const char* name : {"v272002"
+                             "85.wav",
+                             "v272002"
+                             "43.wav",
+                             "v272002"
+                             "27.wav"}) {
+        QFile f(CommonPath + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
+    }
+    SoundDevice::InstallFake(true);
+    SoundDevice::Open();
+    SoundOn = -1;
+    for (auto [tile, file] : {std::pair{0x45, "85.wav"}, {0x83, "43.wav"}, {0x27, "27.wav"}}) {
+        Side::ShowDiscard(Bit(1), static_cast<int16_t>(tile), -1);
+        EXPECT_EQ(SoundDevice::EffectFile(), CommonPath + QStringLiteral("v272002") + file);
+    }
+    SoundDevice::UninstallFake();
+    SoundOn = 0;
+}
+
+TEST_F(WatchedTableTest, ClaimsThatDoNotFitChangeNoTile) {
+    struct Case {
+        const char* what;
+        int16_t kind;
+        int rel;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"chow past the last slot", 4, 1, [] { custom[1].meldTop = 21; }},
+        {"pung from one tile", 8, 2, [] { custom[2].sum = 1; }},
+        {"kong without a known discard", 16, 3, [] { lastOutImg = -1; }},
+        {"fifth red dragon set aside", 64, 1, [] { custom[1].dealCount1 = 4; }},
+        {"fifth wild tile set aside", 64, 3, [] { custom[3].dealCount2 = 4; }},
+        {"no concealed tile", 64, 2, [] { custom[2].sum = 0; }},
+    };
+    JokerCard = 0x29;
+    for (const Case& c : cases) {
+        Side::ShowDiscard(Bit(0), 0x21, -1); // a discard to claim
+        c.arrange();
+        const SeatRec before = custom[c.rel];
+        std::vector<QRect> pics;
+        for (const MJSlot& s : before.mj)
+            pics.push_back(s.img >= 0 ? Img(s.img)->geometry() : QRect());
+        int16_t tiles[3] = {0x21, 0x22, 0x23};
+        if (c.kind == 64) tiles[2] = c.rel == 1 ? 0x15 : 0x29;
+        Side::ShowClaim(c.kind, Bit(c.rel), tiles);
+        const SeatRec& after = custom[c.rel];
+        EXPECT_EQ(after.sum, before.sum) << c.what;
+        EXPECT_EQ(after.First, before.First) << c.what;
+        EXPECT_EQ(after.meldTop, before.meldTop) << c.what;
+        EXPECT_EQ(after.dealCount1 + after.dealCount2, before.dealCount1 + before.dealCount2) << c.what;
+        for (int k = 0; k < kSlots; ++k) {
+            EXPECT_EQ(after.mj[k].img, before.mj[k].img) << c.what << " slot " << k;
+            if (before.mj[k].img >= 0) {
+                EXPECT_EQ(Img(before.mj[k].img)->geometry(), pics[k]) << c.what;
+            }
+        }
+        custom[c.rel] = before;
+        custom[c.rel].meldTop = c.rel == 0 ? 3 : 4;
+        custom[c.rel].sum = 12;
+        custom[c.rel].dealCount1 = custom[c.rel].dealCount2 = 0;
+    }
+}
+
+TEST_F(WatchedTableTest, RedDragonAndWildTileGoToTheirColumns) {
+    JokerCard = 0x29;
+    SeatRec& c = custom[1];
+    int16_t red[3] = {0x15, 0x15, 0x15}, wild[3] = {0x29, 0x29, 0x29};
+    const int redImg = c.mj[c.First + c.sum - 1].img;
+    Side::ShowClaim(64, Bit(1), red);
+    EXPECT_EQ(c.sum, 11);
+    EXPECT_EQ(c.dealCount1, 1);
+    EXPECT_EQ(DealImg[1][0], redImg);
+    EXPECT_EQ(c.mj[0].img, redImg) << "the first red dragon also fills slot 0";
+    EXPECT_EQ(Img(redImg)->pos(), QPoint(c.HandX, c.HandY));
+    EXPECT_EQ(Img(redImg)->resId(), TilePicIds[36 + 4].toInt());
+    EXPECT_EQ(DrawPending, 0) << "the replacement comes from the tail";
+    const int wildImg = c.mj[c.First + c.sum - 1].img;
+    Side::ShowClaim(64, Bit(1), wild);
+    EXPECT_EQ(c.dealCount2, 1);
+    EXPECT_EQ(DealImg[1][4], wildImg);
+    EXPECT_EQ(Img(wildImg)->pos(), QPoint(c.HandX - 5, c.HandY + 35 - 17));
+}
+
+TEST_F(WatchedTableTest, BubblesAndPausesOfOtherSeatsClaims) {
+    Side::ShowDiscard(Bit(0), 0x21, -1);
+    WatchDealt = -1;
+    JokerCard = 0x29;
+    struct Case {
+        int16_t kind;
+        int rel;
+        int16_t tile;
+        int64_t pause;
+        int bubble;
+    };
+    const Case cases[] = {
+        {2, 1, 0x21, 2000, -1},   // a kind without a picture shows no bubble, yet pauses
+        {1, 2, 0x21, 2000, -1},   // a pass: the pause alone
+        {64, 3, 0x21, 2000, 498}, // the added kong's own bubble
+        {64, 2, 0x29, 2000, 489}, // the wild-tile kong's
+        {32, 1, 0x21, 2000, 186}, // the concealed kong's
+        {8, 0, 0x21, 0, -1},      // the watched player's claim: no bubble, no pause
+    };
+    for (const Case& c : cases) {
+        shownBubble = -1;
+        const int64_t before = Clock::FakePausedMs();
+        int16_t tiles[3] = {c.tile, c.tile, c.tile};
+        Side::ShowClaim(c.kind, Bit(c.rel), tiles);
+        EXPECT_EQ(Clock::FakePausedMs() - before, c.pause) << c.kind << " " << c.rel;
+        EXPECT_EQ(shownBubble, c.bubble) << c.kind << " " << c.rel;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(MainForm::instance().Speak[i]->isHidden());
+    }
 }

@@ -115,13 +115,17 @@ TEST(Pictures, ResourceTablesAllHavePictures) {
     for (int i = 900; i <= 924; ++i)
         ids.push_back(i);
     ids.insert(ids.end(), {450, 451, 466, 467, 652, 653, 654, 660, 662, 664, 666, 777});
+    // every claim bubble column, the kongs' included
+    for (int base : {183, 484, 492})
+        for (int k = 0; k < 8; ++k)
+            ids.push_back(base + k);
     for (int id : ids)
         EXPECT_TRUE(PictureStore::Has(id)) << id;
 }
 
 TEST(Pictures, IdsWithoutPictureStayAbsent) {
-    // claim-button spares, the kong bubbles of columns 3 to 6 and the goods window's close pictures
-    for (int id : {143, 146, 149, 152, 155, 156, 157, 186, 187, 188, 189, 487, 490, 495, 498, 550, 551}) {
+    // claim-button spares and the goods window's close pictures
+    for (int id : {143, 146, 149, 152, 155, 156, 157, 550, 551}) {
         EXPECT_FALSE(PictureStore::Has(id)) << id;
         EXPECT_TRUE(PictureStore::Image(id).isNull()) << id;
     }

@@ -102,7 +102,7 @@ TEST_F(ChatWindowsTest, EmoticonGoldAndSevenSecondRules) {
     EXPECT_EQ(got[0][16], 0);
     EXPECT_EQ(name(got[0]), QStringLiteral("player1"));
     EXPECT_TRUE(WhisperPrefix.isEmpty());
-    EXPECT_EQ(form().ucAni_BBQS[0]->resId(), 671);
+    EXPECT_EQ(form().ucAni_BBQS[0]->property("ResId").toInt(), 671);
     EXPECT_TRUE(form().ucAni_BBQS[0]->isVisible());
     EXPECT_TRUE(DBQS_flag);
     EXPECT_TRUE(picker().isHidden());

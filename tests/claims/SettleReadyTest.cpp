@@ -89,7 +89,7 @@ class SettleContinue : public SettleReady {
     void SetUp() override {
         SettleReady::SetUp();
         MainForm& mf = MainForm::instance();
-        mf.ImgShuffle = new ResImage(mf.Pic1);
+        mf.ImgShuffle = new ucAniGIF(mf.Pic1);
         mf.ImgShuffle->resize(200, 40);
         mf.ImgShuffle->hide();
         mf.LblShuffle = new QLabel(mf.Pic1);

@@ -1,13 +1,18 @@
 // Two hands in a row served through the client's socket event, rings, decoder, dispatcher and main tick:
 // each ends with its sheet and the automatic ready, the others' ready marks clear the table, and both
 // hands are in the history and in the record file.
+#include "chat/SideWindows.h"
 #include "claims/HandRecord.h"
 #include "claims/OperateSettle.h"
+#include "controls/ucAniGIF.h"
 #include "dispatch/DispatchFixture.h"
+#include "link/Api.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Winsock.h"
 #include "support/FrameBuilder.h"
+#include "support/Mouse.h"
 #include "support/ScriptedServer.h"
+#include "ui/table/InputState.h"
 
 #include <QCoreApplication>
 
@@ -120,6 +125,16 @@ class SettleServer : public DispatchTest {
         play(frames);
     }
     void twoHands();
+    // Login, the four seats (the local player on bit 2) and a new hand opened by the wild-tile command.
+    void seatedHand() {
+        F().ConnectTableInput();
+        play({FB::Make(18, 0, {3, 8, 0, 1})});
+        play({Name(1, "east"), Name(2, "me"), Name(4, "west"), Name(8, "north")});
+        for (int i = 0; i < 4; ++i)
+            F().Nid[i]->setText(custom[i].name);
+        play({FB::Make(41, 2, {3, 4, 0x15, 0x14}), FB::Make(4, 2, {3, 4, 2, 5})});
+    }
+    ResImage* readyButton() { return F().AnNiu[2]; }
 };
 
 void SettleServer::twoHands() {
@@ -176,6 +191,133 @@ TEST_F(SettleServer, TwoHandsInARowWithTheAutomaticReadyBetween) {
 TEST_F(SettleServer, TwoHandsFromTheScriptedServerOverLoopback) {
     useServer();
     twoHands();
+}
+
+// The wild-tile command locks the first three toolbar buttons; the settled hand offers them again, so the
+// ready button takes one click and sends one ready, and the sheet gives the table back.
+TEST_F(SettleServer, ReadyButtonTakesAClickAfterAWholeHand) {
+    seatedHand();
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_FALSE(F().AnNiu[i]->isEnabled()) << i;
+    Mouse::Click(readyButton());
+    tick(3);
+    EXPECT_EQ(readiesSent(), 0) << "no ready while the hand runs";
+
+    handEnds(2, 4, 40);
+    tick(50);
+    ASSERT_FALSE(Score::instance().isHidden());
+    Hero::instance().show();
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_TRUE(F().AnNiu[i]->isEnabled()) << i;
+
+    Mouse::Click(readyButton());
+    tick(3);
+    EXPECT_EQ(readiesSent(), 1);
+    EXPECT_TRUE(Score::instance().isHidden() && Hero::instance().isHidden());
+    EXPECT_FALSE(F().OK[0]->isHidden()) << "the own ready mark";
+    Mouse::Click(readyButton());
+    tick(15 * 20);
+    EXPECT_EQ(readiesSent(), 0) << "a second click and the stopped countdown send nothing";
+}
+
+// The automatic ready at the end of the countdown is the button's: the sheet goes, the button is spent and
+// the seat shuffle the server announced starts.
+TEST_F(SettleServer, AutomaticReadySpendsTheButtonAndStartsTheShuffle) {
+    MainForm& mf = F();
+    mf.ImgShuffle = new ucAniGIF(mf.Pic1);
+    mf.LblShuffle = new QLabel(mf.Pic1);
+    mf.ImgShuffle->hide();
+    mf.LblShuffle->hide();
+    ShuffleCaption[0] = QStringLiteral("正在随机换座中..");
+    seatedHand();
+    handEnds(2, 4, 40);
+    Frame shuffle = FB::Make(16, 0, {0, 0, 0, 0});
+    shuffle[11] = 1; // random re-seating allowed
+    ShuffleAdOn = -1;
+    play({shuffle});
+    ASSERT_TRUE(ShuffleAllowed && ShuffleAsk);
+    tick(16 * 20);
+    EXPECT_EQ(readiesSent(), 1);
+    EXPECT_TRUE(Score::instance().isHidden());
+    EXPECT_EQ(AnNiuOff[2], -1);
+    EXPECT_EQ(StartBtnOn, 0);
+    EXPECT_FALSE(mf.ImgShuffle->isHidden() || mf.LblShuffle->isHidden());
+    EXPECT_EQ(mf.LblShuffle->text(), ShuffleCaption[0]);
+    EXPECT_EQ(custom[1].seat, 0) << "the server seats everyone anew";
+    Mouse::Click(readyButton());
+    tick(3);
+    EXPECT_EQ(readiesSent(), 0);
+}
+
+// The hall's connect-now makes the button live again after leaving.
+TEST_F(SettleServer, ConnectNowOffersTheReadyButtonAgain) {
+    seatedHand();
+    Api::ResetGame();
+    ASSERT_EQ(AnNiuOff[2], -1);
+    Api::WindowProc(0x16, 0, 0);
+    EXPECT_EQ(AnNiuOff[2], 0);
+    EXPECT_TRUE(readyButton()->isEnabled());
+    sock().SetFakeState(Winsock::sckConnected);
+    Mouse::Click(readyButton());
+    tick(8);
+    EXPECT_EQ(readiesSent(), 1);
+}
+
+// A click on the bare table puts the pop-ups away; a click on a control of the table does not. The two hot
+// spots at the top right of each sheet close it.
+TEST_F(SettleServer, TableClickAndCloseSpotsHideTheSheets) {
+    seatedHand();
+    handEnds(2, 4, 40);
+    tick(50);
+    Score& score = Score::instance();
+    Hero& hero = Hero::instance();
+    hero.show();
+    rule::instance().show();
+    Mouse::Click(F().Tou[1]);
+    EXPECT_FALSE(score.isHidden()) << "a portrait is not the bare table";
+    Mouse::Click(F().Pic1, {500, 20});
+    EXPECT_TRUE(score.isHidden() && hero.isHidden() && rule::instance().isHidden());
+
+    for (int spot = 0; spot <= 1; ++spot) {
+        score.show();
+        hero.show();
+        Mouse::Click(score.Image1[spot]);
+        Mouse::Click(hero.Image1[spot]);
+        EXPECT_TRUE(score.isHidden() && hero.isHidden()) << spot;
+    }
+    // The spots lie over the buttons drawn at the top right of the backgrounds.
+    EXPECT_EQ(score.size(), QSize(640, 480));
+    EXPECT_EQ(hero.size(), QSize(655, 454));
+    EXPECT_EQ(score.Image1[1]->geometry(), QRect(618, 8, 23, 21));
+    EXPECT_EQ(hero.Image1[1]->geometry(), QRect(628, 8, 21, 17));
+}
+
+// Every hand of the run is a row of the history; a double click on a row, in any of its lists, selects it
+// in all five and reopens that hand's sheet from the record file.
+TEST_F(SettleServer, HistoryRowDoubleClickReopensThatHandsSheet) {
+    twoHands();
+    Hero& hero = Hero::instance();
+    hero.show();
+    Score::instance().hide();
+    ASSERT_EQ(hero.Num->count(), 2);
+    // Nothing selected yet: a double click below the rows shows the sheet as it stands, the last hand's.
+    const QPoint below(20, hero.Num->viewport()->height() - 10);
+    Mouse::Send(hero.Num->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, below);
+    EXPECT_FALSE(Score::instance().isHidden());
+    EXPECT_EQ(Score::instance().State[4]->item(0)->text(), QStringLiteral("最终分：-25金币"));
+    Score::instance().hide();
+
+    QListWidget* grade = hero.Grade[2];
+    const QPoint row0 = grade->visualItemRect(grade->item(0)).center();
+    Mouse::Click(grade->viewport(), row0);
+    Mouse::Send(grade->viewport(), QEvent::MouseButtonDblClick, Qt::LeftButton, row0);
+    Mouse::Send(grade->viewport(), QEvent::MouseButtonRelease, Qt::LeftButton, row0);
+    for (QListWidget* l : {hero.Num, hero.Grade[0], hero.Grade[1], hero.Grade[2], hero.Grade[3]})
+        EXPECT_EQ(l->currentRow(), 0);
+    EXPECT_FALSE(Score::instance().isHidden());
+    EXPECT_EQ(Score::instance().State[4]->item(0)->text(), QStringLiteral("最终分：40金币"));
+    EXPECT_FALSE(hero.isHidden()) << "the history stays open behind the sheet";
+    EXPECT_EQ(grade->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
 }
 
 } // namespace

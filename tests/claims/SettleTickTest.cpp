@@ -148,9 +148,11 @@ TEST_F(SettleTick, JadeAndOwnPrizeComeBeforeTheSheet) {
     tick(60);
     EXPECT_EQ(MyPrizeAnimOn, -1) << "then the prize rolls";
     EXPECT_TRUE(Score::instance().isHidden());
-    tick(200);
+    for (int i = 0; i < 200 && Score::instance().isHidden(); ++i)
+        tick();
     EXPECT_EQ(MyPrizeAnimOn, 0);
     EXPECT_FALSE(Score::instance().isHidden()) << "the sheet comes after the roll";
+    EXPECT_TRUE(HandEndOn) << "and before the automatic ready puts it away";
 }
 
 TEST_F(SettleTick, ReadyButtonSendsOnceAndStopsTheAutomaticReady) {

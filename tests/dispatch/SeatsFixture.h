@@ -10,27 +10,14 @@
 #include "link/frmOtherExit.h"
 #include "link/frmReconnect.h"
 #include "platform/WebBrowser.h"
+#include "support/FakeVideoSocket.h"
 #include "video/VCapShow.h"
 
 #include <QFont>
 #include <QPalette>
 #include <string>
 
-// The relay/peer socket, recording its calls.
-struct FakeSocket : P2PSocket {
-    QString ids[4];
-    int16_t states[4] = {0, 0, 0, 0};
-    std::vector<std::string> calls;
-    QString UserID(int16_t slot) override { return slot >= 1 && slot <= 3 ? ids[slot] : QString(); }
-    int16_t UserState(int16_t slot) override { return slot >= 1 && slot <= 3 ? states[slot] : 0; }
-    int16_t UserCount() override { return 3; }
-    void Login(const QString& name) override { calls.push_back("Login " + name.toStdString()); }
-    void Logout() override { calls.push_back("Logout"); }
-    void RequestUser(int16_t slot, const QString& name) override {
-        calls.push_back("Request " + std::to_string(slot) + " " + name.toStdString());
-    }
-    void DropUser(int16_t slot) override { calls.push_back("Drop " + std::to_string(slot)); }
-};
+using FakeSocket = RecordingSocket;
 
 struct FakeCamera : VCap {
     int16_t result = 0;

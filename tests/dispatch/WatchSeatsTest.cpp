@@ -1,5 +1,5 @@
-// A watching client: the four buffered detail frames seat the players around the watched one, a later
-// frame replaces its seat, and a player who leaves is replaced without ending the client.
+// A watching client: the four buffered detail frames seat the players around the watched one, and a player
+// who leaves ends the watching.
 #include "SeatsFixture.h"
 
 namespace {
@@ -80,17 +80,13 @@ TEST_F(WatchSeatsTest, NoFrameOfTheWatchedPlayerLeavesTheSeatsUnchanged) {
     EXPECT_TRUE(custom[0].name.isEmpty());
 }
 
-TEST_F(WatchSeatsTest, AReplacedPlayerTakesHisSeatAndTheClientWatchesOn) {
+TEST_F(WatchSeatsTest, APlayerWhoLeavesEndsTheWatching) {
     FourFrames(4);
-    Feed(LeaveFrame("u8"));
+    EXPECT_THROW(Feed(LeaveFrame("u8")), Process::Ended);
+    // The seat was emptied first; then the notice and the end.
     EXPECT_TRUE(Caption(F().Nid[3]).isEmpty());
-    EXPECT_TRUE(MsgBox::Recorded().empty());
-    EXPECT_EQ(custom[0].seat, 4);
-    EXPECT_EQ(custom[3].seat, 8);
-    Feed(DetailFrame({.seat = 8, .user = "New", .uid = "n8", .userNo = 6}));
-    EXPECT_EQ(Caption(F().Nid[3]), QStringLiteral("[] New"));
-    EXPECT_EQ(custom[3].name, QStringLiteral("n8"));
-    EXPECT_EQ(WatchFrames[3][168], 'n');
-    // The other seats are as they were.
-    EXPECT_EQ(Caption(F().Nid[2]), QStringLiteral("[] One"));
+    ASSERT_EQ(MsgBox::Recorded().size(), 1u);
+    EXPECT_EQ(MsgBox::Recorded()[0].text, QStringLiteral("有用户退出，旁观结束！"));
+    for (const SeatRec& c : custom)
+        EXPECT_EQ(c.seat, 0);
 }

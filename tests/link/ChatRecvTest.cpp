@@ -13,6 +13,7 @@
 #include "support/ClientState.h"
 #include "support/FakePropDll.h"
 #include "support/FrameBuilder.h"
+#include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
@@ -54,6 +55,11 @@ void writeWav(const QString& path) {
     d.append(QByteArray(32, '\0'));
     QFile f(path);
     if (f.open(QIODevice::WriteOnly)) f.write(d);
+}
+
+// The emoticon resource that the seat's player plays, 0 for none.
+int shownEmoticon(int seat) {
+    return MainForm::instance().ucAni_BBQS[seat]->property("ResId").toInt();
 }
 
 // Seat bits of the relative seats with the local player on seat bit 1.
@@ -238,15 +244,16 @@ TEST_F(ChatRecvTest, EmoticonsPlayAtTheSeatOfTheSeatBitAndOnlyTheOwnSeatPays) {
     for (const Case& c : cases) {
         clearAll();
         for (int i = 0; i < 4; ++i)
-            form().ucAni_BBQS[i]->clearPicture();
+            Image_Resource::ClearAnimation(form().ucAni_BBQS[i]);
         DBQS_flag = 0;
         receive(c.bit, 3, c.number, QString(), c.sender);
         for (int i = 0; i < 4; ++i) {
             const int want = i == c.seat ? 667 + c.number : 0;
-            EXPECT_EQ(form().ucAni_BBQS[i]->resId(), want) << "seat " << i << " number " << c.number;
+            EXPECT_EQ(shownEmoticon(i), want) << "seat " << i << " number " << c.number;
         }
         if (c.seat >= 0) {
             EXPECT_TRUE(form().ucAni_BBQS[c.seat]->isVisible());
+            EXPECT_EQ(form().ucAni_BBQS[c.seat]->FrameCount(), 8) << "the animation is loaded, not a still";
             EXPECT_EQ(DBQS_flag, -1);
         }
         EXPECT_EQ(log().contains(notice), c.paid) << c.number;
@@ -257,13 +264,30 @@ TEST_F(ChatRecvTest, EmoticonsPlayAtTheSeatOfTheSeatBitAndOnlyTheOwnSeatPays) {
     EXPECT_EQ(log().last(), QStringLiteral("小李说道: 还在"));
 }
 
+TEST_F(ChatRecvTest, AnEmoticonPlaysForSixtyTicksThenIsCleared) {
+    ucAniGIF* a = form().ucAni_BBQS[3];
+    a->setGeometry(752, 262, 65, 65); // where the table layout puts it
+    receive(2, 3, 7, QString(), QStringLiteral("player4"));
+    ASSERT_EQ(shownEmoticon(3), 674);
+    EXPECT_EQ(a->size(), QSize(65, 65)) << "the 85-pixel animation is fitted into the player";
+    EXPECT_FLOAT_EQ(a->Screen().DrawScaleX, 65.0f / 85.0f);
+    EXPECT_EQ(a->Action(), 1) << "building frames 2 on, then playing";
+    for (int i = 0; i < 59; ++i)
+        form().TimerBong_Timer();
+    EXPECT_EQ(a->FrameCount(), 8);
+    form().TimerBong_Timer();
+    EXPECT_EQ(a->FrameCount(), 0);
+    EXPECT_EQ(shownEmoticon(3), 0);
+    EXPECT_EQ(a->Action(), 0);
+}
+
 TEST_F(ChatRecvTest, BeforeTheSeatIsKnownOnlyTheNameCanPlaceAnEmoticon) {
     custom[0].seat = 0;
     receive(1, 3, 4, QString(), QStringLiteral("player3"));
-    EXPECT_EQ(form().ucAni_BBQS[2]->resId(), 671);
+    EXPECT_EQ(shownEmoticon(2), 671);
     receive(1, 3, 5, QString(), QStringLiteral("nobody"));
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(form().ucAni_BBQS[i]->resId(), 672) << i;
+        EXPECT_NE(shownEmoticon(i), 672) << i;
     EXPECT_FALSE(log().contains(QStringLiteral("您使用动态表情，消耗50金币!")));
     receive(1, 3, 5, QString(), QStringLiteral("player1"));
     EXPECT_TRUE(log().contains(QStringLiteral("您使用动态表情，消耗50金币!")));

@@ -68,6 +68,15 @@ TEST_F(SkinTest, FrameIsLaidOutForTheFullSizeWindow) {
         EXPECT_EQ(bg.pixel(p.dst), skin.pixel(p.src)) << p.dst.x() << "," << p.dst.y();
 }
 
+// The title painted on the frame follows the window caption, the custom lobby's included; it runs up to
+// the minimise button.
+TEST_F(SkinTest, PaintedTitleFollowsTheCaption) {
+    const QString caption = QStringLiteral("Tesmor麻将练习 第三桌");
+    form().setWindowTitle(caption);
+    EXPECT_EQ(form().lcaption->text(), caption);
+    EXPECT_EQ(form().lcaption->x() + form().lcaption->width(), min()->x() - 4);
+}
+
 TEST_F(SkinTest, ButtonsGoHoverPressedAndBackToNormal) {
     mouse(close(), QEvent::MouseButtonPress, Qt::RightButton, {4, 4});
     EXPECT_EQ(close()->resId(), 2003) << "any button shows the pressed picture";

@@ -106,7 +106,7 @@ TEST_F(JadeTask, DisplayControlsArePlaced) {
     EXPECT_TRUE(mf.APNG_Jadefinish->Running());
     EXPECT_EQ(mf.APNG_Jadefinish->ResourceId(), 803);
     EXPECT_EQ(mf.APNG_Jadefinish->FrameCount(), 16);
-    EXPECT_FALSE(mf.APNG_JadeNum[0]->pixmap().isNull()) << "the digit strip is drawn";
+    EXPECT_FALSE(mf.APNG_JadeNum[0]->FramePicture().isNull()) << "the digit strip is drawn";
 }
 
 TEST_F(JadeTask, NoJadeShowsTheSheetAfter2001Ms) {

@@ -17,6 +17,7 @@
 #include "rewards/Mod_Prop.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "video/VCapShow.h"
 
 #include <QCoreApplication>
 
@@ -28,6 +29,7 @@ std::unique_ptr<QTemporaryDir> g_linkDir;
 namespace ClientState {
 
 void Reset() {
+    VCapShow::Reset();
     // Only the web panel tests start the browser engine.
     WebBrowser::SetEngineEnabled(false);
     if (MainForm::exists()) MainForm::destroyInstance();

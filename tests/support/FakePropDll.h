@@ -50,5 +50,10 @@ class FakePropDll : public PropDll {
     void InitExit(int flag) override { exits.push_back(flag); }
     void setbankstate(int16_t state) override { bankStates.push_back(state); }
     void ShowGif(int16_t kind, bool show) override { gifs.emplace_back(kind, show); }
-    void ShowQvVideo(int16_t seat, bool show, int16_t) override { videos.emplace_back(seat, show); }
+    // What ShowQvVideo answers when asked to show a seat's video.
+    bool videoAnswer = false;
+    bool ShowQvVideo(int16_t seat, bool show, int16_t) override {
+        videos.emplace_back(seat, show);
+        return videoAnswer;
+    }
 };

@@ -1,5 +1,5 @@
-// The client in robot mode against the practice server: whole hands on loopback, offscreen.
-// TESMOR_E2E=0 skips it (it takes about two and a half minutes).
+// The client against the practice server on loopback, offscreen: in robot mode it plays whole hands, as a
+// spectator it watches them. TESMOR_E2E=0 skips both (about two and a half and two minutes).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -7,8 +7,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
-    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+namespace {
+
+struct PracticeRun {
+    QString out, err;
+    int exitCode = -1;
+};
+
+// Runs the practice server with the client until it finishes; the first fault the server reports ends the
+// run at once.
+void RunPractice(const QStringList& args, PracticeRun& run) {
     const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
     ASSERT_FALSE(bin.isEmpty());
     const QString server = QDir(bin).filePath(QStringLiteral("tesmor-practice"));
@@ -26,12 +34,8 @@ TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
     env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
     env.insert(QStringLiteral("TESMOR_HOME"), home.path());
     p.setProcessEnvironment(env);
-    p.start(server, {QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("7"),
-                     QStringLiteral("--hands"), QStringLiteral("3"), QStringLiteral("--time-scale"),
-                     QStringLiteral("0"), QStringLiteral("--client"), client});
+    p.start(server, args + QStringList{QStringLiteral("--client"), client});
     ASSERT_TRUE(p.waitForStarted(10000));
-    // The first fault ends the run at once: the server reports each on its error output.
-    QString out, err;
     QElapsedTimer clock;
     clock.start();
     bool ended = false, fault = false;
@@ -39,17 +43,32 @@ TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
                                        QRegularExpression::MultilineOption);
     while (!ended && !fault && clock.elapsed() < 280 * 1000) {
         ended = p.waitForFinished(200);
-        out += QString::fromLocal8Bit(p.readAllStandardOutput());
-        err += QString::fromLocal8Bit(p.readAllStandardError());
-        fault = err.contains(faultLine);
+        run.out += QString::fromLocal8Bit(p.readAllStandardOutput());
+        run.err += QString::fromLocal8Bit(p.readAllStandardError());
+        fault = run.err.contains(faultLine);
     }
     if (!ended) {
         p.kill();
         p.waitForFinished(5000);
     }
-    ASSERT_FALSE(fault) << out.toStdString() << err.toStdString();
+    ASSERT_FALSE(fault) << run.out.toStdString() << run.err.toStdString();
     ASSERT_TRUE(ended) << "the practice server did not finish in time\n"
-                       << out.toStdString() << err.toStdString();
+                       << run.out.toStdString() << run.err.toStdString();
+    run.exitCode = p.exitCode();
+}
+
+} // namespace
+
+TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeRun run;
+    RunPractice({QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("7"),
+                 QStringLiteral("--hands"), QStringLiteral("3"), QStringLiteral("--time-scale"),
+                 QStringLiteral("0")},
+                run);
+    if (HasFatalFailure()) return;
+    const QString& out = run.out;
+    const QString& err = run.err;
 
     // One summary line per hand, then the final counts.
     QRegularExpression hand(QStringLiteral("^hand (\\d+): (winner seat \\d|drawn).*claims (\\d+)$"),
@@ -75,5 +94,42 @@ TEST(EndToEnd, RobotClientPlaysThreeWholeHands) {
     EXPECT_EQ(m.captured(7).toInt(), 0) << "missing ready";
     EXPECT_EQ(m.captured(8).toInt(), 0) << "dropped link";
     EXPECT_EQ(m.captured(9).toInt(), 0) << "client exit";
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+// The client as a spectator: it joins the first hand under way and watches the next two whole hands, with
+// claims and wins, and sends the table nothing but its keep-alives.
+TEST(EndToEnd, SpectatorWatchesTwoWholeHands) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeRun run;
+    RunPractice({QStringLiteral("--watch"), QStringLiteral("--seed"), QStringLiteral("7"),
+                 QStringLiteral("--hands"), QStringLiteral("3"), QStringLiteral("--time-scale"),
+                 QStringLiteral("0")},
+                run);
+    if (HasFatalFailure()) return;
+    QRegularExpression hand(QStringLiteral("^hand (\\d+): (winner seat \\d|drawn).*claims (\\d+)$"),
+                            QRegularExpression::MultilineOption);
+    int hands = 0, wins = 0, claims = 0;
+    for (auto it = hand.globalMatch(run.out); it.hasNext();) {
+        auto m = it.next();
+        ++hands;
+        // The first hand was under way when the spectator joined.
+        if (m.captured(1).toInt() == 1) continue;
+        wins += m.captured(2).startsWith(QLatin1String("winner"));
+        claims += m.captured(3).toInt();
+    }
+    EXPECT_EQ(hands, 3) << run.out.toStdString();
+    EXPECT_GE(wins, 1);
+    EXPECT_GE(claims, 1);
+    QRegularExpression watch(QStringLiteral("watch: seat \\d, joined a hand under way, spectator frames "
+                                            "(\\d+), keep-alives (\\d+), others (\\d+)"));
+    auto m = watch.match(run.out);
+    ASSERT_TRUE(m.hasMatch()) << run.out.toStdString();
+    EXPECT_GE(m.captured(2).toInt(), 10) << "the spectator stayed linked, sending its keep-alives";
+    EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt()) << "and nothing else";
+    EXPECT_EQ(m.captured(3).toInt(), 0);
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("refused 0, unanswered 0, missing ready 0, dropped 0, client exit 0")))
+        << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.exitCode, 0);
 }

@@ -229,6 +229,10 @@ TEST(Table, SeatingFramesNameEverySeatThenDetailsThenReadies) {
     }
     for (int i = 8; i < 11; ++i)
         EXPECT_EQ(h.got[size_t(i)][3], Wire::kReady);
+    // A computer seat is named by the wind the client shows for its seat bit (1 北, 2 西, 4 南, 8 东).
+    const char* const winds[4] = {"北", "西", "南", "东"};
+    for (int i : {0, 1, 3})
+        EXPECT_TRUE(h.t.seat(i).nick.endsWith(QString::fromUtf8(winds[i]))) << i;
 }
 
 TEST(Table, DealSendsTheWildTileThenTheWallThenTheClientsTilesInItsOrder) {

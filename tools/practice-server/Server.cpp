@@ -21,14 +21,14 @@ void Err(const QString& line) {
     std::fflush(stderr);
 }
 
+} // namespace
+
 QByteArray FreshTicket() {
     QByteArray raw(16, '\0');
     for (char& c : raw)
         c = char(QRandomGenerator::system()->generate() & 0xFF);
     return raw.toHex();
 }
-
-} // namespace
 
 PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObject(parent), opt_(options) {
     if (opt_.ticket.isEmpty()) opt_.ticket = FreshTicket();
@@ -73,6 +73,7 @@ quint16 PracticeServer::port() const {
 }
 
 QString PracticeServer::ClientCommandLine() const {
+    if (opt_.table.watch) return WatchCommandLine();
     // Fields: name, ticket, host, port, room title, connection mode (0 direct), proxy host, port, user,
     // password, custom lobby (1 = the client plays itself), hall caption, window caption, props switch,
     // props argument; every field ends in "$".
@@ -232,7 +233,7 @@ void PracticeServer::OnDisconnected(QTcpSocket* s) {
 void PracticeServer::OnTick() {
     if (match_) match_->Advance(Now());
     table_->Advance(Now());
-    if (table_->phase() == Table::Phase::Finished && !finishing_) Finish();
+    if (table_->phase() == Table::Phase::Finished && !finishing_ && WatchShownToTheEnd()) Finish();
 }
 
 void PracticeServer::OnClientFinished() {
@@ -261,6 +262,7 @@ void PracticeServer::Finish() {
     if (finishing_) return;
     finishing_ = true;
     tick_.stop();
+    if (opt_.table.watch) Out(WatchLine());
     Out(FinalLine());
     const Table::Stats& s = table_->stats();
     int faults = s.refused + s.unanswered + s.missingReady + faults_.dropped + faults_.clientExit;

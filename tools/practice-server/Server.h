@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <memory>
 
+// 128 random bits as hexadecimal: a login ticket.
+QByteArray FreshTicket();
+
 class PracticeServer : public QObject {
     Q_OBJECT
   public:
@@ -40,6 +43,8 @@ class PracticeServer : public QObject {
     // Listens and, unless told not to, starts the client. False when the port cannot be opened.
     bool Start(QString* error);
     quint16 port() const;
+    // The ticket the client logs in with.
+    const QByteArray& ticket() const { return opt_.ticket; }
     // The command line the hall would hand the client.
     QString ClientCommandLine() const;
     const Table& table() const { return *table_; }
@@ -67,6 +72,12 @@ class PracticeServer : public QObject {
     void OnClientFinished();
     void Finish();
     int64_t Now() const { return clock_.elapsed(); }
+    // Watching (ServerWatch.cpp): the spectator's command line, the wait for its last hand to be shown,
+    // and the summary of what it sent.
+    QString WatchCommandLine() const;
+    bool WatchShownToTheEnd();
+    QString WatchLine() const;
+    int64_t watchFinishedAt_ = -1;
 
     Options opt_;
     std::unique_ptr<Table> table_;

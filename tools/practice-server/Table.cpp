@@ -9,7 +9,8 @@ using Rules::Tile;
 
 namespace {
 
-const char* const kRobotNicks[] = {"电脑东", "电脑南", "电脑西", "电脑北"};
+// Named by the wind the client shows for the seat: seat bits 1, 2, 4, 8 are 北, 西, 南, 东.
+const char* const kRobotNicks[] = {"电脑北", "电脑西", "电脑南", "电脑东"};
 const char* const kRobotFaces[] = {"m2", "w3", "m5", "w6"};
 constexpr int kBase = 100; // coins per unit at this table
 
@@ -20,7 +21,7 @@ Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRn
     if (opt_.promptSeconds < 2) opt_.promptSeconds = 2; // the client lifts a shorter countdown to 8 s
     for (int i = 0; i < 4; ++i) {
         SeatState& s = seats_[size_t(i)];
-        if (i == opt_.clientSeat) {
+        if (i == opt_.clientSeat && !opt_.watch) {
             s.account = opt_.clientAccount;
             s.nick = QString::fromLatin1(opt_.clientAccount);
         } else {
@@ -32,10 +33,12 @@ Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRn
 }
 
 bool Table::IsComputer(int seat) const {
-    return seat != opt_.clientSeat || !linked_;
+    return seat != opt_.clientSeat || !linked_ || opt_.watch;
 }
 
 void Table::Send(const Wire::Frame& f) {
+    if (quiet_) return;
+    if (opt_.watch) WatchOwe(f);
     if (linked_ && toClient) toClient(f);
 }
 
@@ -45,7 +48,11 @@ void Table::Schedule(int64_t at, Step step) {
 }
 
 int64_t Table::Pause(int ms, int64_t now) const {
-    return now + int64_t(std::llround(std::max(0.0, opt_.timeScale) * ms));
+    int64_t d = int64_t(std::llround(std::max(0.0, opt_.timeScale) * ms));
+    // A spectator's client shows each discard and claim for a while: the table waits for it.
+    d = std::max(d, watchOwedMs_);
+    watchOwedMs_ = 0;
+    return now + d;
 }
 
 void Table::Refuse(const QString& why) {
@@ -57,17 +64,19 @@ void Table::Seat(int64_t now) {
     SendSeating();
     phase_ = Phase::Waiting;
     for (int i = 0; i < 4; ++i)
-        if (i != opt_.clientSeat) MarkReady(i, now);
+        if (i != opt_.clientSeat || opt_.watch) MarkReady(i, now);
     if (opt_.autoStart || opt_.clientSeat < 0) ScheduleNextHand(now, 3000);
+    if (opt_.watch) WatchJoin(now);
 }
 
 void Table::SendSeating() {
-    for (int i = 0; i < 4; ++i)
+    // A spectator is not seated: it learns the seats from the players' details alone.
+    for (int i = 0; i < 4 && !opt_.watch; ++i)
         Send(Wire::PlayerName(Bit(i), seats_[size_t(i)].account));
     for (int pass = 0; pass < 2; ++pass) {
         // The client's own details first (seat byte 15), then the others by their seat bits.
         for (int i = 0; i < 4; ++i) {
-            bool own = i == opt_.clientSeat;
+            bool own = i == opt_.clientSeat && !opt_.watch;
             if (own != (pass == 0)) continue;
             const SeatState& s = seats_[size_t(i)];
             Wire::Details d;
@@ -110,6 +119,7 @@ void Table::StartHand(int64_t now) {
     std::array<int, 4> dice;
     for (int& d : dice)
         d = int(rng_() % 6) + 1;
+    dice_ = dice;
     indicator_ = Rules::TileOfKind(int(rng_() % Rules::kKinds));
     wild_ = Rules::WildAfter(indicator_);
     wall_ = Rules::ShuffledWall(rng_);
@@ -578,6 +588,7 @@ void Table::SetClientLinked(bool linked, int64_t now) {
 
 void Table::FromClient(const Wire::Frame& f, int64_t now) {
     if (opt_.clientSeat < 0 || !linked_) return;
+    if (opt_.watch) return WatchFrame(f);
     const int c = opt_.clientSeat;
     switch (f[3]) {
     case Wire::kContinue:

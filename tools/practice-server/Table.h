@@ -22,6 +22,7 @@ class Table {
         int graceMs = 10000;     // extra wait before an unanswered prompt is played for the client
         int readyWaitMs = 30000; // wait for the client's ready after a hand
         bool autoStart = false;  // first hand without the client's ready (the client plays itself)
+        bool watch = false;      // the client only watches clientSeat: four computer seats (TableWatch.cpp)
 
         // Between hands: command 13 and its three pictures before each hand; the computer players
         // change seats.
@@ -92,6 +93,14 @@ class Table {
 
     static uint8_t Bit(int seat) { return uint8_t(1 << (seat & 3)); }
 
+    // Watching (TableWatch.cpp): what the spectator sent, and the table picture of the hand under way.
+    struct WatchCounts {
+        int frames = 0, keepAlives = 0, others = 0;
+        bool joinedUnderWay = false; // the spectator was shown the table picture of a hand under way
+    };
+    const WatchCounts& watchCounts() const { return watch_; }
+    std::array<Wire::Frame, 4> SnapshotFrames() const;
+
   private:
     enum class Step {
         None,
@@ -146,6 +155,10 @@ class Table {
     // Chat (Chat.cpp): the client's line relayed to every seat; now and then a computer seat's line.
     void ChatFromClient(const Wire::Frame& f);
     void MaybeRobotChat(int seat);
+    // Watching (TableWatch.cpp).
+    void WatchJoin(int64_t now);
+    void WatchFrame(const Wire::Frame& f);
+    void WatchOwe(const Wire::Frame& f);
 
     Options opt_;
     std::mt19937 rng_;
@@ -182,4 +195,11 @@ class Table {
     std::array<Rules::ClaimOptions, 4> claimOptions_;
     std::array<Answer, 4> answers_;
     int64_t handEndAt_ = 0;
+
+    // Watching: the hand's dice (sent again to a spectator who joins), frames held back while the
+    // spectator joins, what the spectator sent, and the display time its last frames still need.
+    std::array<int, 4> dice_{};
+    bool quiet_ = false;
+    WatchCounts watch_;
+    mutable int64_t watchOwedMs_ = 0;
 };

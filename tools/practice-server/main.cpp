@@ -1,5 +1,6 @@
 // tesmor-practice: a local game server with three computer opponents that starts the table client.
 #include "Server.h"
+#include "VideoSeat.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -30,6 +31,17 @@ int RunComputerOnly(Table::Options t, int hands) {
     std::printf("computer seats: %d hands, %d wins, %d drawn, %.0f hands per minute\n", table.stats().hands,
                 table.stats().wins, table.stats().drawn, table.stats().hands / minutes);
     return 0;
+}
+
+// The client watches: it logs in as a spectator of the client seat, which a computer plays, and is told
+// of no hall.
+void WatchOptions(PracticeServer::Options& o) {
+    o.table.watch = true;
+    o.table.clientAccount = "watcher";
+    o.robotClient = false;
+    o.hallTitle.clear();
+    // The watched player keeps the seat the spectator was sent to.
+    o.table.shuffle = false;
 }
 
 } // namespace
@@ -78,11 +90,19 @@ int main(int argc, char** argv) {
     QCommandLineOption match(
         QStringLiteral("match"),
         QStringLiteral("Also run a one-table match: configuration over HTTP on loopback, sign-up, ranking."));
+    QCommandLineOption video(QStringLiteral("video"),
+                             QStringLiteral("Start the video relay; a computer seat sends a test pattern."));
+    QCommandLineOption videoPort(QStringLiteral("video-port"), QStringLiteral("Port of the video relay."),
+                                 QStringLiteral("n"), QStringLiteral("8888"));
+    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
+                  shuffle, noAdverts, match, video, videoPort});
+    QCommandLineOption watch(QStringLiteral("watch"),
+                             QStringLiteral("Four computer seats; the client watches the seat of --seat."));
+    p.addOption(watch);
     QCommandLineOption noPrizes(
         QStringLiteral("no-prizes"),
         QStringLiteral("Leave out the goods, cigarette bets, prize pool and winner lists."));
-    p.addOptions({seed, hands, robot, noClient, port, client, scale, seconds, seat, ticket, hall, computer,
-                  shuffle, noAdverts, match, noPrizes});
+    p.addOption(noPrizes);
     p.process(app);
 
     bool ok = true;
@@ -132,8 +152,16 @@ int main(int argc, char** argv) {
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
     if (p.isSet(hall)) o.hallTitle = p.value(hall);
 
+    if (p.isSet(watch)) WatchOptions(o);
     PracticeServer server(o);
     QString error;
+    std::unique_ptr<VideoSeat> videoSeat;
+    if (p.isSet(video)) {
+        const int vp = p.value(videoPort).toInt(&ok);
+        if (!ok || vp < 0 || vp > 65535) return Fail(QStringLiteral("--video-port wants 0 to 65535"));
+        videoSeat = std::make_unique<VideoSeat>(VideoSeat::VideoOptions(o, server.ticket(), quint16(vp)));
+        if (!videoSeat->Start(&error)) return Fail(error);
+    }
     if (!server.Start(&error)) return Fail(error);
     QObject::connect(&server, &PracticeServer::Finished, &app, [&](int code) { app.exit(code); });
     return app.exec();

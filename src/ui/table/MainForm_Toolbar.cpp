@@ -19,6 +19,7 @@
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
 #include "ui/table/TableWindows.h"
+#include "ui/table/Toolbar.h"
 
 #include <QLabel>
 
@@ -52,9 +53,15 @@ void centreOverTable(QWidget* w) {
     w->move(origin.x() + (area.width() - w->width()) / 2, origin.y() + (area.height() - w->height()) / 2);
 }
 
-void readyButton(MainForm& mf) {
+// The sheets give the table back to the player when he is ready.
+void hideSheets() {
     Hero::instance().hide();
     Score::instance().hide();
+    rule::instance().hide();
+}
+
+void readyButton(MainForm& mf) {
+    hideSheets();
     if (OtherLeft) {
         HandStarted = 0;
         Api::ResetGame();
@@ -65,7 +72,17 @@ void readyButton(MainForm& mf) {
         RestoreHall();
         return;
     }
-    if (AnNiuOff[2]) return;
+    // A spectator is not seated: a ready would speak for the watched player.
+    if (AnNiuOff[2] || WatchMode) return;
+    Toolbar::MakeReady(mf);
+}
+
+} // namespace
+
+namespace Toolbar {
+
+void MakeReady(MainForm& mf) {
+    hideSheets();
     StartBtnOn = 0;
     if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(ResAnNiu[6], b);
     if (ResImage* ok = Ctl(mf.OK, 0)) {
@@ -83,6 +100,8 @@ void readyButton(MainForm& mf) {
         NewGame::InitGameData();
         HandStarted = -1;
     }
+    // A spectator's countdown never speaks for the watched player.
+    if (WatchMode) return;
     MsgHead ready;
     ready.cmd = 16;
     ready.seat = custom[0].seat;
@@ -111,7 +130,12 @@ void readyButton(MainForm& mf) {
     }
 }
 
-} // namespace
+void OfferReadyButton() {
+    AnNiuOff[2] = 0;
+    TableWindows::OfferToolbar();
+}
+
+} // namespace Toolbar
 
 void InputControls::AnNiu_MouseMove(int16_t Index) {
     MainForm& f = MainForm::instance();
@@ -158,6 +182,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         if (s.isHidden()) {
             LoadScoreRecord(DealAnimOn ? static_cast<int16_t>(JuNum - 1) : JuNum);
             s.show();
+            s.raise();
         } else {
             s.hide();
         }
@@ -168,6 +193,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         if (h.isHidden()) {
             centreOverTable(&h);
             h.show();
+            h.raise();
         } else {
             h.hide();
         }

@@ -29,10 +29,11 @@ void InputControls::CreateOverlayControls() {
     QWidget* p = f.Pic1;
     if (!p) return;
     if (!f.ImgShuffle) {
-        f.ImgShuffle = new ResImage(p);
+        f.ImgShuffle = new ucAniGIF(p);
         f.ImgShuffle->setObjectName(QStringLiteral("ImgShuffle"));
-        f.ImgShuffle->setStretch(false);
+        f.ImgShuffle->setStretch(4); // the animation's own size
         Image_Resource::LoadResPicture(2072, QStringLiteral("GIF"), f.ImgShuffle);
+        f.ImgShuffle->setAction(2); // it plays once shown
         f.ImgShuffle->hide();
     }
     if (!f.LblShuffle) {

@@ -85,6 +85,9 @@ TEST_F(Overlay, ShuffleCaptionCyclesEveryThreeHundredMilliseconds) {
     int16_t ready = 2;
     f.AnNiu_Click(ready);
     EXPECT_FALSE(f.ImgShuffle->isHidden());
+    EXPECT_EQ(f.ImgShuffle->FrameCount(), 8) << "the turning arrows play, not a still";
+    EXPECT_EQ(f.ImgShuffle->size(), QSize(96, 96));
+    EXPECT_EQ(f.ImgShuffle->Action(), f.ImgShuffle->isVisible() ? 1 : 2);
     EXPECT_FALSE(f.LblShuffle->isHidden());
     EXPECT_FALSE(f.WebBrowser2->isHidden());
     EXPECT_EQ(f.WebBrowser2->LocationURL, ShuffleAdUrl);

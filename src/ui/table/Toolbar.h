@@ -1,0 +1,16 @@
+#pragma once
+// The toolbar's start/continue (ready) button, shared by the button, the end-of-hand countdown of the main
+// tick and the places that offer the button again.
+class MainForm;
+
+namespace Toolbar {
+
+// Declares the local player ready for the coming hand: the sheets go, the button is spent, the table is
+// cleared once, command 16 is queued and the seat-shuffle display starts when the server announced one.
+// The button's own checks (another player left, button spent) are the caller's.
+void MakeReady(MainForm& mf);
+
+// The start/continue button is on offer again; the send, chat and start/continue buttons take clicks.
+void OfferReadyButton();
+
+} // namespace Toolbar

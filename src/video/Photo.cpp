@@ -1,0 +1,38 @@
+#include "video/Photo.h"
+
+#include "video/BmpFrame.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace Photo {
+
+QString BaseName(const QDateTime& when) {
+    return when.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+Result Save(const QString& folder, const QDateTime& when, const QByteArray& frame, QString* path) {
+    if (frame.isEmpty() || !BmpFrame::Check(frame)) return Result::NoFrame;
+    const QDir dir(folder);
+    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return Result::Failed;
+    const QString base = BaseName(when);
+    QString name = dir.filePath(base + QStringLiteral(".bmp"));
+    for (int n = 2; QFileInfo::exists(name); ++n) {
+        if (n > 999) return Result::Failed;
+        name = dir.filePath(QStringLiteral("%1_%2.bmp").arg(base).arg(n));
+    }
+    QSaveFile file(name);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly)) return Result::Failed;
+    if (file.write(frame) != frame.size()) {
+        file.cancelWriting();
+        file.commit();
+        return Result::Failed;
+    }
+    if (!file.commit()) return Result::Failed;
+    if (path) *path = name;
+    return Result::Saved;
+}
+
+} // namespace Photo

@@ -1,0 +1,58 @@
+#pragma once
+// The camera (vcap): a real one through Qt Multimedia where the machine has one, else a moving test
+// pattern. Frames are 320 x 240 BMP files, at most 10 a second; each is shown in the camera's own viewer
+// (the table window's vcap1) and handed to onFrameCaptured. A camera that fails is never fatal: the test
+// pattern takes its place.
+#include "platform/Timer.h"
+#include "video/VCapShow.h"
+#include "video/VShow.h"
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QCamera;
+class QMediaCaptureSession;
+class QVideoSink;
+class QVideoFrame;
+
+class VCapDevice : public QObject, public VCap {
+    Q_OBJECT
+  public:
+    static constexpr int kWidth = 320;
+    static constexpr int kHeight = 240;
+    static constexpr int kIntervalMs = 100;
+
+    explicit VCapDevice(QObject* parent = nullptr);
+    ~VCapDevice() override;
+
+    void OpenDevice() override;
+    int16_t StartCapture() override;
+    void StopCapture() override;
+    void CloseDevice() override;
+    bool Capturing() const override { return capturing_; }
+    int32_t VideoFormat() const override { return kWidth << 16 | kHeight; }
+
+    // The viewer that shows the own picture (the table window's vcap1).
+    QPointer<vshow> View;
+    // True when a real camera delivers the frames, false for the test pattern.
+    bool RealCamera() const { return camera_ != nullptr; }
+    // One test-pattern frame now, as the capture timer would (tests and the benchmark).
+    void Tick();
+    // With TESMOR_CAMERA=pattern the test pattern is used even where a camera exists.
+    static bool PatternOnly();
+
+  private:
+    void deliver(const QByteArray& frame);
+    void onVideoFrame(const QVideoFrame& frame);
+    void fallBackToPattern();
+
+    std::unique_ptr<QCamera> camera_;
+    std::unique_ptr<QMediaCaptureSession> session_;
+    std::unique_ptr<QVideoSink> sink_;
+    Timer pattern_{kIntervalMs};
+    bool open_ = false;
+    bool capturing_ = false;
+    uint32_t patternFrame_ = 0;
+    qint64 lastCameraMs_ = -kIntervalMs;
+};

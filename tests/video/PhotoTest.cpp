@@ -1,0 +1,63 @@
+// Photo files: names, collisions, failures.
+#include "video/Photo.h"
+#include "video/BmpFrame.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(Photo, NamesAreZeroPaddedSoTwoMomentsNeverShareOne) {
+    const struct {
+        QDateTime when;
+        const char* name;
+    } cases[] = {
+        {QDateTime(QDate(2013, 5, 3), QTime(9, 5, 7)), "20130503090507"},
+        {QDateTime(QDate(2013, 1, 11), QTime(1, 1, 1)), "20130111010101"},
+        {QDateTime(QDate(2013, 11, 1), QTime(1, 1, 1)), "20131101010101"},
+        {QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59)), "20991231235959"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Photo::BaseName(c.when).toStdString(), c.name);
+}
+
+TEST(Photo, SavesTheFrameAsItIsAndKeepsEveryPhotoOfOneSecond) {
+    QTemporaryDir dir;
+    const QString album = dir.filePath("photo"); // created on the first photo
+    const QDateTime when(QDate(2013, 5, 3), QTime(9, 5, 7));
+    const QByteArray a = BmpFrame::TestPattern(32, 24, 1), b = BmpFrame::TestPattern(32, 24, 2);
+    QString pa, pb, pc;
+    ASSERT_EQ(Photo::Save(album, when, a, &pa), Photo::Result::Saved);
+    ASSERT_EQ(Photo::Save(album, when, b, &pb), Photo::Result::Saved);
+    ASSERT_EQ(Photo::Save(album, when, a, &pc), Photo::Result::Saved);
+    EXPECT_TRUE(pa.endsWith("/20130503090507.bmp"));
+    EXPECT_TRUE(pb.endsWith("/20130503090507_2.bmp"));
+    EXPECT_TRUE(pc.endsWith("/20130503090507_3.bmp"));
+    EXPECT_EQ(Read(pa), a);
+    EXPECT_EQ(Read(pb), b);
+    // Nothing but the photos is left in the album (no temporary files).
+    EXPECT_EQ(QDir(album).entryList(QDir::Files).size(), 3);
+}
+
+TEST(Photo, NoFrameAndUnwritableAlbumsAreReported) {
+    QTemporaryDir dir;
+    const QDateTime when = QDateTime::currentDateTime();
+    EXPECT_EQ(Photo::Save(dir.path(), when, QByteArray()), Photo::Result::NoFrame);
+    EXPECT_EQ(Photo::Save(dir.path(), when, QByteArray("BM garbage")), Photo::Result::NoFrame);
+    // The album's name is taken by a file: no folder can be made there.
+    QFile block(dir.filePath("photo"));
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    EXPECT_EQ(Photo::Save(dir.filePath("photo"), when, BmpFrame::TestPattern(16, 16, 0)),
+              Photo::Result::Failed);
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"photo"});
+}
+
+} // namespace
