@@ -159,6 +159,8 @@ inline std::vector<Entry> Table() {
     add(481, 40, 25, "prize panel button 规则, hover");
     add(482, 86, 30, "prize ranking button 中奖榜 (JPEG)", 1, Format::Jpeg);
     add(483, 86, 30, "prize ranking button 中奖榜, hover (JPEG)", 1, Format::Jpeg);
+    add(550, 16, 16, "goods window close cross");
+    add(551, 16, 16, "goods window close cross, lit");
     for (int r = 0; r < 3; ++r)
         add(562 + r, 90, 67, std::string("bubble 扣牌, ") + bubbleSeat[r]);
     for (int i = 0; i < 6; ++i)

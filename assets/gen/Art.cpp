@@ -1299,8 +1299,10 @@ QImage Numbered(const Pictures::Entry& s) {
     case 433:
         return ButtonPic(s, QColor(0x7a, 0x3a, 0x9a), QString(), s.id - 432);
     case 434:
+    case 550:
         return CloseCross(s, false);
     case 435:
+    case 551:
         return CloseCross(s, true);
     case 436:
         return ButtonPic(s, QColor(0x1a, 0x5a, 0x9a), QString(), 0);

@@ -2,6 +2,7 @@
 
 #include "chat/ChatState.h"
 #include "chat/Popup.h"
+#include "controls/ucAniGIF.h"
 #include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"

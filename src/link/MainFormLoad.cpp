@@ -1,6 +1,7 @@
 // Start-up, command line, window state, keys and shutdown of the table window.
 #include "chat/Information.h"
 #include "chat/Mod_SpeakBox.h"
+#include "chat/Popup.h"
 #include "chat/SideWindows.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
@@ -376,6 +377,7 @@ void MainForm::BossKeyHide() {
 }
 
 void MainForm::Form_Resize() {
+    Popup::HideIfLoaded(QStringLiteral("exchangeFrm"));
     Mod_SpeakBox::TableResized(windowState() & Qt::WindowMinimized);
     if (windowState() & Qt::WindowMinimized) {
         VideoMinimized();

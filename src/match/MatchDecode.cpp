@@ -16,6 +16,7 @@
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
+#include "rewards/FrmGoods.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_prize_chip.h"
 #include "table/Image_Resource.h"
@@ -769,8 +770,10 @@ void showSmoke(int32_t n) {
 }
 
 void redrawGoods() {
+    // The goods window follows every change, staying on its page.
     Mod_Match::splitGoodsInfo();
-    Mod_Match::ShowGoodsList(0);
+    int16_t page = FrmGoods::TagPage();
+    Mod_Match::ShowGoodsList(page);
 }
 
 // 85: 16 n (0 to 42), then n items of 6 bytes from 17: goods id (16-bit), count.

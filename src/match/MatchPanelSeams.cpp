@@ -118,21 +118,4 @@ bool DrawSortList(int16_t firstPlace) {
     return pages > 1;
 }
 
-void splitGoodsInfo() {
-    // An item's count is split over cells of at most 1,000,000 each.
-    QVector<MatchItemRec> cells(1);
-    for (int i = 1; i < MatchItem.size(); ++i) {
-        int32_t left = MatchItem[i].num;
-        do {
-            MatchItemRec s = MatchItem[i];
-            s.num = std::min<int32_t>(left, 1000000);
-            cells.push_back(s);
-            left -= s.num;
-        } while (left > 0);
-    }
-    GoodsSlot = cells;
-}
-
-void ShowGoodsList(int16_t) {}
-
 } // namespace Mod_Match

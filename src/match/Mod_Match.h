@@ -200,8 +200,10 @@ void initMatchUI();
 bool InitCurMatchShow(int16_t& page);
 void ShowMatchDetail(int16_t row);
 bool DrawSortList(int16_t firstPlace);
+// The goods window's routines (src/rewards/FrmGoods.cpp): the owned goods as display slots of at most
+// 999,999, and one page of them; the page is corrected in place to the one shown.
 void splitGoodsInfo();
-void ShowGoodsList(int16_t page);
+void ShowGoodsList(int16_t& page);
 // Switches the match feature off: flags cleared, the three match buttons hidden and disabled.
 void MatchFeatureOff();
 } // namespace Mod_Match

@@ -114,7 +114,7 @@ TEST(Pictures, ResourceTablesAllHavePictures) {
         ids.push_back(i);
     for (int i = 900; i <= 924; ++i)
         ids.push_back(i);
-    ids.insert(ids.end(), {450, 451, 466, 467, 652, 653, 654, 660, 662, 664, 666, 777});
+    ids.insert(ids.end(), {450, 451, 466, 467, 550, 551, 652, 653, 654, 660, 662, 664, 666, 777});
     // every claim bubble column, the kongs' included
     for (int base : {183, 484, 492})
         for (int k = 0; k < 8; ++k)
@@ -124,8 +124,8 @@ TEST(Pictures, ResourceTablesAllHavePictures) {
 }
 
 TEST(Pictures, IdsWithoutPictureStayAbsent) {
-    // claim-button spares and the goods window's close pictures
-    for (int id : {143, 146, 149, 152, 155, 156, 157, 550, 551}) {
+    // claim-button spares
+    for (int id : {143, 146, 149, 152, 155, 156, 157}) {
         EXPECT_FALSE(PictureStore::Has(id)) << id;
         EXPECT_TRUE(PictureStore::Image(id).isNull()) << id;
     }

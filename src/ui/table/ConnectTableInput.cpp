@@ -1,4 +1,5 @@
 #include "link/MainForm.h"
+#include "rewards/SideButtons.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -141,4 +142,5 @@ void InputControls::ConnectTableInput() {
                                                      static_cast<float>(x), static_cast<float>(y));
         });
     }
+    SideButtons::Connect();
 }
