@@ -7,6 +7,7 @@
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "rewards/Mod_Jadetask.h"
+#include "rewards/SideButtons.h"
 
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
@@ -171,6 +172,7 @@ void createPanels(MainForm& mf) {
     canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
     once(mf.bt_prizesort, p, QStringLiteral("bt_prizesort"))->setCursor(Qt::PointingHandCursor);
     mf.ConnectPrizeInput();
+    SideButtons::Connect();
 }
 
 } // namespace

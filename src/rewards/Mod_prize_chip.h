@@ -52,9 +52,6 @@ extern int16_t PrizeLeft, PrizeTop, PrizeRowHeight;
 // The six texts of each row as last drawn on the winner list, for tests and the accessibility name.
 extern QVector<QStringList> PrizeRowsDrawn;
 
-// Opens a recharge page in the desktop's browser; tests replace it to record the address.
-extern std::function<void(const QUrl&)> PrizeOpenUrl;
-
 namespace Mod_prize_chip {
 // Creates the prize panel's controls on first use and puts them, the banner and the counter into their
 // resting state (start-up and table reset).

@@ -5,14 +5,14 @@
 #include "link/MainForm.h"
 #include "link/TextNumber.h"
 #include "match/Mod_Match.h"
+#include "platform/Desktop.h"
 #include "platform/ResImage.h"
-#include "platform/Settings.h"
 #include "rewards/Mod_prize_chip.h"
+#include "rewards/WebPages.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
 #include "ui/table/TableWindows.h"
 
-#include <QDesktopServices>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,8 +20,6 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
-
-std::function<void(const QUrl&)> PrizeOpenUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
 
 namespace {
 
@@ -289,20 +287,15 @@ void RewardControls::Img_buy_buy_bt_Click() {
         Lb_buy_my->setText(QStringLiteral("可用金额：") + amount(balance) + QStringLiteral("金"));
 }
 
-// The recharge pages on the game centre's web host (the "WebHost" setting); an address that does not
-// form a valid http address opens nothing.
+// The recharge pages on the game centre's web host (the "WebHost" setting); an unusable host opens nothing.
 void RewardControls::img_chzhi_Click(int16_t Index) {
     if (Index < 1 || Index > 2 || !img_chzhi.Has(Index)) return;
     ResImage* b = img_chzhi[Index];
     if (tagOf(b) == 2) return;
     setTag(b, "2");
     picture(b, 779 + 3 * Index);
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(Settings::Get(QStringLiteral("WebHost"), QStringLiteral("www.tesmor.com")).trimmed(),
-                QUrl::StrictMode);
-    url.setPath(Index == 1 ? QStringLiteral("/netpay/netpaylog.php") : QStringLiteral("/alipay"));
-    if (url.isValid() && !url.host().isEmpty() && PrizeOpenUrl) PrizeOpenUrl(url);
+    Desktop::OpenWebPage(
+        WebPages::Page(Index == 1 ? QByteArray("/netpay/netpaylog.php") : QByteArray("/alipay")));
 }
 
 void RewardControls::Img_buy_bt_MouseMove() {

@@ -6,6 +6,7 @@
 #include "link/classIniFile.h"
 #include "match/MatchFixture.h"
 #include "platform/Clock.h"
+#include "platform/Desktop.h"
 #include "platform/ResImage.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_prize_chip.h"
@@ -442,6 +443,26 @@ TEST_F(PrizeTest, BigPrizesStayBelowTheNewest) {
     EXPECT_EQ(BigPrizes[2].ID, 16);
     EXPECT_EQ(BigPrizes[3].ID, 14);
     EXPECT_EQ(BigPrizeCount, 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PrizeTest, RechargeButtonsOpenOncePerPress) {
+    Desktop::SetRecording(true);
+    Desktop::Opened.clear();
+    F().img_chzhi_Click(1);
+    F().img_chzhi_Click(1); // still pressed: nothing more
+    EXPECT_EQ(F().img_chzhi[1]->resId(), 782);
+    F().Pic_buy_MouseMove(); // the pointer over the panel releases it
+    EXPECT_EQ(F().img_chzhi[1]->resId(), 780);
+    F().img_chzhi_Click(2);
+    ASSERT_EQ(Desktop::Opened.size(), 2);
+    EXPECT_EQ(Desktop::Opened[0].path(), QStringLiteral("/netpay/netpaylog.php"));
+    EXPECT_EQ(Desktop::Opened[1].path(), QStringLiteral("/alipay"));
+    EXPECT_EQ(Desktop::Opened[0].scheme(), QStringLiteral("http"));
+    Desktop::SetRecording(false);
 }
 
 } // namespace
