@@ -24,7 +24,6 @@
 #include "table/SeatRec.h"
 #include "ui/table/Toolbar.h"
 
-#include <QRandomGenerator>
 #include <cmath>
 
 // Out-values of the props plug-in's score fetch: four names, four scores, two prize texts per seat
@@ -78,11 +77,6 @@ void showSettlement() {
         Operate::ShowScoreSheet();
 }
 
-QString prizeText(int i, int seat) {
-    const int at = i * 4 + seat;
-    return at < PropPrizeText.size() ? PropPrizeText[at] : QString();
-}
-
 // One props item fetched from the plug-in.
 void propItem(MainForm& f) {
     QByteArray pic;
@@ -99,7 +93,8 @@ void propItem(MainForm& f) {
         if (!text.isEmpty() && rect.size() == 4) Mod_Prop::Prop_ShowTip(text, rect, fmt);
         break;
     case 2:
-        if (frame.size() == kFrameSize) {
+        // The plug-in may send only its own props commands.
+        if (frame.size() == kFrameSize && frame[2] == 0 && frame[3] >= 44 && frame[3] <= 46) {
             Frame fr;
             std::copy(frame.begin(), frame.end(), fr.begin());
             SendRawFrame(fr);
@@ -149,7 +144,7 @@ bool propsStep(MainForm& f) {
     if (PropScorePending) {
         if (Prop_GameDllState > 0 && PropDllObj && PropScoreReady) {
             if (PropDllObj->GetScoreInfo(PropScoreName, PropScore, PropPrizeText) == 1) {
-                PropScoreReady = PropScorePending = PropPanelOn = 0;
+                PropScoreReady = PropScorePending = ChestPicked = 0;
                 if (Prop_GameDllState == 2) {
                     Mod_Prop::PlayBaoXiang();
                 } else {
@@ -167,27 +162,7 @@ bool propsStep(MainForm& f) {
             return false;
         }
     }
-    if (ChestRoundOn) {
-        if (++ChestTicks == 20) {
-            ChestTicks = 0;
-            --ChestSecondsLeft;
-            const double score0 = PropScore.empty() ? 0.0 : PropScore[0];
-            if (PropPanelOn) {
-                ChestRoundOn = 0;
-            } else if (score0 <= 0 && prizeText(1, 0).isEmpty()) {
-                if (ChestSecondsLeft <= 2) {
-                    ChestRoundOn = 0;
-                    int16_t others = -1;
-                    Mod_Prop::Prop_OpenBao(others);
-                }
-            } else if (ChestSecondsLeft <= 0) {
-                ChestRoundOn = 0;
-                int16_t r =
-                    static_cast<int16_t>(std::nearbyint(QRandomGenerator::global()->generateDouble() * 4));
-                Mod_Prop::Prop_OpenBao(r);
-            }
-        }
-    }
+    if (ChestRoundOn) Mod_Prop::ChestCountdown();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "table/NewGame.h"
+#include "rewards/Mod_Prop.h"
 
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -862,6 +863,7 @@ void ClearDesk() {
     PropShowState = 0;
     PropScorePending = 0;
     PropNextShown = 0;
+    ChestPending = 0;
     f.Bank->show();
     f.Bank->raise();
 }

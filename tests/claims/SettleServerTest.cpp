@@ -1,6 +1,7 @@
 // Two hands in a row served through the client's socket event, rings, decoder, dispatcher and main tick:
 // each ends with its sheet and the automatic ready, the others' ready marks clear the table, and both
 // hands are in the history and in the record file.
+#include "controls/ucAniGIF.h"
 #include "chat/SideWindows.h"
 #include "claims/HandRecord.h"
 #include "claims/OperateSettle.h"

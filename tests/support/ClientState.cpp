@@ -56,7 +56,7 @@ void Reset() {
     ProxyDone = -1;
     PropDllObj = nullptr;
     Prop_GameDllState = PropSendOn = PropScoreReady = ChestPending = ChestRoundOn = 0;
-    ChestTicks = ChestSecondsLeft = PropPanelOn = 0;
+    ChestTicks = ChestSecondsLeft = ChestPicked = 0;
     Mod_Prop::ResetPropEffects();
     ResetTableHoverState();
     frmReconnect::Unload();

@@ -16,6 +16,14 @@ class FakePropDll : public PropDll {
     };
     std::deque<Item> items;
     int scoreResult = 1;
+    bool initResult = true;
+    bool chests = false;
+    PropChestInfo chestInfo;
+    // What GetScoreInfo hands out when it answers 1.
+    QStringList sheetTexts;
+    std::vector<double> scores;
+    QStringList prizes;
+    int initCalls = 0, baoInfoCalls = 0;
     // Runs before each item is handed out (a test can shut the plug-in down from here).
     std::function<void()> beforeItem;
 
@@ -27,6 +35,15 @@ class FakePropDll : public PropDll {
     std::vector<std::pair<int, bool>> gifs;
     std::vector<std::pair<int, bool>> videos;
 
+    bool Initdll(QString&, QString&, const QString&, quintptr, const QString&, int16_t&, int16_t&) override {
+        ++initCalls;
+        return initResult;
+    }
+    bool GetBaoInfo(PropChestInfo& info) override {
+        ++baoInfoCalls;
+        info = chestInfo;
+        return chests;
+    }
     void Rec_MSG(Frame&) override { ++received; }
     double CheckSendBuff() override { return static_cast<double>(items.size()); }
     void GetSendBuff(QByteArray&, QString& text, std::vector<uint8_t>& frame, int& kind,
@@ -41,8 +58,19 @@ class FakePropDll : public PropDll {
         rect = it.rect;
         fmt = it.fmt;
     }
-    int GetScoreInfo(QStringList&, std::vector<double>&, QStringList&) override { return scoreResult; }
-    void InitShowNext(bool) override { ++showNext; }
+    int GetScoreInfo(QStringList& names, std::vector<double>& amounts, QStringList& prizeTexts) override {
+        if (scoreResult == 1) {
+            names = sheetTexts;
+            amounts = scores;
+            prizeTexts = prizes;
+        }
+        return scoreResult;
+    }
+    std::vector<bool> nextShown;
+    void InitShowNext(bool show) override {
+        ++showNext;
+        nextShown.push_back(show);
+    }
     void rec_state(int what, bool on) override { states.emplace_back(what, on); }
     void SetKeyDown(int keyCode) override { keys.push_back(keyCode); }
     void FixBuffPos() override { ++fixBuffPos; }

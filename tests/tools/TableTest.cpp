@@ -475,3 +475,23 @@ TEST(Table, PungOutranksTheClientsChow) {
     EXPECT_EQ(h.t.turn(), x);
     EXPECT_EQ(h.t.seat(c).hand.size(), 13u) << "the chow was not made";
 }
+
+// With props allowed the details say so and every hand's results follow the plug-in's score message.
+TEST(Table, PropsTableAnnouncesThePlugInAndItsScoreAheadOfTheResults) {
+    for (bool props : {false, true}) {
+        Table::Options o = Opt(4, 1, 2);
+        o.props = props;
+        Harness h(o);
+        h.t.Seat(0);
+        h.RunUntilFinished();
+        ASSERT_EQ(h.t.phase(), Table::Phase::Finished);
+        EXPECT_EQ(h.got[4][3], Wire::kUserInfo);
+        EXPECT_EQ(h.got[4][255], props ? 0 : 1);
+        EXPECT_EQ(h.Count(46), props ? 2 : 0);
+        for (size_t i = 1; props && i < h.got.size(); ++i) {
+            if (h.got[i][3] == Wire::kResult && h.got[i - 1][3] != Wire::kResult) {
+                EXPECT_EQ(h.got[i - 1][3], 46) << i;
+            }
+        }
+    }
+}

@@ -82,7 +82,7 @@ QString PracticeServer::ClientCommandLine() const {
       << QStringLiteral("127.0.0.1") << QString::number(port()) << opt_.roomTitle << QStringLiteral("0")
       << QString() << QStringLiteral("0") << QString() << QString()
       << QString::fromLatin1(opt_.robotClient ? "1" : "0") << opt_.hallTitle << opt_.windowCaption
-      << QStringLiteral("0") << QStringLiteral("0");
+      << QString::fromLatin1(opt_.table.props ? "1" : "0") << QStringLiteral("0");
     return f.join(QLatin1Char('$')) + QLatin1Char('$');
 }
 

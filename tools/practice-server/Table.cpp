@@ -90,6 +90,7 @@ void Table::SendSeating() {
             d.gold = s.gold;
             d.score = 0;
             d.userNo = uint32_t(1000 + i);
+            d.props = opt_.props;
             Send(Wire::UserInfo(own ? 15 : Bit(i), d));
         }
     }
@@ -493,6 +494,7 @@ void Table::Win(int winner, int discarder, int64_t now) {
         s.gold = std::max<int64_t>(0, s.gold + final[size_t(i)]);
         s.total += final[size_t(i)];
     }
+    SendPropsScore();
     for (int i = 0; i < 4; ++i)
         Send(Wire::Result(Bit(i), final[size_t(i)], QString::fromUtf8(selfDraw ? "自摸胡牌" : "点炮胡牌")));
     for (int i = 0; i < 4; ++i) {
@@ -529,8 +531,14 @@ void Table::Win(int winner, int discarder, int64_t now) {
     EndHand(now);
 }
 
+// The props plug-in's score message comes ahead of the results, so the client waits for the plug-in.
+void Table::SendPropsScore() {
+    if (opt_.props) Send(Wire::Make(46, 0, handNo_));
+}
+
 void Table::Drawn(int64_t now) {
     promptOpen_ = false;
+    SendPropsScore();
     for (int i = 0; i < 4; ++i)
         Send(Wire::Result(Bit(i), 0, QString()));
     Send(Wire::ContinuePrompt(opt_.shuffle));

@@ -28,6 +28,7 @@ class Table {
         // change seats.
         bool startCountdown = false;
         bool shuffle = false;
+        bool props = false; // props allowed: details say so, each hand ends with command 46
 
         int robotChatEvery = 0; // a computer seat chats after about one discard in this many; 0 never
         QByteArray clientAccount = "player";
@@ -149,6 +150,7 @@ class Table {
     void NextTurn(int seat, int64_t now);
     void Win(int winner, int discarder, int64_t now);
     void Drawn(int64_t now);
+    void SendPropsScore();
     void EndHand(int64_t now);
     void RobotsReady(int64_t now);
     void MarkReady(int seat, int64_t now);

@@ -83,7 +83,7 @@ Frame UserInfo(uint8_t seatByte, const Details& d) {
     PutBytes(f, 210, 8, "00");
     PutBytes(f, 218, 8, "10");
     PutLE(f, 226, 8, d.userNo);
-    f[255] = 1; // no props plug-in at this table
+    f[255] = d.props ? 0 : 1; // 0: the props plug-in is allowed at this table
     return f;
 }
 

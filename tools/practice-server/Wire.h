@@ -55,6 +55,7 @@ struct Details {
     QByteArray face; // "m1".."m10", "w1".."w10"
     int sex = 1;
     QString area, title, rank;
+    bool props = false; // the props plug-in is allowed
     int64_t score = 0, gold = 0;
     int wins = 0, losses = 0;
     uint32_t userNo = 0;

@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
     QCommandLineOption watch(QStringLiteral("watch"),
                              QStringLiteral("Four computer seats; the client watches the seat of --seat."));
     p.addOption(watch);
+    QCommandLineOption props(QStringLiteral("props"),
+                             QStringLiteral("Allow the props plug-in at the table and end each hand with its "
+                                            "score message."));
+    p.addOption(props);
     QCommandLineOption noPrizes(
         QStringLiteral("no-prizes"),
         QStringLiteral("Leave out the goods, cigarette bets, prize pool and winner lists."));
@@ -123,6 +127,7 @@ int main(int argc, char** argv) {
     o.table.autoStart = true;
     o.table.startCountdown = true;
     o.table.shuffle = p.isSet(shuffle);
+    o.table.props = p.isSet(props);
     o.adverts = !p.isSet(noAdverts);
     o.table.robotChatEvery = 8;
     o.table.timeScale = p.value(scale).toDouble(&ok);

@@ -106,35 +106,35 @@ void InputControls::TimerProp_Timer() {
     Timer* t = f.TimerProp;
     if (!t) return;
     t->setEnabled(false);
-    if (TipOn && !BaoShowOn) {
+    if (TipOn && !FlyOn) {
         // A lifetime below one tick ends the tip at its first tick; the count never passes the lifetime.
-        if (TipTicks < TipLife) ++TipTicks;
-        if (TipTicks >= TipLife) {
+        if (TipTick < TipRepeat) ++TipTick;
+        if (TipTick >= TipRepeat) {
             if (f.LbProp) {
                 f.LbProp->setText(QString());
                 f.LbProp->hide();
             }
-            TipTicks = 0;
+            TipTick = 0;
             TipOn = 0;
             return;
         }
         t->setEnabled(true);
         return;
     }
-    if (!TipOn && !BaoShowOn) {
+    if (!TipOn && !FlyOn) {
         t->setEnabled(true);
         return;
     }
-    ++BaoStep;
-    if (BaoStep < BaoSteps) {
-        Mod_Prop::Prop_ShowBaoGold(BaoStep);
+    ++FlyStep;
+    if (FlyStep < FlyStepMax) {
+        Mod_Prop::Prop_ShowBaoGold(FlyStep);
         t->setEnabled(true);
         return;
     }
     // The end of the reveal: chests placed at their seats, a pause, then the hand's result.
-    BaoShowOn = 0;
-    BaoStep = 0;
-    Mod_Prop::Prop_ShowBaoGold(BaoSteps);
+    FlyOn = 0;
+    FlyStep = 0;
+    Mod_Prop::Prop_ShowBaoGold(FlyStepMax);
     if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->ShowGif(1, false);
     if (Prop_BaoChs[0] != -1) {
         Mod_Prop::Prop_FlyBao(Prop_BaoChs[0], 0, 0);
@@ -143,7 +143,7 @@ void InputControls::TimerProp_Timer() {
             if (Prop_BaoChs[seat] != -1) Mod_Prop::Prop_FlyBao(Prop_BaoChs[seat], 0, seat);
     }
     Clock::SleepSec(1.0);
-    if (BaoRoundOn)
+    if (ChestPending)
         Mod_Prop::Prop_ShowHero();
     else
         Operate::ShowScoreSheet();

@@ -143,8 +143,8 @@ TEST_F(Overlay, TipLivesItsTicksAndNeverOverflows) {
     }
     // A lifetime below one tick, however it came about, ends at the first tick.
     TipOn = -1;
-    TipLife = -3;
-    TipTicks = 0;
+    TipRepeat = -3;
+    TipTick = 0;
     f.LbProp->show();
     f.TimerProp->setInterval(50);
     f.TimerProp->setEnabled(true);
@@ -171,20 +171,20 @@ TEST_F(Overlay, ChestRevealStepsThenPlacesChestsAndEndsTheHand) {
         f.LbProp->show();
         // A tip shown meanwhile is not counted down.
         TipOn = -1;
-        TipLife = 1;
-        TipTicks = 0;
-        BaoShowOn = -1;
-        BaoStep = 0;
-        BaoSteps = 3;
+        TipRepeat = 1;
+        TipTick = 0;
+        FlyOn = -1;
+        FlyStep = 0;
+        FlyStepMax = 3;
         f.TimerProp->setInterval(40);
         f.TimerProp->setEnabled(true);
         Step(f.TimerProp);
         Step(f.TimerProp);
-        EXPECT_EQ(BaoStep, 2);
-        EXPECT_EQ(TipTicks, 0);
+        EXPECT_EQ(FlyStep, 2);
+        EXPECT_EQ(TipTick, 0);
         const int64_t before = Clock::FakePausedMs();
         Step(f.TimerProp);
-        EXPECT_EQ(BaoShowOn, 0);
+        EXPECT_EQ(FlyOn, 0);
         EXPECT_FALSE(f.TimerProp->Enabled());
         EXPECT_EQ(Clock::FakePausedMs() - before, c.pausedMs);
         EXPECT_EQ(f.LbProp->isHidden(), c.labelHidden);
