@@ -1,8 +1,6 @@
-// What the side buttons read of the winner list (PrizeList.cpp) and of the chest round.
+// What the side buttons read of the winner list (PrizeList.cpp).
 #include "rewards/Mod_prize_chip.h"
 #include "rewards/SideButtons.h"
-
-int16_t ChestPicked = 0;
 
 namespace SideButtons {
 
