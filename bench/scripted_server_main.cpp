@@ -1,6 +1,8 @@
 // The scripted server as a program.
 //   --measure: starts the real client against it, then prints the time to the shown window, the CPU the
-//              idle connected client uses and its resident memory.
+//              idle connected client uses over 30 s (--idle-seconds N) beside that of an empty Qt window
+//              measured at the same time, and its resident memory.
+//   --empty-window: only shows an empty Qt window (the figure the idle client is compared with).
 //   --demo:    starts the client on the desktop as the hall would and answers its login; runs until the
 //              client ends.
 #include "platform/Profile.h"
@@ -9,6 +11,7 @@
 #include "support/FrameBuilder.h"
 #include "support/ScriptedServer.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,6 +19,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QWidget>
 #include <cstdio>
 #include <unistd.h>
 
@@ -39,9 +43,19 @@ long rssKb(qint64 pid) {
     return 0;
 }
 
+int emptyWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget w;
+    w.resize(1040, 796);
+    w.show();
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (QByteArray(argv[i]) == "--empty-window") return emptyWindow(argc, argv);
     QGuiApplication::setAttribute(Qt::AA_Use96Dpi);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
@@ -99,19 +113,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the client did not log in\n");
         return 1;
     }
+    const int at = static_cast<int>(args.indexOf(QStringLiteral("--idle-seconds")));
+    const int idleSeconds = at > 0 && at + 1 < args.size() ? args[at + 1].toInt() : 30;
+    QProcess empty;
+    empty.setProcessEnvironment(env);
+    empty.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--empty-window")});
+    empty.waitForStarted(5000);
     WaitUntil([] { return false; }, 1000); // settle
     const qint64 pid = client.processId();
-    const double cpu0 = cpuSeconds(pid);
+    const double cpu0 = cpuSeconds(pid), empty0 = cpuSeconds(empty.processId());
     QElapsedTimer idle;
     idle.start();
-    WaitUntil([] { return false; }, 10000);
-    const double cpu1 = cpuSeconds(pid);
+    WaitUntil([] { return false; }, idleSeconds * 1000);
+    const double cpu1 = cpuSeconds(pid), empty1 = cpuSeconds(empty.processId());
     const double wall = static_cast<double>(idle.elapsed()) / 1000.0;
+    empty.kill();
+    empty.waitForFinished(3000);
     const long rss = rssKb(pid);
 
     std::printf("start to shown window: %.0f ms (limit 300)\n", shownMs);
-    std::printf("idle connected CPU:    %.2f %% of one core over %.0f s (limit 0.5)\n",
-                100.0 * (cpu1 - cpu0) / wall, wall);
+    std::printf(
+        "idle connected CPU:    %.3f %% of one core over %.0f s (goal 0.1); empty Qt window %.3f %%\n",
+        100.0 * (cpu1 - cpu0) / wall, wall, 100.0 * (empty1 - empty0) / wall);
     std::printf("resident memory:       %.1f MB (limit 120)\n", static_cast<double>(rss) / 1024.0);
     std::printf("keep-alives received:  %d\n", server.CountOf(24));
     client.kill();

@@ -67,6 +67,7 @@ void TimeoutAction() {
         if (!TablePass::MustDiscard()) return;
         MayDiscard = 0;
         SeatRec& c = custom[0];
+        if (c.sum <= 0) return; // no concealed tile to discard (only a crafted snapshot leaves none)
         const int k = c.First + c.sum - 1;
         if (k < 0 || k >= kSlots) throw std::out_of_range("last concealed slot");
         const int16_t code = c.mj[k].value;

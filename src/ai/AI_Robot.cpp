@@ -134,7 +134,8 @@ void AutoPlay() {
             if (!TablePass::MustDiscard()) TakeWinningDiscard();
         }
         if (OpFlags[2] == 2 && !opSent && !acted && Operate::FindGangPai() == 0 && IsHuHand()) {
-            if ((gangMask & 0x20) == 0x20) SortMJ(0, custom[0].sum);
+            // Bit 32 offers a concealed kong: the chooser finds four equal tiles only side by side.
+            if ((gangMask & kClaimConcealedKong) == kClaimConcealedKong) SortMJ(0, custom[0].sum);
             const int64_t before = QueuedMark();
             Operate::ChooseGang();
             if (sent(before)) {

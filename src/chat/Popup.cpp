@@ -46,7 +46,10 @@ void Make(QWidget* w, bool translucent) {
 }
 
 void DragBy(QWidget* w, QWidget* part) {
-    auto* d = w->findChild<Dragger*>(QString(), Qt::FindDirectChildrenOnly);
+    // Dragger has no meta-object of its own, so findChild would take any child for one: look by type.
+    Dragger* d = nullptr;
+    for (QObject* c : w->children())
+        if ((d = dynamic_cast<Dragger*>(c))) break;
     if (!d) d = new Dragger(w);
     part->installEventFilter(d);
 }

@@ -94,14 +94,12 @@ bool frmBiaoqing::eventFilter(QObject* watched, QEvent* e) {
 void frmBiaoqing::Form_Load() {
     Pic_dynamicBQ->setGeometry(Popup::Tw(130), Popup::Tw(240), Popup::Tw(4575), Popup::Tw(2415));
     for (int i = 0; i < 8; ++i) {
-        auto* c = new ResImage(Pic_dynamicBQ);
+        auto* c = new ucAniGIF(Pic_dynamicBQ);
         c->setObjectName(QStringLiteral("ucAni_DBQ(%1)").arg(i));
         c->setGeometry(Popup::Tw((i % 4) * 1080), Popup::Tw(i < 4 ? 360 : 1320), Popup::Tw(1095),
                        Popup::Tw(975));
         c->setCursor(Qt::PointingHandCursor);
-        QObject::connect(c, &ResImage::mouseReleased, this, [this, i, c](int b, int x, int y) {
-            if (b == 1 && c->rect().contains(x, y)) ucAni_DBQ_Click(i);
-        });
+        QObject::connect(c, &ucAniGIF::Click, this, [this, i] { ucAni_DBQ_Click(i); });
         c->show();
         ucAni_DBQ[i] = c;
     }
@@ -118,7 +116,7 @@ void frmBiaoqing::Form_Load() {
 
 void frmBiaoqing::loadCells(int first, int count) {
     for (int i = 0; i < 8; ++i) {
-        ucAni_DBQ[i]->clearPicture();
+        Image_Resource::ClearAnimation(ucAni_DBQ[i]);
         if (i < count) Image_Resource::LoadResPicture(first + i, kGif, ucAni_DBQ[i]);
     }
 }
@@ -190,6 +188,7 @@ void frmBiaoqing::ucAni_DBQ_Click(int Index) {
         MainForm& f = MainForm::instance();
         if (f.ucAni_BBQS.Has(0)) {
             ucAniGIF* a = f.ucAni_BBQS[0];
+            Image_Resource::ClearAnimation(a);
             Image_Resource::LoadResPicture(667 + id, kGif, a);
             a->show();
             a->raise();

@@ -6,6 +6,7 @@
 
 class QLabel;
 class ResImage;
+class ucAniGIF;
 
 class frmBiaoqing : public QWidget {
   public:
@@ -14,8 +15,8 @@ class frmBiaoqing : public QWidget {
     static void destroyInstance();
 
     QWidget* Pic_dynamicBQ = nullptr;
-    // The cells show the first frame of their emoticon until the animated GIF control takes their place.
-    ResImage* ucAni_DBQ[8] = {};
+    // The cells play their emoticons; each remembers its resource id in its "ResId" property.
+    ucAniGIF* ucAni_DBQ[8] = {};
     QLabel* Label_tishi = nullptr;
     ResImage* Img_dd = nullptr;
     ResImage* Img_ds = nullptr;

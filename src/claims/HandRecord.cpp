@@ -5,6 +5,7 @@
 #include "dispatch/MsgDecode.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
+#include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
@@ -84,34 +85,34 @@ QString UnescapeRecordValue(const QString& s) {
 }
 
 void SaveScoreRecord(int16_t juNum) {
-    classIniFile ini;
-    ini.INIFileName_Let(HandRecordPath());
-    const QString sec = section(juNum);
+    // The hand's keys are collected and written with one write of the file.
+    std::vector<std::pair<QString, QString>> keys;
     Score& s = Score::instance();
     for (int i = 0; i < 4; ++i) {
-        ini.WriteIniKey(sec, nameKey(i), EscapeRecordValue(ScoreIcons[i].name));
-        ini.WriteIniKey(sec, avatarKey(i), EscapeRecordValue(ScoreIcons[i].PicIndex));
+        keys.emplace_back(nameKey(i), EscapeRecordValue(ScoreIcons[i].name));
+        keys.emplace_back(avatarKey(i), EscapeRecordValue(ScoreIcons[i].PicIndex));
     }
     for (int j = 0; j < 8; ++j) {
         QListWidget* l = s.State[j];
         const int n = l ? l->count() : 0;
-        ini.WriteIniKey(sec, countKey(j), QString::number(n));
+        keys.emplace_back(countKey(j), QString::number(n));
         for (int k = 0; k < n; ++k)
-            ini.WriteIniKey(sec, lineKey(j, k), EscapeRecordValue(l->item(k)->text()));
+            keys.emplace_back(lineKey(j, k), EscapeRecordValue(l->item(k)->text()));
     }
     for (int j = 0; j < 4; ++j)
-        ini.WriteIniKey(sec, colourKey(j), QString::number(ListForeColor(s.State[j])));
+        keys.emplace_back(colourKey(j), QString::number(ListForeColor(s.State[j])));
+    Profile::WriteSection(section(juNum), keys, HandRecordPath());
 }
 
 void LoadScoreRecord(int16_t juNum) {
     if (juNum == 0) return;
-    classIniFile ini;
-    ini.INIFileName_Let(HandRecordPath());
-    const QString sec = section(juNum);
+    classIniFile file;
+    file.INIFileName_Let(HandRecordPath());
+    const IniSection ini = file.GetIniSection(section(juNum)); // one read, however many lines
     Score& s = Score::instance();
     for (int i = 0; i < 4; ++i) {
-        if (s.ID[i]) s.ID[i]->setText(UnescapeRecordValue(ini.GetIniKey(sec, nameKey(i))));
-        const QString pic = ini.GetIniKey(sec, avatarKey(i));
+        if (s.ID[i]) s.ID[i]->setText(UnescapeRecordValue(ini.Get(nameKey(i))));
+        const QString pic = ini.Get(avatarKey(i));
         if (!pic.isEmpty()) {
             // Only an index the sheet can have written picks an avatar.
             const double p = Val(pic);
@@ -126,7 +127,7 @@ void LoadScoreRecord(int16_t juNum) {
         SetLabelForeColor(s.ID[i], 255);
     }
     for (int j = 0; j < 8; ++j) {
-        const QString c = ini.GetIniKey(sec, countKey(j));
+        const QString c = ini.Get(countKey(j));
         if (c.isEmpty()) return;
         QListWidget* l = s.State[j];
         if (!l) continue;
@@ -138,12 +139,12 @@ void LoadScoreRecord(int16_t juNum) {
         while (l->count() > n)
             delete l->takeItem(l->count() - 1);
         for (int k = 0; k < n; ++k) {
-            const QString line = UnescapeRecordValue(ini.GetIniKey(sec, lineKey(j, k)));
+            const QString line = UnescapeRecordValue(ini.Get(lineKey(j, k)));
             l->item(k)->setText(line.isEmpty() ? QStringLiteral(" ") : line);
         }
     }
     for (int j = 0; j < 4; ++j) {
-        const double v = Val(ini.GetIniKey(sec, colourKey(j)));
+        const double v = Val(ini.Get(colourKey(j)));
         const double r = std::nearbyint(v);
         SetListForeColor(s.State[j], r >= 0 && r <= 0xFFFFFF ? static_cast<int32_t>(r) : 0);
     }

@@ -161,10 +161,9 @@ struct KindInfo {
     int column; // bubble column
     const char* voice;
 };
-// The concealed and the added kong have no bubble pictures of their own: they show the kong bubble.
 constexpr KindInfo kKinds[] = {{kClaimChow, 0, "01.wav"},      {kClaimPung, 1, "02.wav"},
-                               {kClaimKong, 2, "03.wav"},      {kClaimConcealedKong, 2, "03.wav"},
-                               {kClaimAddedKong, 2, "03.wav"}, {kClaimWin, 7, "09.wav"}};
+                               {kClaimKong, 2, "03.wav"},      {kClaimConcealedKong, 3, "03.wav"},
+                               {kClaimAddedKong, 6, "03.wav"}, {kClaimWin, 7, "09.wav"}};
 
 const KindInfo* FindKind(int16_t kind) {
     for (const KindInfo& k : kKinds)

@@ -1,4 +1,5 @@
 #include "claims/OperateSettle.h"
+#include "platform/Gbk.h"
 
 #include "claims/CheckedCtl.h"
 #include "claims/FanLines.h"
@@ -98,8 +99,7 @@ QString decodeTitle(int i) {
         bytes.append(static_cast<char>(lead));
         bytes.append(static_cast<char>(fen(i, 32 + n)));
     }
-    QStringDecoder dec("GBK");
-    QString t = dec.decode(bytes);
+    QString t = Gbk::Decode(bytes);
     t.remove(QChar(0));
     return t;
 }

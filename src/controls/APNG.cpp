@@ -4,6 +4,10 @@
 
 #include <QPainter>
 
+namespace {
+constexpr int kHiddenTickMs = 60000;
+}
+
 APNG::APNG(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_NoSystemBackground);
     timer_.onTimer = [this] {
@@ -45,6 +49,15 @@ void APNG::Start(int frame, int intervalMs) {
     }
     if (intervalMs > 0) timer_.setInterval(intervalMs);
     timer_.setEnabled(true);
+    if (isHidden()) timer_.Sleep(kHiddenTickMs);
+}
+
+void APNG::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    if (isHidden())
+        timer_.Sleep(kHiddenTickMs);
+    else
+        timer_.Wake();
 }
 
 void APNG::wrapFrame() {

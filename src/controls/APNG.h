@@ -26,6 +26,8 @@ class APNG : public QWidget {
     int CurrentFrame() const { return shownFrame_; }
     int FrameCount() const { return columns_ * rows_; }
     bool Running() const { return timer_.Enabled(); }
+    // A hidden animation's timer sleeps (it stays running): a hidden frame sheet costs no wake-ups.
+    void setVisible(bool visible) override;
     int Interval() const { return timer_.Interval(); }
     int ResourceId() const { return resId_; }
     QSize FrameSize() const { return {frameW_, frameH_}; }

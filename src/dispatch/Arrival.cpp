@@ -129,6 +129,9 @@ void SeatDisplay() {
         Avatar(score.Tou[n], a);
         if (hero.ID[n]) hero.ID[n]->setText(Detail[n].username);
         Avatar(hero.Tou[n], a);
+        // The settlement sheet names its columns from these, for a spectator as for a player.
+        ScoreIcons[n].PicIndex = QString::number(a);
+        ScoreIcons[n].name = Detail[n].username;
     }
 }
 

@@ -1,12 +1,12 @@
 #include "dispatch/FrameReader.h"
+#include "platform/Gbk.h"
 
 #include <QStringDecoder>
 #include <array>
 
 QString DecodeGbk(const char* bytes, size_t n) {
-    QStringDecoder dec("GBK");
-    if (!dec.isValid()) return QString::fromLatin1(bytes, static_cast<qsizetype>(n));
-    return dec.decode(QByteArrayView(bytes, static_cast<qsizetype>(n)));
+    if (!Gbk::Available()) return QString::fromLatin1(bytes, static_cast<qsizetype>(n));
+    return Gbk::Decode(QByteArrayView(bytes, static_cast<qsizetype>(n)));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "dispatch/HandEnd.h"
+#include "platform/Gbk.h"
 
 #include "claims/CheckedCtl.h"
 #include "dispatch/MsgDecode.h"
@@ -157,8 +158,7 @@ void Cmd_Kickout(MsgHead& /*info*/) {
         if (Msg[p] >= 128) bytes.append(static_cast<char>(Msg[++p]));
         ++p;
     }
-    QStringDecoder dec("GBK");
-    QString text = dec.decode(bytes);
+    QString text = Gbk::Decode(bytes);
     text.remove(QChar(0));
 
     MainForm& mf = MainForm::instance();

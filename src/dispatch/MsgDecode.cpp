@@ -237,6 +237,7 @@ void OnPlayerName(MsgHead&) {
     g_start_buy_flg = -1;
     if (ID_num == 4) {
         ID_num = 0;
+        DetailNum = 0; // the identities and the details they bring are one count
         MainForm& f = F();
         Pic(f.AnNiu[2], ResAnNiu[6]);
         AnNiuOff[2] = -1;
@@ -290,6 +291,7 @@ void OnNewHand(MsgHead& info) {
         NewGame::ResetDeskTiles();
         NewGame::ClearDesk();
         NewGame::InitGameData2();
+        SnapshotNum = 0; // the seat-record reset starts the snapshot count anew
         HandStarted = -1;
     }
     BlinkOn = true;
@@ -726,6 +728,7 @@ void OnSetJoker(MsgHead& info) {
     NewGame::ResetDeskTiles();
     NewGame::ClearDesk();
     NewGame::InitGameData2();
+    SnapshotNum = 0; // the seat-record reset starts the snapshot count anew
     HandStarted = -1;
     info.seat &= 15;
     for (int i = 0; i <= 2; ++i) {

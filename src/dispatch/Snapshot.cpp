@@ -10,6 +10,7 @@
 #include "table/SeatRec.h"
 #include "table/TileImages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -295,6 +296,11 @@ void DealWall(MsgHead& info) {
         if ((red ? r.dealCount1 : r.dealCount2) < 4) LayStack(s, red);
         exposed.erase(exposed.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // Melded tiles beyond the seat's slots are left out, and the concealed tiles keep their slots: every
+    // later routine finds the hand inside the slots.
+    const size_t room =
+        static_cast<size_t>(std::max(0, kSlots - r.First - r.sum - static_cast<int>(concealed.size())));
+    if (exposed.size() > room) exposed.resize(room);
     r.First = static_cast<int16_t>(r.First + static_cast<int>(exposed.size()));
     Side::SortTiles(exposed.data(), static_cast<uint8_t>(exposed.size()));
     LayMelds(s, exposed);

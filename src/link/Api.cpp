@@ -12,6 +12,7 @@
 #include "match/Mod_Match.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Timer.h"
 #include "platform/WebBrowser.h"
 #include "platform/WindowLink.h"
 #include "rewards/Mod_Jadetask.h"
@@ -27,6 +28,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 
 namespace {
 
@@ -144,6 +146,25 @@ void HandOverToHall() {
     if (!HallHwnd) Process::End(0);
     MainForm::instance().showMinimized();
     RestoreHall();
+    HallWatch().setEnabled(true);
+}
+
+// Handed over, the client has no link and no tick: only the hall can start it again. Should the hall go
+// away meanwhile, nothing else would ever end the client, so this watch does, as the linked tick's
+// watchdog does. It stops once the tick runs again.
+Timer& HallWatch() {
+    static QPointer<Timer> watch;
+    if (!watch) {
+        watch = new Timer(1000, &MainForm::instance());
+        watch->onTimer = [] {
+            if (MainForm::instance().TimerBong.Enabled()) {
+                HallWatch().setEnabled(false);
+                return;
+            }
+            if (!WindowLink::Find(HallTitle)) Process::End(0);
+        };
+    }
+    return *watch;
 }
 
 void exitBianma() {

@@ -2,6 +2,8 @@
 // Link to the hall window, found by its caption (HallTitle).
 #include <cstdint>
 
+class Timer;
+
 // Restore / minimise the hall window; both end the program when the hall is gone,
 // and do nothing when HallTitle is blank.
 void RestoreHall();
@@ -29,6 +31,9 @@ class LeaveScope {
     LeaveScope(const LeaveScope&) = delete;
     LeaveScope& operator=(const LeaveScope&) = delete;
 };
-// Looks the hall up: found, the table window is minimised and the hall restored; not found, the end.
+// Looks the hall up: found, the table window is minimised and the hall restored, and the hall watch
+// starts; not found, the end.
 void HandOverToHall();
+// Once a second while handed over (no link, no tick): ends the client when the hall window is gone.
+Timer& HallWatch();
 } // namespace Api

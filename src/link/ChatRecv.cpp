@@ -1,4 +1,5 @@
 #include "link/ChatRecv.h"
+#include "platform/Gbk.h"
 
 #include "chat/ChatState.h"
 #include "chat/FiltChat.h"
@@ -48,7 +49,7 @@ QString frameText() {
             i += 2;
         }
     }
-    return QStringDecoder("GBK").decode(bytes);
+    return Gbk::Decode(bytes);
 }
 
 QString senderName() {

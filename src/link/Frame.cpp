@@ -24,6 +24,7 @@ bool SendPending = false;
 int32_t SendTicks = 0;
 bool DataArrived = false;
 int32_t RecvIdleTicks = 0;
+void (*OnSendQueued)() = nullptr;
 
 namespace {
 
@@ -89,6 +90,7 @@ void QueueSendFrame(const uint8_t* frame) {
     }
     SendPending = true;
     SendTicks = 0;
+    if (OnSendQueued) OnSendQueued();
 }
 
 bool TakeSendFrame(Frame& out) {

@@ -55,6 +55,8 @@ int32_t RecvQueued();
 // SendRawFrame and the match sender). When the ring already holds 511 frames the frame waits in an
 // overflow queue and moves into the ring as frames leave, so nothing queued is lost or overwritten.
 void QueueSendFrame(const uint8_t* frame);
+// Called after every frame queued for sending (the table window wakes its tick with it).
+extern void (*OnSendQueued)();
 // Frames waiting behind a full send ring.
 int SendOverflowCount();
 // Takes the next frame of the send ring into out (the send pump); false when no whole frame waits.

@@ -74,9 +74,15 @@ MainForm::MainForm(QWidget* parent) : QWidget(parent) {
     TimerKeepAlive.onTimer = [this] { endOnFault([this] { TimerKeepAlive_Timer(); }); };
     Winsock1.onDataArrival = [this](int64_t n) { endOnFault([this, n] { Winsock1_DataArrival(n); }); };
     Winsock1.onClose = [this] { endOnFault([this] { Winsock1_Close(); }); };
+    // A sleeping tick wakes for whatever gives it work: received bytes, a lost link, a queued frame.
+    Winsock1.onError = [this] { TimerBong.Wake(); };
+    OnSendQueued = [] {
+        if (g_instance) g_instance->TimerBong.Wake();
+    };
 }
 
 MainForm::~MainForm() {
+    OnSendQueued = nullptr;
     hallLink_.reset();
 }
 
@@ -120,6 +126,7 @@ void MainForm::keyPressEvent(QKeyEvent* e) {
 }
 
 void MainForm::Winsock1_DataArrival(int64_t) {
+    TimerBong.Wake();
     if (!ProxyDone) {
         const QByteArray chunk = Winsock1.GetData();
         const auto* p = reinterpret_cast<const uint8_t*>(chunk.constData());
@@ -147,6 +154,7 @@ bool MainForm::TakeSocketBytes() {
 }
 
 void MainForm::Winsock1_Close() {
+    TimerBong.Wake();
     if (!ProxyDone) {
         Mod_Proxy::ProxyClosed(Winsock1);
     } else {

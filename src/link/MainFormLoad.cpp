@@ -14,6 +14,7 @@
 #include "link/classIniFile.h"
 #include "link/frmReconnect.h"
 #include "match/Mod_Match.h"
+#include "platform/Gbk.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -68,7 +69,7 @@ int32_t portField(const QString& f) {
 
 // Length of a proxy credential in the code page 936 bytes it is sent as.
 uint8_t lengthByte(const QString& f) {
-    const QByteArray bytes = QStringEncoder("GBK").encode(f);
+    const QByteArray bytes = Gbk::Encode(f);
     const qsizetype n = bytes.size();
     if (n > 255) throw StartupError{kFromHall};
     return static_cast<uint8_t>(n);

@@ -65,6 +65,11 @@ bool connectFailed(int state) {
            state != Winsock::sckConnected;
 }
 
+// Received bytes that the receive pump has still to take (in the ring, behind it or in the socket).
+bool DataArrivedPending(MainForm& f) {
+    return RecvQueued() >= kFrameSize || RecvBacklog() > 0 || f.Winsock1.BytesAvailable() > 0;
+}
+
 bool stepDue(float stamp, float now) {
     const float d = now - stamp;
     return d >= 1.0f || d < 0.0f;
@@ -164,6 +169,18 @@ bool propsStep(MainForm& f) {
     }
     if (ChestRoundOn) Mod_Prop::ChestCountdown();
     return true;
+}
+
+// While asleep the tick runs only this often: a safety net for work that starts without a wake.
+constexpr int kIdleWakeMs = 1000;
+
+// Nothing for any step of the tick to do until something wakes it: no frame to send or decode, no
+// login, countdown, blink, bubble, animation, emoticon or plug-in poll running.
+bool tickIdle(MainForm& f) {
+    return !SendPending && !NeedLogin && !DataArrivedPending(f) && DeferredFrameCount() == 0 && !BlinkOn &&
+           !CountdownOn && !HandEndOn && !BubbleOn && !PropSendOn && !PropScorePending && !ChestRoundOn &&
+           !DBQS_flag && !VipAnimOn && !MyPrizeAnimOn && !PoolRollOn && !JadeStep1On && !JadeStep2On &&
+           !JadeStep3On && ProxyDone;
 }
 
 } // namespace
@@ -391,6 +408,7 @@ void MainForm::TimerBong_Timer() {
     }
 
     TimerBong.setEnabled(true);
+    if (tickIdle(*this)) TimerBong.Sleep(kIdleWakeMs);
 }
 
 void MainForm::TimerChat_Timer() {

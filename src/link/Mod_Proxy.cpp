@@ -1,4 +1,5 @@
 #include "link/Mod_Proxy.h"
+#include "platform/Gbk.h"
 
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -40,8 +41,7 @@ uint8_t at(const uint8_t* buf, int32_t i) {
 
 // Code page 936 bytes of a credential, at most 255 (the start-up refuses longer ones).
 QByteArray credential(const QString& s) {
-    QStringEncoder enc("GBK");
-    QByteArray b = enc.encode(s);
+    QByteArray b = Gbk::Encode(s);
     if (b.size() > 255) b.truncate(255);
     return b;
 }

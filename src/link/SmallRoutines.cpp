@@ -1,4 +1,5 @@
 #include "link/SmallRoutines.h"
+#include "platform/Gbk.h"
 
 #include "platform/Clock.h"
 
@@ -34,9 +35,7 @@ bool isSingleByte(const QString& ch) {
     if (ch.isEmpty()) return true;
     const QChar c = ch.at(0);
     if (c.unicode() < 0x80) return true;
-    QStringEncoder enc("GBK");
-    const QByteArray b = enc.encode(QString(c));
-    return b.size() <= 1;
+    return Gbk::Encode(QString(c)).size() <= 1;
 }
 
 void ListAddWrapped(QListWidget* list, const QString& text, int width) {

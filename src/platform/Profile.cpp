@@ -1,4 +1,5 @@
 #include "platform/Profile.h"
+#include "platform/Gbk.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -9,13 +10,11 @@
 namespace {
 
 QByteArray toAnsi(const QString& s) {
-    QStringEncoder enc("GBK");
-    return enc.encode(s);
+    return Gbk::Encode(s);
 }
 
 QString fromAnsi(const QByteArray& b) {
-    QStringDecoder dec("GBK");
-    return dec.decode(b);
+    return Gbk::Decode(b);
 }
 
 bool sameName(const QByteArray& a, const QString& b) {
@@ -109,6 +108,31 @@ QString valueText(QByteArray v, int size) {
     return fromAnsi(v);
 }
 
+// key = value in the first section of that name, as WriteString writes it, in memory.
+void setKey(std::vector<Line>& lines, const QString& section, const QString& key, const QString& value) {
+    const int h = findSection(lines, section);
+    const int k = h < 0 ? -1 : findKey(lines, h, key);
+    Line nl;
+    nl.text = toAnsi(key) + '=' + toAnsi(value);
+    nl.key = toAnsi(key);
+    nl.value = toAnsi(value);
+    if (k >= 0) {
+        lines[k] = nl;
+    } else if (h >= 0) {
+        // After the section's last non-empty line.
+        int at = sectionEnd(lines, h);
+        while (at > h + 1 && trimmed(lines[at - 1].text).isEmpty())
+            --at;
+        lines.insert(lines.begin() + at, nl);
+    } else {
+        Line hl;
+        hl.text = '[' + toAnsi(section) + ']';
+        hl.section = toAnsi(section);
+        lines.push_back(hl);
+        lines.push_back(nl);
+    }
+}
+
 bool writeLines(const std::vector<Line>& lines, const QString& file) {
     QByteArray out;
     for (const Line& l : lines) {
@@ -164,25 +188,16 @@ bool WriteString(const QString& section, const std::optional<QString>& key,
         lines.erase(lines.begin() + k);
         return writeLines(lines, file);
     }
-    Line nl;
-    nl.text = toAnsi(*key) + '=' + toAnsi(*value);
-    nl.key = toAnsi(*key);
-    nl.value = toAnsi(*value);
-    if (k >= 0) {
-        lines[k] = nl;
-    } else if (h >= 0) {
-        // After the section's last non-empty line.
-        int at = sectionEnd(lines, h);
-        while (at > h + 1 && trimmed(lines[at - 1].text).isEmpty())
-            --at;
-        lines.insert(lines.begin() + at, nl);
-    } else {
-        Line hl;
-        hl.text = '[' + toAnsi(section) + ']';
-        hl.section = toAnsi(section);
-        lines.push_back(hl);
-        lines.push_back(nl);
-    }
+    setKey(lines, section, *key, *value);
+    return writeLines(lines, file);
+}
+
+bool WriteSection(const QString& section, const std::vector<std::pair<QString, QString>>& keys,
+                  const QString& file) {
+    bool exists = false;
+    std::vector<Line> lines = readLines(file, &exists);
+    for (const auto& [key, value] : keys)
+        setKey(lines, section, key, value);
     return writeLines(lines, file);
 }
 

@@ -23,4 +23,9 @@ std::vector<std::pair<QString, QString>> GetSection(const QString& section, cons
 bool WriteString(const QString& section, const std::optional<QString>& key,
                  const std::optional<QString>& value, const QString& file);
 
+// Writes every key = value of the list into the section, as WriteString one after the other would, with
+// one read and one write of the file.
+bool WriteSection(const QString& section, const std::vector<std::pair<QString, QString>>& keys,
+                  const QString& file);
+
 } // namespace Profile

@@ -16,6 +16,7 @@ Timer::Timer(int intervalMs, QObject* parent) : QObject(parent), interval_(inter
 void Timer::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (on) sleepMs_ = 0;
     // Inside its own handler the timer is only marked; the handler's end applies the state, so a tick
     // that switches itself off and on again costs no timer re-registration.
     if (!inTick_) sync();
@@ -27,9 +28,21 @@ void Timer::setInterval(int ms) {
     sync();
 }
 
+void Timer::Sleep(int wakeAfterMs) {
+    sleepMs_ = wakeAfterMs > 0 ? wakeAfterMs : 0;
+    if (!inTick_) sync();
+}
+
+void Timer::Wake() {
+    if (!sleepMs_) return;
+    sleepMs_ = 0;
+    if (!inTick_) sync();
+}
+
 void Timer::sync() {
+    const int ms = sleepMs_ ? sleepMs_ : interval_;
     if (enabled_ && interval_ > 0 && !g_manual) {
-        if (!timer_.isActive()) timer_.start(interval_);
+        if (!timer_.isActive() || timer_.interval() != ms) timer_.start(ms);
     } else {
         timer_.stop();
     }

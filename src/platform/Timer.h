@@ -16,6 +16,12 @@ class Timer : public QObject {
     // Interval 0 keeps the timer from ticking even while enabled.
     void setInterval(int ms);
 
+    // An enabled timer may sleep: it then ticks only every wakeAfterMs until Wake (or switching it on
+    // again) brings back its interval. Enabled stays true throughout.
+    void Sleep(int wakeAfterMs);
+    void Wake();
+    bool Asleep() const { return sleepMs_ != 0; }
+
     // The tick handler.
     std::function<void()> onTimer;
     // Runs one tick now, as the timer would (tests drive ticks with this).
@@ -28,5 +34,6 @@ class Timer : public QObject {
     QTimer timer_;
     bool enabled_ = false;
     int interval_ = 0;
+    int sleepMs_ = 0; // 0 while awake
     bool inTick_ = false;
 };

@@ -20,6 +20,7 @@ Winsock::Winsock(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError) return; // reported as a close
         error_ = true;
+        if (onError) onError();
     });
 }
 

@@ -45,6 +45,8 @@ class Winsock : public QObject {
 
     std::function<void(int64_t)> onDataArrival;
     std::function<void()> onClose;
+    // A connect or link error (refused, unreachable, reset); a close by the peer is onClose.
+    std::function<void()> onError;
 
     // Fake mode for tests.
     void SetFake(bool on);

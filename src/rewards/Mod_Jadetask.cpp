@@ -1,4 +1,5 @@
 #include "rewards/Mod_Jadetask.h"
+#include "platform/Gbk.h"
 
 #include "claims/OperateSettle.h"
 #include "controls/APNG.h"
@@ -390,8 +391,7 @@ bool RecvJadeResultFrame(const Frame& msg) {
     int end = 19;
     while (end <= 255 && msg[end] != 0)
         ++end;
-    QStringDecoder dec("GBK");
-    const QString text = dec.decode(QByteArray(reinterpret_cast<const char*>(msg.data()) + 19, end - 19));
+    const QString text = Gbk::Decode(QByteArray(reinterpret_cast<const char*>(msg.data()) + 19, end - 19));
     return RecvJadeNotice(text);
 }
 

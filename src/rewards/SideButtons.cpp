@@ -299,10 +299,7 @@ void ImgProp_Click(int16_t Index) {
     MainForm* f = form();
     if (!f || !f->Pic1) return;
     if (Prop_GameDllState == 2) {
-        if (!ChestPicked) {
-            ChestPicked = -1;
-            Mod_Prop::Prop_OpenBao(Index);
-        }
+        Mod_Prop::ImgProp_Click(Index); // the chest round checks the pick
         return;
     }
     for (ResImage* c :

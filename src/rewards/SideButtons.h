@@ -10,7 +10,7 @@ class QWidget;
 
 extern int16_t prizeFirstOpen;  // the next ranking opening asks for the whole list (set by the prize set-up)
 extern int16_t prizeNeedUpdate; // the server marked the winner list as changed
-extern int16_t ChestPicked;     // the local player has clicked a chest in this round
+extern int16_t ChestPicked;     // the local player has clicked a chest in this round (Mod_Prop)
 
 namespace SideButtons {
 

@@ -2,7 +2,9 @@
 // placement, the emoticon and phrase buttons, the boss key, the rules window.
 #include "ChatFixture.h"
 #include "chat/ChatSend.h"
+#include "chat/Popup.h"
 #include "chat/frmBiaoqing.h"
+#include "controls/ucAniGIF.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
@@ -13,6 +15,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStringEncoder>
 
 namespace {
@@ -136,8 +139,8 @@ TEST_F(ChatWindowsTest, EmoticonPages) {
     frmBiaoqing& p = picker();
     const auto ids = [&p] {
         std::vector<int> out;
-        for (ResImage* c : p.ucAni_DBQ)
-            out.push_back(c->resId());
+        for (ucAniGIF* c : p.ucAni_DBQ)
+            out.push_back(c->property("ResId").toInt());
         return out;
     };
     EXPECT_EQ(ids(), (std::vector<int>{668, 669, 670, 671, 672, 673, 674, 675}));
@@ -294,6 +297,31 @@ TEST_F(ChatWindowsTest, RulesWindowShowsTheRulesFile) {
     QFile::remove(folder + QStringLiteral("/rule.ini"));
     EXPECT_TRUE(rule::instance().LblInfo->text().isEmpty());
     EXPECT_EQ(rule::instance().Label1->text(), QStringLiteral("Tesmor麻将游戏规则"));
+}
+
+} // namespace
+
+namespace {
+
+// A pop-up whose first child is a picture is still dragged by that picture: the drag helper is found by
+// its type, not taken to be the first child (found with the sanitizers).
+TEST_F(ChatWindowsTest, APopUpIsDraggedByItsPicturesWhateverItsFirstChild) {
+    QWidget w;
+    w.setGeometry(100, 100, 200, 100);
+    auto* pic = new ResImage(&w);
+    pic->setGeometry(0, 0, 50, 50);
+    Popup::DragBy(&w, pic);
+    Popup::DragBy(&w, &w);
+    w.show();
+    const QPoint start = w.pos();
+    const QPointF at(10, 10);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &press);
+    const QPointF to(40, 30);
+    QMouseEvent move(QEvent::MouseMove, to, w.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pic, &move);
+    EXPECT_EQ(w.pos(), start + QPoint(30, 20));
 }
 
 } // namespace

@@ -54,8 +54,8 @@ TEST_F(ClaimBroadcast, BubblesOfTheKongsAndTheWinAndOfClaimsWithoutOne) {
         int rel;
         int picture; // 0: the bubble stays hidden
     };
-    // The two kongs without bubble pictures of their own show the kong bubble.
-    const Case cases[] = {{kClaimKong, 1, 185}, {kClaimConcealedKong, 3, 494}, {kClaimAddedKong, 2, 486},
+    // The concealed and the added kong have bubbles of their own.
+    const Case cases[] = {{kClaimKong, 1, 185}, {kClaimConcealedKong, 3, 495}, {kClaimAddedKong, 2, 490},
                           {kClaimWin, 3, 499},  {kClaimChow, 1, 183},          {kClaimPass, 2, 0}};
     for (const Case& k : cases) {
         ResetHand();
@@ -80,7 +80,7 @@ TEST_F(ClaimBroadcast, BubblesOfTheKongsAndTheWinAndOfClaimsWithoutOne) {
     ResetHand();
     SetHand(3, {0x45, 0x45, 0x45, 0x45, 0x29}, 20);
     Claim(kClaimConcealedKong, 3, {0x45, 0x45, 0x45}, 0);
-    EXPECT_EQ(f.Speak[2]->resId(), 494);
+    EXPECT_EQ(f.Speak[2]->resId(), 495);
 }
 
 TEST_F(ClaimBroadcast, TheLocalSeatsClaimShowsNoBubbleAndTwoClaimsKeepOnlyTheLastBubble) {
@@ -355,6 +355,7 @@ TEST_F(ClaimBroadcast, AnotherSeatAddsTheFourthTileToItsPung) {
     EXPECT_FALSE(Img(22)->isHidden());
     EXPECT_EQ(GangType[0][2], 2);
     EXPECT_EQ(DrawPending, 0);
+    EXPECT_EQ(F().Speak[1]->resId(), 490) << "the added kong's own bubble";
 }
 
 TEST_F(ClaimBroadcast, LocalAddedKong) {

@@ -29,6 +29,7 @@
 class SettleFixture : public ::testing::Test {
   public:
     QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("TESMOR_HOME");
 
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
@@ -105,7 +106,7 @@ class SettleFixture : public ::testing::Test {
         MainForm::destroyInstance();
         SoundDevice::UninstallFake();
         Clock::UninstallFake();
-        qunsetenv("TESMOR_HOME");
+        qputenv("TESMOR_HOME", homeBefore);
     }
 
     static QStringList lines(int list) {

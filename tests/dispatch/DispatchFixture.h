@@ -62,61 +62,8 @@ class DispatchTest : public ::testing::Test {
         Score::destroyInstance();
         Hero::destroyInstance();
         ClientState::Reset();
-        PictureStore::InstallStandIns([](int id) { return id >= 101 && id <= 9999; });
-        SoundDevice::InstallFake(true);
-        Image_Resource::InitResIds();
-        NewGame::InitDeskLayout();
-        NewGame::InitDeskPanels();
-        ResetDispatchState();
-        for (auto& c : custom)
-            c = SeatRec{};
-        for (auto& n : PlayerName)
-            n.clear();
-        for (auto& d : Detail)
-            d = DetailRec{};
-        NewGame::InitGameData();
-        custom[0].name = "me";
-        ID_num = 0;
-        WatchMode = 0;
-        RobotMode = 0;
-        SoundOn = 0;
-        TurnTime = 8;
-        BossKey = 0;
-        KouPaiNum = 0;
-        for (auto& k : KongCount)
-            k = 0;
-        for (auto& row : SeenTiles)
-            for (auto& c : row)
-                c = 0;
-        for (auto& o : OpFlags)
-            o = 0;
-        HandResultPending = 0;
-        Fen_Num = 0;
-        FinalCount = 0;
-        JuNum = 0;
-        G_MatchType = 0;
-        Prop_GameDllState = 0;
-        PropDllObj = nullptr;
-        PropScoreReady = 0;
-        PropScorePending = 0;
-        ChestPending = 0;
-        HoldSend1 = HoldSend2 = 0;
-        PendingSend1.fill(0);
-        PendingSend2.fill(0);
-        LoggedIn = 0;
-        InGame = 0;
-        HandStarted = 0;
-        CountdownAnim = 0;
-        MayDiscard = 0;
-        CountdownOn = false;
-        HandEndOn = false;
-        KouOffered = 0;
-        WealthRate = 0;
-        AdName.clear();
-        ShuffleAdUrl.clear();
-        OpByte = 0;
-        KouUse = 0;
-        MainForm::instance().TimerKeepAlive.setEnabled(false);
+        ClientState::BuildTable();
+        ClientState::ResetTable();
     }
     void TearDown() override {
         Score::destroyInstance();

@@ -113,6 +113,7 @@ TEST_F(DispatchTest, FourNamesFixTheSeats) {
     for (const Case& c : cases) {
         for (auto& n : PlayerName)
             n.clear();
+        DetailNum = 3; // details of an earlier, unfinished round
         Seat(c.localBit);
         for (int k = 0; k < 4; ++k) {
             EXPECT_EQ(custom[k].seat, c.bits[k]) << c.localBit << " rel " << k;
@@ -120,6 +121,7 @@ TEST_F(DispatchTest, FourNamesFixTheSeats) {
         }
         EXPECT_EQ(custom[0].name, QStringLiteral("me"));
         EXPECT_EQ(ID_num, 0);
+        EXPECT_EQ(DetailNum, 0) << "the fourth identity starts the details count anew";
         EXPECT_EQ(AnNiuOff[2], -1);
         EXPECT_EQ(ResIdOf(F().AnNiu[2]), ResAnNiu[6].toInt());
     }

@@ -192,3 +192,35 @@ TEST_F(SnapshotTest, CompletionMovesTheTailByItsParityAndLaysTheDiscards) {
     EXPECT_TRUE(Shown(F().MJ_Image[first]));
     EXPECT_EQ(lastOutImg, (first + 1) % 136);
 }
+
+// A snapshot with more melded tiles than the local seat has slots, then a prompt whose countdown runs out:
+// the time-out action must find a hand it can play.
+TEST_F(SnapshotTest, AnOverfullSnapshotLeavesAHandThatAPromptAndItsTimeOutAccept) {
+    WatchMode = 0;
+    for (const int concealed : {0, 2}) {
+        StartHand();
+        FrameBuild b(40, custom[0].seat, {0, 30, 0, 0});
+        for (int i = 0; i < 24 - concealed; ++i)
+            b.at(16 + 2 * i, {0x20, 0x21 + (i / 3) % 9});
+        for (int i = 24 - concealed; i < 24; ++i)
+            b.at(16 + 2 * i, {0x10, 0x41});
+        Feed(b);
+        const SeatRec& r = custom[0];
+        EXPECT_LE(r.First + r.sum, kSlots) << concealed;
+        EXPECT_EQ(r.sum, concealed) << "the concealed tiles keep their slots";
+        Feed(FrameBuild(6, custom[0].seat, {1, 0, 0, 0}));
+        EXPECT_NO_THROW(AI::TimeoutAction()) << concealed;
+    }
+}
+
+// A snapshot cut short by a new hand (command 4 while watching) or a new wild tile (command 41) does not
+// leave its count behind: the next snapshot completes after its own four frames.
+TEST_F(SnapshotTest, ANewHandOrWildTileStartsTheSnapshotCountAnew) {
+    for (const int cmd : {4, 41}) {
+        StartHand();
+        Feed(SnapshotFrame(custom[1].seat, 1, 30, 0));
+        ASSERT_EQ(SnapshotNum, 1);
+        Feed(cmd == 4 ? FrameBuild(4, 1, {3, 4, 0, 0}) : FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
+        EXPECT_EQ(SnapshotNum, 0) << cmd;
+    }
+}

@@ -60,6 +60,11 @@ TEST_F(WatchSeatsTest, TheFourthFrameSeatsEveryoneAroundTheWatchedPlayer) {
     EXPECT_EQ(ResIdOf(f.Tou[2]), AvatarId(11));
     EXPECT_EQ(ResIdOf(Score::instance().Tou[1]), AvatarId(11));
     EXPECT_EQ(Caption(Hero::instance().ID[2]), QStringLiteral("One"));
+    // The settlement sheet's columns are named and pictured as the seats.
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(ScoreIcons[k].name, Detail[k].username) << k;
+        EXPECT_EQ(ScoreIcons[k].PicIndex, QStringLiteral("11")) << k;
+    }
     // Dealer at relative seat 1 with dice 7 and 5: side 3, head 126.
     EXPECT_EQ(custom[1].dealer, -1);
     EXPECT_EQ(WallHead, 126);

@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
+#include "platform/Timer.h"
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
 #include "support/FrameBuilder.h"
@@ -151,6 +152,24 @@ TEST_F(LeaveTest, WithTheHallGoneLeavingEndsAfterTheReset) {
     EXPECT_FALSE(form().TimerBong.Enabled());
     EXPECT_EQ(sock().State(), Winsock::sckClosed);
     EXPECT_THROW(frmOtherExit::instance().imgOK_Click(), Process::Ended);
+}
+
+// Handed over to the hall (a leave, a kick-out, a gold shortage), the client waits for the hall's
+// connect-now; a hall that goes away instead ends it, where before it stayed for ever.
+TEST_F(LeaveTest, HandedOverTheClientEndsWhenTheHallGoes) {
+    frmExit::instance().pbCloseMe_Click();
+    ASSERT_FALSE(form().TimerBong.Enabled());
+    Timer& watch = Api::HallWatch();
+    ASSERT_TRUE(watch.Enabled());
+    watch.fire();
+    hall->Close();
+    EXPECT_THROW(watch.fire(), Process::Ended);
+
+    // Started again by the hall, the tick's own watchdog takes over.
+    hall = std::make_unique<FakeHall>(HallTitle);
+    form().TimerBong.setEnabled(true);
+    watch.fire();
+    EXPECT_FALSE(watch.Enabled());
 }
 
 TEST_F(LeaveTest, OtherPlayerLeftDialogStaysOrLeavesWithoutALeaveFrame) {

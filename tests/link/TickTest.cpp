@@ -7,6 +7,7 @@
 #include "link/frmReconnect.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
+#include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
@@ -297,6 +298,47 @@ TEST_F(TickTest, IdleTickTouchesNothing) {
     EXPECT_LT(LoginTicks, 4);
     EXPECT_LT(BlinkTicks, 8);
     EXPECT_LT(BubbleTicks, 40);
+}
+
+// An idle tick sleeps; whatever gives it work wakes it, and the work is done on the ticks it would have
+// been done on awake.
+TEST_F(TickTest, AnIdleTickSleepsAndWakesForAFrameToSendOrReceive) {
+    Timer& t = form().TimerBong;
+    tick();
+    EXPECT_TRUE(t.Asleep());
+    EXPECT_TRUE(t.Enabled()) << "asleep, the tick is still on";
+
+    queue(24, 7); // e.g. the keep-alive
+    EXPECT_FALSE(t.Asleep());
+    tick();
+    auto s = sent();
+    ASSERT_EQ(s.size(), 1u) << "the frame leaves on the next tick";
+    EXPECT_EQ(FB::Value(s[0], 0), 7);
+    tick();
+    EXPECT_TRUE(t.Asleep());
+
+    Frame f = FB::Make(9, 1);
+    FB::PutEcho(f, 0x5A, 0);
+    sock().FakeReceive(FB::Bytes(f));
+    EXPECT_FALSE(t.Asleep());
+    tick();
+    EXPECT_EQ(RecvRead, 0) << "the data settles for two ticks, as awake";
+    tick();
+    EXPECT_EQ(RecvRead, kFrameSize);
+    EXPECT_EQ(EchoToken[0], 0x5A);
+
+    // A countdown or a blink keeps it awake.
+    for (bool* flag : {&CountdownOn, &HandEndOn, &BlinkOn}) {
+        *flag = true;
+        tick();
+        EXPECT_FALSE(t.Asleep());
+        *flag = false;
+    }
+    tick();
+    EXPECT_TRUE(t.Asleep());
+    sock().SetFakeState(Winsock::sckClosed);
+    form().Winsock1_Close();
+    EXPECT_FALSE(t.Asleep()) << "a lost link wakes the watchdog";
 }
 
 } // namespace

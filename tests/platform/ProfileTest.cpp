@@ -74,3 +74,31 @@ TEST_F(ProfileTest, UnwritableFolderFailsQuietly) {
 }
 
 } // namespace
+
+namespace {
+
+// A whole section written or read at once gives what the key-by-key functions give.
+TEST_F(ProfileTest, SectionsAtOnceMatchKeyByKey) {
+    const QByteArray start = "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=shadowed\r\n";
+    const std::vector<std::pair<QString, QString>> keys = {{QStringLiteral("X"), QStringLiteral("new")},
+                                                           {QStringLiteral("z"), QStringLiteral("\"q\"")},
+                                                           {QStringLiteral("z"), QStringLiteral("again")},
+                                                           {QStringLiteral("中"), QStringLiteral("文")}};
+    for (const QString& section : {QStringLiteral("a"), QStringLiteral("C")}) {
+        writeRaw(start);
+        for (const auto& [k, v] : keys)
+            Profile::WriteString(section, k, v, file());
+        const QByteArray oneByOne = readRaw();
+        writeRaw(start);
+        EXPECT_TRUE(Profile::WriteSection(section, keys, file()));
+        EXPECT_EQ(readRaw(), oneByOne) << section.toStdString();
+
+        const auto all = Profile::GetSection(section, file());
+        ASSERT_FALSE(all.empty());
+        for (const auto& [k, v] : all)
+            EXPECT_EQ(get(section, k), v) << k.toStdString();
+    }
+    EXPECT_TRUE(Profile::GetSection(QStringLiteral("none"), file()).empty());
+}
+
+} // namespace

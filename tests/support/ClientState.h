@@ -9,6 +9,11 @@
 namespace ClientState {
 
 void Reset();
+// The table window's controls laid out, with stand-in pictures and a fake sound device.
+void BuildTable();
+// The table's state as a fresh start leaves it (dispatcher, seat records, player details, hand and
+// settlement flags, seated as "me" in play mode), keeping the window and its controls.
+void ResetTable();
 // A fresh program folder (TESMOR_HOME) for the test; kept until the next call.
 QString FreshProgramFolder();
 

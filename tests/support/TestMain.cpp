@@ -1,9 +1,13 @@
 // Test main shared by every test program: a QApplication on the offscreen platform, then GoogleTest.
+// Each program runs in a program folder of its own, so nothing a test writes lands beside the programs.
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir programFolder;
+    if (qEnvironmentVariableIsEmpty("TESMOR_HOME")) qputenv("TESMOR_HOME", programFolder.path().toUtf8());
     // The web panels need shared GL contexts, set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);

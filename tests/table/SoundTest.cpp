@@ -134,9 +134,10 @@ TEST_F(Sound, SeatChannelsAreIndependent) {
 }
 
 TEST_F(Sound, SoundPathsAndTheDiscardVoice) {
+    const QByteArray before = qgetenv("TESMOR_HOME");
     qputenv("TESMOR_HOME", dir.path().toUtf8());
     Mod_Resource::InitSoundPath();
-    qunsetenv("TESMOR_HOME");
+    qputenv("TESMOR_HOME", before);
     EXPECT_EQ(WavFile[2], dir.path() + "/../common/music/dapai.wav");
     EXPECT_EQ(WavFile[6], dir.path() + "/../common/music/tishi.wav");
     EXPECT_TRUE(WavFile[7].isEmpty());

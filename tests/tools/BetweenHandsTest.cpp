@@ -129,3 +129,24 @@ TEST(BetweenHands, ClientSettingsNameTheAdvertHostAndKeepTheRest) {
 }
 
 } // namespace
+
+TEST(BetweenHands, TheClientsFolderGetsThePhrasesAndRulesBesideTheClient) {
+    QTemporaryDir bin, home;
+    for (const char* name : {"chat.ini", "rule.ini"}) {
+        QFile f(bin.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    {
+        QFile kept(home.filePath(QStringLiteral("rule.ini")));
+        ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+        kept.write("own rules");
+    }
+    AdvertPages::CopyClientData(bin.filePath(QStringLiteral("tesmor-table")), home.path());
+    const auto read = [&home](const char* name) {
+        QFile f(home.filePath(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read("chat.ini"), QByteArray("chat.ini"));
+    EXPECT_EQ(read("rule.ini"), QByteArray("own rules"));
+}

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <memory>
 
@@ -93,4 +94,12 @@ QString AdvertPages::ClientHome(QString* error) {
         return {};
     }
     return home;
+}
+
+void AdvertPages::CopyClientData(const QString& clientPath, const QString& home) {
+    const QDir from = QFileInfo(clientPath).absoluteDir();
+    for (const char* name : {"chat.ini", "rule.ini"}) {
+        const QString to = QDir(home).filePath(QString::fromLatin1(name));
+        if (!QFile::exists(to)) QFile::copy(from.filePath(QString::fromLatin1(name)), to);
+    }
 }

@@ -19,6 +19,9 @@ class AdvertPages : public QObject {
     // The client's program folder: TESMOR_HOME when the caller set one, else a folder of this server's.
     // Its settings.ini gets AdvertHost = 127.0.0.1 unless it names an advert host already.
     QString ClientHome(QString* error);
+    // The client reads its quick phrases and rules text from its program folder: a folder made for it
+    // gets the copies that lie beside the client program (files already there stay).
+    static void CopyClientData(const QString& clientPath, const QString& home);
 
   private:
     void OnConnection();

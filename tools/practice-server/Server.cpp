@@ -131,6 +131,7 @@ bool PracticeServer::StartAdverts(QString* error) {
     if (!opt_.startClient) return true;
     const QString home = adverts_->ClientHome(error);
     if (home.isEmpty()) return false;
+    AdvertPages::CopyClientData(opt_.clientPath, home);
     QProcessEnvironment env = process_.processEnvironment();
     if (env.isEmpty()) env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TESMOR_HOME"), home);

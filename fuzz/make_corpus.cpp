@@ -1,0 +1,81 @@
+// fuzz_corpus DIR [HANDS]: plays whole hands on the practice table, the client's seat answered by its
+// deadlines, and writes what the client would receive as seed inputs of fuzz_dispatch: the login and
+// seating, then windows of each hand alone and behind the seating, in play, robot and watch mode.
+#include "Table.h"
+#include "Wire.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+QByteArray bytes(const std::vector<Wire::Frame>& frames, size_t from, size_t to) {
+    QByteArray out;
+    for (size_t i = from; i < to && i < frames.size(); ++i)
+        out.append(reinterpret_cast<const char*>(frames[i].data()), Wire::kSize);
+    return out;
+}
+
+void write(const QDir& dir, const QString& name, char mode, const QByteArray& body) {
+    QFile f(dir.filePath(name));
+    if (!f.open(QIODevice::WriteOnly)) return;
+    f.write(QByteArray(1, mode) + body);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: fuzz_corpus DIR [HANDS]\n");
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    dir.mkpath(QStringLiteral("."));
+    Table::Options o;
+    o.seed = 7;
+    o.hands = argc > 2 ? std::atoi(argv[2]) : 6;
+    o.timeScale = 0;
+    o.autoStart = true;
+    o.promptSeconds = 1;
+    o.graceMs = 0;
+    Table table(o);
+    std::vector<Wire::Frame> frames{Wire::LoginReply(true, o.promptSeconds)};
+    std::vector<size_t> handStarts;
+    table.toClient = [&](const Wire::Frame& f) {
+        if (f[3] == 41) handStarts.push_back(frames.size());
+        frames.push_back(f);
+    };
+    int64_t now = 0;
+    table.SetClientLinked(true, now);
+    table.Seat(now);
+    while (table.phase() != Table::Phase::Finished && now < 3600000) {
+        now = std::max(now + 1, table.NextWake());
+        table.Advance(now);
+    }
+    handStarts.push_back(frames.size());
+    // Short inputs keep the fuzzer fast: the login and seating, then windows of a hand's frames, alone
+    // and behind the seating.
+    const size_t seating = handStarts.front();
+    constexpr size_t kWindow = 12;
+    int n = 0;
+    for (const char mode : {'\0', '\1', '\2'}) {
+        write(dir, QStringLiteral("seating-%1").arg(int(mode)), mode, bytes(frames, 0, seating));
+        ++n;
+        for (size_t h = 0; h + 1 < handStarts.size(); ++h)
+            for (size_t at = handStarts[h]; at < handStarts[h + 1]; at += kWindow) {
+                const QByteArray part = bytes(frames, at, std::min(at + kWindow, handStarts[h + 1]));
+                const QString name = QStringLiteral("hand%1-at%2-%3").arg(h).arg(at).arg(int(mode));
+                write(dir, name, mode, part);
+                write(dir, QStringLiteral("seated-") + name, mode, bytes(frames, 0, seating) + part);
+                n += 2;
+            }
+    }
+    std::printf("fuzz_corpus: %zu frames, %zu hands, %d inputs in %s\n", frames.size(), handStarts.size() - 1,
+                n, argv[1]);
+    return 0;
+}
