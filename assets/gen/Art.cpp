@@ -1149,6 +1149,9 @@ QImage Design(const Pictures::Entry& s) {
         p.setBrush(g);
         p.drawRoundedRect(QRectF(0.5, 0.5, s.w - 1, s.h - 1), 6, 6);
         Paint::Text(p, QRectF(8, 8, 80, 17), U("奖池"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.5);
+        // Captions of the bet box and of the cigarettes owned.
+        Paint::Text(p, QRectF(196, 8, 36, 17), U("下注"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.5);
+        Paint::Text(p, QRectF(362, 8, 36, 17), U("香烟"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.5);
         break;
     }
     case 2050:

@@ -179,8 +179,8 @@ constexpr int kIdleWakeMs = 1000;
 bool tickIdle(MainForm& f) {
     return !SendPending && !NeedLogin && !DataArrivedPending(f) && DeferredFrameCount() == 0 && !BlinkOn &&
            !CountdownOn && !HandEndOn && !BubbleOn && !PropSendOn && !PropScorePending && !ChestRoundOn &&
-           !DBQS_flag && !VipAnimOn && !PoolAnimOn && !MyPrizeAnimOn && !PoolRollOn && !JadeStep1On &&
-           !JadeStep2On && !JadeStep3On && ProxyDone;
+           !DBQS_flag && !VipAnimOn && !MyPrizeAnimOn && !PoolRollOn && !JadeStep1On && !JadeStep2On &&
+           !JadeStep3On && ProxyDone;
 }
 
 } // namespace
@@ -196,7 +196,6 @@ void MainForm::TimerBong_Timer() {
     ++BubbleTicks;
 
     Mod_Match::RefreshMatchShow();
-    if (PoolAnimOn) Mod_prize_chip::RefreshPrizePool();
     if (MyPrizeAnimOn) Mod_prize_chip::RollMyPrize();
     if (JadeStep1On) Mod_Jadetask::JadeAnimStep1();
     if (JadeStep2On) Mod_Jadetask::JadeAnimStep2();

@@ -376,10 +376,13 @@ bool RecvJadeNotice(const QString& text) {
     NewMyPrize = *prize < 1000 ? 0 : *prize;
     JadeResultText = fields[3];
     if (*jade > 0) ShowJadeTaskResult();
-    if (NewMyPrize > 0)
+    if (NewMyPrize > 0) {
         MyPrizeDue = -1;
-    else
+    } else if (PoolRollOn) {
+        // No own prize: a pool still counting shows its final value instead of stopping half-way.
         PoolRollOn = 0;
+        Mod_prize_chip::RollPrizePool();
+    }
     return true;
 }
 

@@ -1,16 +1,15 @@
-// Least forms of the winner list that the side buttons read, until its own code
-// provides them: no records on hand and nothing drawn.
+// What the side buttons read of the winner list (PrizeList.cpp).
+#include "rewards/Mod_prize_chip.h"
 #include "rewards/SideButtons.h"
-
-int16_t prizeFirstOpen = -1;
-int16_t prizeNeedUpdate = 0;
 
 namespace SideButtons {
 
 int32_t FirstPrizeSortId() {
-    return 0;
+    return prizesorts.size() > 1 ? prizesorts[1].ID : 0;
 }
 
-void DrawPrizeSortList(QWidget*) {}
+void DrawPrizeSortList(QWidget*) {
+    Mod_prize_chip::DrawPrizeSortList();
+}
 
 } // namespace SideButtons

@@ -92,6 +92,7 @@ bool PracticeServer::Start(QString* error) {
         return false;
     }
     if (opt_.match && !StartMatch(error)) return false;
+    if (opt_.prizes && opt_.table.clientSeat >= 0 && !StartPrizes(error)) return false;
     tick_.start(20);
     if (opt_.table.clientSeat < 0) {
         // Four computer seats: nothing to wait for.
@@ -181,6 +182,7 @@ bool PracticeServer::Admit(QTcpSocket* s, const Wire::Frame& f) {
     s->write(reinterpret_cast<const char*>(reply.data()), Wire::kSize);
     table_->SetClientLinked(true, Now());
     if (match_) match_->Start(Now());
+    if (prizes_ && !login.reconnect) prizes_->Start();
     if (!seated_) {
         seated_ = true;
         table_->Seat(Now());
@@ -211,6 +213,7 @@ void PracticeServer::OnData(QTcpSocket* s) {
             return;
         }
         if (match_ && match_->FromClient(f, Now())) continue;
+        if (prizes_ && prizes_->FromClient(f)) continue;
         table_->FromClient(f, Now());
     }
 }

@@ -4,6 +4,7 @@
 #include "Adverts.h"
 #include "Hall.h"
 #include "MatchPlay.h"
+#include "PrizePlay.h"
 #include "Table.h"
 
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@ class PracticeServer : public QObject {
         QByteArray ticket;     // empty: a fresh random one
         bool adverts = true;   // the login reply names an advert page served on loopback
         bool match = false;    // also run a one-table match (MatchPlay)
+        bool prizes = false;   // goods, bets, the prize pool and winner lists (PrizePlay)
     };
 
     explicit PracticeServer(const Options& options, QObject* parent = nullptr);
@@ -47,6 +49,7 @@ class PracticeServer : public QObject {
     QString ClientCommandLine() const;
     const Table& table() const { return *table_; }
     const MatchPlay* match() const { return match_.get(); }
+    const PrizePlay* prizes() const { return prizes_.get(); }
 
     struct Faults {
         int dropped = 0;    // the link to a logged-in client was lost
@@ -60,6 +63,7 @@ class PracticeServer : public QObject {
 
   private:
     bool StartMatch(QString* error);
+    bool StartPrizes(QString* error);
     void OnConnection();
     bool Admit(QTcpSocket* s, const Wire::Frame& f);
     void OnData(QTcpSocket* s);
@@ -89,6 +93,7 @@ class PracticeServer : public QObject {
     // Starts the advert pages and prepares the client's settings for them (false: cannot).
     bool StartAdverts(QString* error);
     std::unique_ptr<MatchPlay> match_;
+    std::unique_ptr<PrizePlay> prizes_;
     bool seated_ = false;
     bool finishing_ = false;
 };

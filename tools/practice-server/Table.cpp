@@ -527,6 +527,7 @@ void Table::Win(int winner, int discarder, int64_t now) {
                 .arg(claimsThisHand_));
     }
     if (winner != dealer_) dealer_ = (dealer_ + 1) % 4;
+    if (handOver) handOver(winner);
     EndHand(now);
 }
 
@@ -543,6 +544,7 @@ void Table::Drawn(int64_t now) {
     Send(Wire::ContinuePrompt(opt_.shuffle));
     ++stats_.drawn;
     if (say) say(QStringLiteral("hand %1: drawn, claims %2").arg(handNo_).arg(claimsThisHand_));
+    if (handOver) handOver(-1);
     EndHand(now);
 }
 

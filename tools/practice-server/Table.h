@@ -7,6 +7,7 @@
 #include "Wire.h"
 
 #include <QString>
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -56,6 +57,12 @@ class Table {
     std::function<void(const Wire::Frame&)> toClient; // a frame for the client (dropped without link)
     std::function<void(const QString&)> say;          // one summary line
     std::function<void(const QString&)> warn;         // a refused move, with its reason
+    std::function<void(int winner)> handOver;         // after a hand's results (winner -1: drawn)
+    // Gold spent or won beside the game (the practice prizes).
+    void AddGold(int seat, int64_t delta) {
+        SeatState& s = seats_[size_t(seat & 3)];
+        s.gold = std::max<int64_t>(0, s.gold + delta);
+    }
 
     // The client logged in: seat identities, player details, then the first hand when ready.
     void Seat(int64_t now);

@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
                              QStringLiteral("Allow the props plug-in at the table and end each hand with its "
                                             "score message."));
     p.addOption(props);
+    QCommandLineOption noPrizes(
+        QStringLiteral("no-prizes"),
+        QStringLiteral("Leave out the goods, cigarette bets, prize pool and winner lists."));
+    p.addOption(noPrizes);
     p.process(app);
 
     bool ok = true;
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
 
     o.robotClient = p.isSet(robot);
     o.match = p.isSet(match);
+    o.prizes = !p.isSet(noPrizes);
     o.startClient = !p.isSet(noClient);
     // The client's start button is spent once the table is seated, so the table starts its first hand by
     // itself; the player's ready button counts from the second hand on.
