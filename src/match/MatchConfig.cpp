@@ -66,6 +66,8 @@ QDomElement child(const QDomElement& parent, const QString& name) {
 int16_t iconOf(int32_t goodsId) {
     static const int16_t first[8] = {473, 474, 472, 477, 478, 479, 475, 476};
     if (goodsId >= 1 && goodsId <= 8) return first[goodsId - 1];
+    // Icons 17 and 18 share their ids with the video toolbar's album button: stand-ins at id + 1000.
+    if (goodsId == 17 || goodsId == 18) return static_cast<int16_t>(goodsId + 1846);
     if (goodsId >= 9 && goodsId <= 20) return static_cast<int16_t>(goodsId + 846);
     return 786;
 }

@@ -159,7 +159,9 @@ void exchangeFrm::InitItems() {
         ExchangeItem e;
         e.text << QString::fromUtf8(kCatalogue[i].name) << QString::fromUtf8(kCatalogue[i].price);
         if (kCatalogue[i].extra) e.text << QString::fromUtf8(kCatalogue[i].extra);
-        e.pic = static_cast<int16_t>(867 + i);
+        // Entries 4 to 9 share their ids with the video window backgrounds: they have stand-ins at id + 1000.
+        const int pic = 867 + i;
+        e.pic = static_cast<int16_t>(pic >= 870 && pic <= 875 ? pic + 1000 : pic);
         itemList.push_back(e);
     }
     itemCount = 20;

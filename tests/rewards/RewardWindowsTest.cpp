@@ -283,7 +283,7 @@ TEST_F(RewardWindows, CatalogueShowsEightAPageAndStaysInRange) {
     EXPECT_EQ(w.title1[1]->text(), QStringLiteral("手机话费-10元"));
     EXPECT_EQ(w.exchangelist[1]->resId(), 867);
     EXPECT_EQ(w.title2[2]->text(), QStringLiteral("翡翠200个\r\n1张手机充值卡10元\r\n"));
-    EXPECT_EQ(w.exchangelist[8]->resId(), 874);
+    EXPECT_EQ(w.exchangelist[8]->resId(), 1874) << "the stand-in: 874 is a video window background";
     Mouse::Click(w.pageDown);
     EXPECT_EQ(w.curPage, 1);
     Mouse::Click(w.pageUp);
