@@ -11,7 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static int argc = 1;
     static char name[] = "fuzz_match_config";
     static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    // Never destroyed, like the other targets' application: nothing of Qt runs in the exit handlers.
+    static QCoreApplication* app = new QCoreApplication(argc, argv);
+    (void)app;
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cfg.xml"));
     QFile f(path);

@@ -18,7 +18,9 @@ void setUp() {
     static char name[] = "fuzz_match_frame";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
+    // Never destroyed: Qt tearing its GUI down in the exit handlers, after the fuzzer is done, crashes.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
     static QTemporaryDir home;
     ProgramFolder::SetOverride(home.path());
     QDir(home.path()).mkpath(QStringLiteral("match"));
