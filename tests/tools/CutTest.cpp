@@ -1,0 +1,122 @@
+// The client against the practice server with --cut: the server closes the link at each of the four
+// moments of a hand, the client reconnects by itself, is sent the table as it stands and plays on. The
+// server's log of what it received shows every prompt answered exactly once, also the answers the client
+// queued while the link was down. TESMOR_E2E=0 skips it (about forty seconds).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Received {
+    int link, command, prompt, value3, hand;
+};
+
+// "received: link L, command C, prompt P, value0 V, value3 W, hand H"
+QList<Received> ReceivedLines(const QString& out) {
+    static const QRegularExpression line(QStringLiteral("^received: link (\\d+), command (\\d+), prompt "
+                                                        "(\\d+), value0 \\d+, value3 (\\d+), hand (\\d+)$"),
+                                         QRegularExpression::MultilineOption);
+    QList<Received> r;
+    for (auto it = line.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                  m.captured(5).toInt()});
+    }
+    return r;
+}
+
+int CutCount(const QString& out) {
+    static const QRegularExpression cut(QStringLiteral("^cut \\d+:"), QRegularExpression::MultilineOption);
+    return int(out.count(cut));
+}
+
+// The four moments were cut, and the client answered a prompt of the second hand on a link made after
+// the last cut.
+bool PlayedOnInTheNextHand(const QString& out) {
+    for (const char* moment :
+         {"during the deal", "at a prompt", "between a claim and its broadcast", "during the settlement"})
+        if (!out.contains(QLatin1String(moment))) return false;
+    const int cuts = CutCount(out);
+    for (const Received& r : ReceivedLines(out))
+        if (r.hand == 2 && r.command == 2 && r.link > cuts) return true;
+    return false;
+}
+
+} // namespace
+
+TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
+    ASSERT_FALSE(bin.isEmpty());
+    QTemporaryDir links, home;
+    ASSERT_TRUE(links.isValid() && home.isValid());
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
+    env.insert(QStringLiteral("TESMOR_HOME"), home.path());
+    p.setProcessEnvironment(env);
+    // Seed 2 deals a short first hand.
+    p.start(QDir(bin).filePath(QStringLiteral("tesmor-practice")),
+            {QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("2"),
+             QStringLiteral("--hands"), QStringLiteral("2"), QStringLiteral("--time-scale"),
+             QStringLiteral("0"), QStringLiteral("--no-adverts"), QStringLiteral("--cut"),
+             QStringLiteral("3"), QStringLiteral("--client"),
+             QDir(bin).filePath(QStringLiteral("tesmor-table"))});
+    ASSERT_TRUE(p.waitForStarted(10000));
+
+    QString out, err;
+    const QRegularExpression faultLine(QStringLiteral("^(refused|unanswered|missing ready|the client)"),
+                                       QRegularExpression::MultilineOption);
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended && !err.contains(faultLine) && !PlayedOnInTheNextHand(out) &&
+           clock.elapsed() < 120 * 1000) {
+        ended = p.waitForFinished(200);
+        out += QString::fromLocal8Bit(p.readAllStandardOutput());
+        err += QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    if (!ended) {
+        p.terminate();
+        if (!p.waitForFinished(5000)) p.kill();
+        p.waitForFinished(5000);
+    }
+    out += QString::fromLocal8Bit(p.readAllStandardOutput());
+    const std::string log = (out + err).toStdString();
+    ASSERT_FALSE(err.contains(faultLine)) << log;
+    ASSERT_TRUE(PlayedOnInTheNextHand(out)) << log;
+    EXPECT_TRUE(out.contains(
+        QRegularExpression(QStringLiteral("^hand 1: (winner|drawn)"), QRegularExpression::MultilineOption)))
+        << log;
+
+    // Every prompt is answered, once: one pass or claim and at most one discard per prompt, none missing.
+    const QList<Received> received = ReceivedLines(out);
+    QMap<int, int> claims, discards;
+    int maxPrompt = 0, readies = 0;
+    QSet<int> linksUsed;
+    for (const Received& r : received) {
+        linksUsed.insert(r.link);
+        if (r.command == 7) ++claims[r.prompt];
+        if (r.command == 2) ++discards[r.prompt];
+        if (r.command == 2 || r.command == 7) maxPrompt = std::max(maxPrompt, r.prompt);
+        if (r.command == 16 && r.value3 == 1 && r.hand == 2) ++readies;
+    }
+    ASSERT_GT(maxPrompt, 0) << log;
+    for (int s = 1; s <= maxPrompt; ++s) {
+        EXPECT_LE(claims.value(s), 1) << "prompt " << s << " answered twice\n" << log;
+        EXPECT_LE(discards.value(s), 1) << "prompt " << s << " discarded twice\n" << log;
+        EXPECT_GE(claims.value(s) + discards.value(s), 1) << "prompt " << s << " never answered\n" << log;
+    }
+    EXPECT_EQ(readies, 1) << "the ready for the second hand, once\n" << log;
+    // Each cut was followed by a reconnect that the client sent frames on.
+    const int cuts = CutCount(out);
+    EXPECT_GE(cuts, 4);
+    EXPECT_EQ(linksUsed.size(), cuts + 1) << log;
+}
