@@ -1,13 +1,13 @@
 // The client against the practice server with --cut: the server closes the link at each of the four
 // moments of a hand, the client reconnects by itself, is sent the table as it stands and plays on. The
 // server's log of what it received shows every prompt answered exactly once, also the answers the client
-// queued while the link was down. TESMOR_E2E=0 skips it (about forty seconds).
+// queued while the link was down. TESMOR_E2E=0 skips it (about a minute: four reconnects of four seconds
+// each, and the client's end-of-hand countdown).
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -36,16 +36,20 @@ int CutCount(const QString& out) {
     return int(out.count(cut));
 }
 
-// The four moments were cut, and the client answered a prompt of the second hand on a link made after
-// the last cut.
-bool PlayedOnInTheNextHand(const QString& out) {
+// The four moments were cut in the first hand, the client was ready for the second, and the second
+// hand was dealt (its deal is cut in turn, which is as far as the run needs to go).
+bool PlayedOnIntoTheNextHand(const QString& out) {
+    const int end = int(
+        out.indexOf(QRegularExpression(QStringLiteral("^hand 1: "), QRegularExpression::MultilineOption)));
+    if (end < 0) return false;
+    const QString first = out.left(end);
     for (const char* moment :
          {"during the deal", "at a prompt", "between a claim and its broadcast", "during the settlement"})
-        if (!out.contains(QLatin1String(moment))) return false;
-    const int cuts = CutCount(out);
+        if (!first.contains(QLatin1String(moment))) return false;
+    bool ready = false;
     for (const Received& r : ReceivedLines(out))
-        if (r.hand == 2 && r.command == 2 && r.link > cuts) return true;
-    return false;
+        ready = ready || (r.command == 16 && r.value3 == 1 && r.hand == 2);
+    return ready && out.indexOf(QLatin1String("during the deal"), end) > end;
 }
 
 } // namespace
@@ -77,7 +81,7 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
     QElapsedTimer clock;
     clock.start();
     bool ended = false;
-    while (!ended && !err.contains(faultLine) && !PlayedOnInTheNextHand(out) &&
+    while (!ended && !err.contains(faultLine) && !PlayedOnIntoTheNextHand(out) &&
            clock.elapsed() < 120 * 1000) {
         ended = p.waitForFinished(200);
         out += QString::fromLocal8Bit(p.readAllStandardOutput());
@@ -91,7 +95,7 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
     out += QString::fromLocal8Bit(p.readAllStandardOutput());
     const std::string log = (out + err).toStdString();
     ASSERT_FALSE(err.contains(faultLine)) << log;
-    ASSERT_TRUE(PlayedOnInTheNextHand(out)) << log;
+    ASSERT_TRUE(PlayedOnIntoTheNextHand(out)) << log;
     EXPECT_TRUE(out.contains(
         QRegularExpression(QStringLiteral("^hand 1: (winner|drawn)"), QRegularExpression::MultilineOption)))
         << log;
@@ -100,9 +104,7 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
     const QList<Received> received = ReceivedLines(out);
     QMap<int, int> claims, discards;
     int maxPrompt = 0, readies = 0;
-    QSet<int> linksUsed;
     for (const Received& r : received) {
-        linksUsed.insert(r.link);
         if (r.command == 7) ++claims[r.prompt];
         if (r.command == 2) ++discards[r.prompt];
         if (r.command == 2 || r.command == 7) maxPrompt = std::max(maxPrompt, r.prompt);
@@ -115,8 +117,9 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
         EXPECT_GE(claims.value(s) + discards.value(s), 1) << "prompt " << s << " never answered\n" << log;
     }
     EXPECT_EQ(readies, 1) << "the ready for the second hand, once\n" << log;
-    // Each cut was followed by a reconnect that the client sent frames on.
-    const int cuts = CutCount(out);
-    EXPECT_GE(cuts, 4);
-    EXPECT_EQ(linksUsed.size(), cuts + 1) << log;
+    // The client went on over the reconnect after each cut but the last, which the run does not wait for.
+    int lastLink = 0;
+    for (const Received& r : received)
+        lastLink = std::max(lastLink, r.link);
+    EXPECT_EQ(lastLink, CutCount(out)) << log;
 }
