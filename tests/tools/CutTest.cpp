@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PracticeProcess.h"
+
 namespace {
 
 struct Received {
@@ -56,24 +58,14 @@ bool PlayedOnIntoTheNextHand(const QString& out) {
 
 TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
     if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
-    const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
-    ASSERT_FALSE(bin.isEmpty());
     QTemporaryDir links, home;
-    ASSERT_TRUE(links.isValid() && home.isValid());
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
-    env.insert(QStringLiteral("TESMOR_HOME"), home.path());
-    p.setProcessEnvironment(env);
     // Seed 2 deals a short first hand.
-    p.start(QDir(bin).filePath(QStringLiteral("tesmor-practice")),
-            {QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("2"),
-             QStringLiteral("--hands"), QStringLiteral("2"), QStringLiteral("--time-scale"),
-             QStringLiteral("0"), QStringLiteral("--no-adverts"), QStringLiteral("--cut"),
-             QStringLiteral("3"), QStringLiteral("--client"),
-             QDir(bin).filePath(QStringLiteral("tesmor-table"))});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(StartPractice(p, links, home,
+                              {QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("2"),
+                               QStringLiteral("--hands"), QStringLiteral("2"), QStringLiteral("--time-scale"),
+                               QStringLiteral("0"), QStringLiteral("--no-adverts"), QStringLiteral("--cut"),
+                               QStringLiteral("3")}));
 
     QString out, err;
     const QRegularExpression faultLine(QStringLiteral("^(refused|unanswered|missing ready|the client)"),
