@@ -1,7 +1,6 @@
 // The client against the practice server's match: the configuration is downloaded over loopback HTTP,
 // verified and loaded, the client signs up by itself before the round and the round starts with it.
 // TESMOR_E2E=0 skips it (it takes about half a minute).
-#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +8,16 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "InProcessClient.h"
 #include "MatchPlay.h"
+#include "Table.h"
+
+#include "dispatch/Arrival.h"
+#include "dispatch/MsgDecode.h"
+#include "link/LinkState.h"
+#include "link/SmallRoutines.h"
+#include "match/Mod_Match.h"
+#include "table/SeatRec.h"
 
 TEST(MatchEndToEnd, ClientDownloadsTheConfigurationAndSignsUp) {
     if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
@@ -46,4 +54,55 @@ TEST(MatchEndToEnd, ClientDownloadsTheConfigurationAndSignsUp) {
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(installed.readAll(), MatchPlay::ConfigXml());
     EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath(QStringLiteral("match/.tmp.xml"))));
+}
+
+// In one process, the client against the practice server's match: the command line names the match, so the
+// loaded configuration makes the table a match table; the player signs up and, when the round
+// starts at its table, command 47 fills the seats' score and place labels and the table seats everyone
+// again.
+TEST(MatchEndToEnd, TheMatchTableTakesItsLayoutAndShowsTheSeatsScores) {
+    PracticeServer::Options o = InProcessPractice(QStringLiteral("MatchHall"), "match-ticket");
+    o.table.clientSeat = 2;
+    o.adverts = false;
+    o.match = true;
+    o.matchLeadSeconds = 4;
+    PracticeServer server(o);
+    ASSERT_TRUE(server.Start(nullptr));
+
+    MainForm::CommandLine = server.ClientCommandLine();
+    MainForm& f = MainForm::instance();
+    f.Form_Load();
+    EXPECT_EQ(G_MatchID, int32_t(MatchPlay::kMatchId));
+    const auto ticking = [&f](const std::function<bool()>& done, int ms) { return TickUntil(f, done, ms); };
+    ASSERT_TRUE(ticking([] { return LoggedIn && custom[0].seat == Table::Bit(2); }, 10000)) << "not seated";
+
+    ASSERT_TRUE(ticking([] { return G_MatchType == 2; }, 10000)) << "the configuration made no match table";
+    EXPECT_FALSE(f.pic_matchinfo->isHidden());
+    EXPECT_TRUE(f.Pic_prize->isHidden());
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_TRUE(f.Cash[s]->isHidden()) << s;
+        EXPECT_FALSE(f.lbl_score[s]->isHidden()) << s;
+        EXPECT_FALSE(f.lbl_sort[s]->isHidden()) << s;
+    }
+
+    Mod_Match::Send72(int32_t(MatchPlay::kMatchId));
+    ASSERT_TRUE(ticking([] { return CurMatchNum >= 1 && CurMatch[1].IsSign == 1; }, 5000)) << "not signed up";
+
+    // The round starts before the first hand: the table's scores, then the seating again.
+    const auto labelled = [&f] {
+        for (int rel = 0; rel < 4; ++rel)
+            if (f.lbl_sort[rel]->text().isEmpty()) return false;
+        return f.lbl_matchinfo[2]->text() == QStringLiteral("100") && DetailNum >= 4;
+    };
+    ASSERT_TRUE(ticking(labelled, 15000)) << "no table scores";
+    EXPECT_EQ(server.match()->TableScoresSent(), 1);
+    EXPECT_EQ(custom[0].seat, Table::Bit(2)) << "seated again after command 47";
+    // Nobody has scored yet: places follow the seats, each seat's labels carry its own entry.
+    for (int rel = 0; rel < 4; ++rel) {
+        const int seat = SeatIdx(custom[rel].seat);
+        EXPECT_EQ(f.lbl_score[rel]->text(), QStringLiteral("0")) << rel;
+        EXPECT_EQ(f.lbl_sort[rel]->text(), QString::number(seat + 1)) << rel;
+        EXPECT_EQ(MatchSeatScore[seat].username, custom[rel].name) << rel;
+    }
+    MainForm::destroyInstance();
 }

@@ -58,6 +58,7 @@ class Table {
     std::function<void(const QString&)> say;          // one summary line
     std::function<void(const QString&)> warn;         // a refused move, with its reason
     std::function<void(int winner)> handOver;         // after a hand's results (winner -1: drawn)
+    std::function<void()> beforeHand;                 // just before a hand is dealt
     // Gold spent or won beside the game (the practice prizes).
     void AddGold(int seat, int64_t delta) {
         SeatState& s = seats_[size_t(seat & 3)];
@@ -72,6 +73,8 @@ class Table {
     int64_t NextWake() const { return wakeAt_; }
     // Without a link the client's seat is played by the computer; with it back the open prompt is resent.
     void SetClientLinked(bool linked, int64_t now);
+    // The seating again (identities, details, the computer seats' ready marks), as after a seat shuffle.
+    void SeatAgain();
 
     Phase phase() const { return phase_; }
     const Stats& stats() const { return stats_; }
