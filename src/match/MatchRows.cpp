@@ -35,7 +35,7 @@ class MatchInfoPanel : public QWidget {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(0xe0, 0xb0, 0x40), 1));
-        p.setBrush(QColor(0x10, 0x30, 0x20, 200));
+        p.setBrush(QColor(0x10, 0x30, 0x20));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
         p.setPen(QColor(0xff, 0xe8, 0xa0));
         p.setFont(font());
@@ -55,9 +55,10 @@ QWidget* matchInfoPanel(MainForm& f) {
     const double sx = ScaleX > 0 ? ScaleX : 1.0, sy = ScaleY > 0 ? ScaleY : 1.0;
     auto* panel = new MatchInfoPanel(f.Pic1);
     panel->setObjectName(QStringLiteral("pic_matchinfo"));
-    panel->resize(int(std::lround(190 * sx)), int(std::lround(66 * sy)));
+    // Three rows between the place and the player's name below it.
+    panel->resize(int(std::lround(190 * sx)), int(std::lround(48 * sy)));
     QFont font = panel->font();
-    font.setPixelSize(int(std::lround(13 * sy)));
+    font.setPixelSize(int(std::lround(12 * sy)));
     panel->setFont(font);
     const int row = panel->height() / 3;
     for (int i = 0; i <= 2; ++i) {
