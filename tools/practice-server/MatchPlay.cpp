@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QPointer>
-#include <QTcpSocket>
 #include <algorithm>
 
 namespace {
@@ -22,18 +21,21 @@ Wire::Frame Match(uint8_t cmd) {
 
 } // namespace
 
-MatchPlay::MatchPlay(const Options& o, QObject* parent) : QObject(parent), opt_(o) {
-    connect(&http_, &QTcpServer::newConnection, this, &MatchPlay::OnHttp);
+MatchPlay::MatchPlay(const Options& o, QObject* parent)
+    : QObject(parent), opt_(o), http_(kPath, &MatchPlay::ConfigXml) {
+    http_.served = [this] {
+        ++downloads_;
+        if (say) say(QStringLiteral("match: configuration downloaded"));
+    };
 }
 
 bool MatchPlay::Listen(QString* error) {
-    if (http_.listen(QHostAddress::LocalHost, 0)) return true;
-    if (error) *error = http_.errorString();
+    if (http_.Listen(error)) return true;
     return false;
 }
 
 QString MatchPlay::ConfigUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(http_.serverPort()).arg(QLatin1String(kPath));
+    return http_.Url();
 }
 
 QByteArray MatchPlay::ConfigXml() {
@@ -54,28 +56,6 @@ QByteArray MatchPlay::ConfigXml() {
 )")
         .replace("%1", QByteArray::number(int(PracticeMatches::Others().size()) + 1))
         .replace("%2", PracticeMatches::ConfigEntries());
-}
-
-void MatchPlay::OnHttp() {
-    while (QTcpSocket* s = http_.nextPendingConnection()) {
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            const QByteArray req = s->peek(4096);
-            if (!req.contains("\r\n\r\n")) return;
-            s->readAll();
-            const QList<QByteArray> line = req.left(req.indexOf("\r\n")).split(' ');
-            const bool ok = line.size() >= 2 && line[0] == "GET" && line[1] == kPath;
-            const QByteArray body = ok ? ConfigXml() : QByteArray("not found");
-            s->write((ok ? QByteArray("HTTP/1.1 200 OK") : QByteArray("HTTP/1.1 404 Not Found")) +
-                     "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + body);
-            s->disconnectFromHost();
-            if (ok) {
-                ++downloads_;
-                if (say) say(QStringLiteral("match: configuration downloaded"));
-            }
-        });
-    }
 }
 
 uint32_t MatchPlay::ServerSeconds(int64_t now) const {

@@ -4,12 +4,12 @@
 // champion and next round of one short round, on a timeline from the login. The round is played at the
 // client's table, which the client's command line names as the match's table (kMatchId); between the
 // round's hands command 47 gives the table's scores and places, and the table seats everyone again.
+#include "HttpFile.h"
 #include "Wire.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 #include <array>
 #include <functional>
 #include <vector>
@@ -57,7 +57,6 @@ class MatchPlay : public QObject {
     int TableScoresSent() const { return tableScores_; }
 
   private:
-    void OnHttp();
     uint32_t ServerSeconds(int64_t now) const;
     void SendPlaces(bool final);
     void SendRanking();
@@ -70,7 +69,7 @@ class MatchPlay : public QObject {
     void SendTableScores();
 
     Options opt_;
-    QTcpServer http_;
+    HttpFile http_;
     int downloads_ = 0;
     bool started_ = false;
     int64_t login_ = 0;
