@@ -104,5 +104,8 @@ TEST(MatchEndToEnd, TheMatchTableTakesItsLayoutAndShowsTheSeatsScores) {
         EXPECT_EQ(f.lbl_sort[rel]->text(), QString::number(seat + 1)) << rel;
         EXPECT_EQ(MatchSeatScore[seat].username, custom[rel].name) << rel;
     }
+    // The round's place and ranking still reach the match after the seating.
+    ASSERT_TRUE(ticking([] { return CurMatch[1].MyPlace == 3 && CurMatch[1].SortList.size() == 5; }, 8000))
+        << "place " << CurMatch[1].MyPlace << ", ranking rows " << CurMatch[1].SortList.size();
     MainForm::destroyInstance();
 }
