@@ -10,7 +10,8 @@
 namespace {
 
 constexpr uint32_t kMatchId = MatchPlay::kMatchId;
-constexpr int kTableBase = 100; // the table's base number, as the table scores its hands
+constexpr int kTableBase = 100;       // the table's base number, as the table scores its hands
+constexpr int64_t kStartScore = 1000; // each seat's match score when the round starts
 const char* const kPath = "/match/practice_cup.xml";
 
 Wire::Frame Match(uint8_t cmd) {
@@ -75,8 +76,9 @@ std::vector<MatchPlay::Standing> MatchPlay::Standings() const {
     std::vector<Standing> out;
     if (!seats) return out;
     const std::array<Seat, 4> all = seats();
+    // Every seat starts the round with kStartScore; the match frames carry no score below 0.
     for (size_t i = 0; i < all.size(); ++i)
-        out.push_back({all[i], all[i].total - roundBase_[i]});
+        out.push_back({all[i], std::max<int64_t>(0, kStartScore + all[i].total - roundBase_[i])});
     std::stable_sort(out.begin(), out.end(),
                      [](const Standing& a, const Standing& b) { return a.score > b.score; });
     return out;
