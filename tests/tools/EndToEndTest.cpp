@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PracticeProcess.h"
+
 namespace {
 
 struct PracticeRun {
@@ -17,25 +19,9 @@ struct PracticeRun {
 // Runs the practice server with the client until it finishes; the first fault the server reports ends the
 // run at once.
 void RunPractice(const QStringList& args, PracticeRun& run) {
-    const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
-    ASSERT_FALSE(bin.isEmpty());
-    const QString server = QDir(bin).filePath(QStringLiteral("tesmor-practice"));
-    const QString client = QDir(bin).filePath(QStringLiteral("tesmor-table"));
-    ASSERT_TRUE(QFile::exists(server));
-    ASSERT_TRUE(QFile::exists(client));
-
-    // The client's own folder (settings, records, its single-instance lock) and the window-link sockets
-    // are private to this run, so other tests that start a client do not meet this one.
     QTemporaryDir links, home;
-    ASSERT_TRUE(links.isValid() && home.isValid());
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
-    env.insert(QStringLiteral("TESMOR_HOME"), home.path());
-    p.setProcessEnvironment(env);
-    p.start(server, args + QStringList{QStringLiteral("--client"), client});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(StartPractice(p, links, home, args));
     QElapsedTimer clock;
     clock.start();
     bool ended = false, fault = false;

@@ -33,13 +33,18 @@ Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRn
 }
 
 bool Table::IsComputer(int seat) const {
-    return seat != opt_.clientSeat || !linked_ || opt_.watch;
+    return seat != opt_.clientSeat || (!linked_ && !opt_.holdSeat) || opt_.watch;
 }
 
 void Table::Send(const Wire::Frame& f) {
     if (quiet_) return;
     if (opt_.watch) WatchOwe(f);
-    if (linked_ && toClient) toClient(f);
+    if (recordEnd_) handEnd_.push_back(f);
+    if (f[3] == Wire::kPrompt && f[7] != 0) promptDelivered_ = true;
+    if (linked_ && rejoinAt_ < 0 && toClient)
+        toClient(f);
+    else
+        ClientMissed(f);
 }
 
 void Table::Schedule(int64_t at, Step step) {
@@ -61,6 +66,7 @@ void Table::Refuse(const QString& why) {
 }
 
 void Table::Seat(int64_t now) {
+    seated_ = true;
     SendSeating();
     phase_ = Phase::Waiting;
     for (int i = 0; i < 4; ++i)
@@ -540,6 +546,9 @@ void Table::Win(int winner, int discarder, int64_t now) {
 
 // The props plug-in's score message comes ahead of the results, so the client waits for the plug-in.
 void Table::SendPropsScore() {
+    handEnd_.clear();
+    recordEnd_ = true;
+    endMissed_ = false;
     if (opt_.props) Send(Wire::Make(46, 0, handNo_));
 }
 
@@ -556,6 +565,7 @@ void Table::Drawn(int64_t now) {
 }
 
 void Table::EndHand(int64_t now) {
+    recordEnd_ = false;
     ++stats_.hands;
     for (SeatState& s : seats_)
         s.ready = false;
@@ -581,9 +591,11 @@ void Table::SetClientLinked(bool linked, int64_t now) {
     linked_ = linked;
     int c = opt_.clientSeat;
     if (linked) {
-        if (promptOpen_) Send(Wire::Prompt(Bit(c), serial_, promptBits_, opt_.promptSeconds));
+        if (seated_) rejoinAt_ = now + kRejoinSettleMs;
         return;
     }
+    rejoinAt_ = -1;
+    if (opt_.holdSeat) return; // the seat waits; the deadlines still play for an absent player
     // The computer takes over whatever the client was asked.
     if (phase_ == Phase::Turn && turn_ == c && promptOpen_) {
         promptOpen_ = false;
@@ -632,6 +644,7 @@ void Table::FromClient(const Wire::Frame& f, int64_t now) {
 }
 
 void Table::Advance(int64_t now) {
+    RejoinIfDue(now);
     // A table of four computer seats without pauses runs many steps at once; the bound keeps a caller's
     // event loop turning.
     for (int guard = 0; guard < 100000 && wakeAt_ >= 0 && now >= wakeAt_; ++guard) {
