@@ -37,6 +37,7 @@
 #include <QScreen>
 #include <QStringEncoder>
 #include <cmath>
+#include <cstdint>
 
 int16_t ChatHasFocus = 0;
 
@@ -135,7 +136,7 @@ void MainForm::ReadCmdLine(const QString& raw) {
         Process::End(0);
     }
     WatchMode = line.endsWith(QLatin1Char('$')) ? 0 : -1;
-    for (int k = 1; k <= 15; ++k) {
+    for (int k = 1; k <= 16; ++k) {
         const qsizetype at = line.indexOf(QLatin1Char('$'));
         if (at < 0) continue;
         const QString f = line.left(at);
@@ -206,6 +207,15 @@ void MainForm::ReadCmdLine(const QString& raw) {
         case 15:
             PropArg15 = int16Field(f);
             break;
+        case 16: {
+            // The match whose table this is; halls that write no such field, or anything but a whole
+            // 32-bit number, leave an ordinary table.
+            const auto id = TextToNumber(f);
+            G_MatchID = id && *id == std::trunc(*id) && *id >= INT32_MIN && *id <= INT32_MAX
+                            ? static_cast<int32_t>(*id)
+                            : 0;
+            break;
+        }
         }
     }
 }

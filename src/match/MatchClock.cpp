@@ -222,7 +222,8 @@ void RefreshMatchShow() {
         MatchCur& row = CurMatchShow[k];
         if (!row.StratSecs || row.ChampRow != 0) continue;
         row.LeftSec = leftSecs(row, ServerTime - *row.StratSecs);
-        if (row.IsSign == 1) matchTableLabels(f, row);
+        // A match table shows its own match, not another one the player has also signed up for.
+        if (row.IsSign == 1 && (G_MatchID == 0 || row.CId == G_MatchID)) matchTableLabels(f, row);
     }
 
     buttonLines(f, now);

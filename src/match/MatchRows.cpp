@@ -9,6 +9,7 @@
 #include "table/SeatRec.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <cmath>
@@ -22,6 +23,65 @@ void showOrHide(QWidget* w, bool on) {
 template <class A> void eachSeat(A& arr, bool on) {
     for (int s = 0; s <= 3; ++s)
         if (arr.Has(s)) arr[s]->setVisible(on);
+}
+
+// The match information panel: a dark plate with the captions of its three value lines drawn in it.
+class MatchInfoPanel : public QWidget {
+  public:
+    using QWidget::QWidget;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xe0, 0xb0, 0x40), 1));
+        p.setBrush(QColor(0x10, 0x30, 0x20));
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+        p.setPen(QColor(0xff, 0xe8, 0xa0));
+        p.setFont(font());
+        static const char* const kCaptions[3] = {"剩余时间：", "参赛人数：", "当前底分："};
+        const int row = height() / 3;
+        for (int i = 0; i < 3; ++i)
+            p.drawText(QRect(8, i * row, width() / 2, row), Qt::AlignVCenter | Qt::AlignLeft,
+                       QString::fromUtf8(kCaptions[i]));
+    }
+};
+
+// The panel, its value labels and the match time label are made once, on the first match table; the
+// value labels of the table layout move into the panel. Its place is the design's, on the small table
+// shrunk as every other control is, so that it stays inside the window.
+QWidget* matchInfoPanel(MainForm& f) {
+    if (f.pic_matchinfo || !f.Pic1) return f.pic_matchinfo;
+    const double sx = ScaleX > 0 ? ScaleX : 1.0, sy = ScaleY > 0 ? ScaleY : 1.0;
+    auto* panel = new MatchInfoPanel(f.Pic1);
+    panel->setObjectName(QStringLiteral("pic_matchinfo"));
+    // Three rows between the place and the player's name below it.
+    panel->resize(int(std::lround(190 * sx)), int(std::lround(48 * sy)));
+    QFont font = panel->font();
+    font.setPixelSize(int(std::lround(12 * sy)));
+    panel->setFont(font);
+    const int row = panel->height() / 3;
+    for (int i = 0; i <= 2; ++i) {
+        if (!f.lbl_matchinfo.Has(i)) continue;
+        QLabel* l = f.lbl_matchinfo[i];
+        l->setParent(panel);
+        l->setFont(font);
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setGeometry(panel->width() / 2, i * row, panel->width() / 2 - 6, row);
+        l->setText(MatchView.matchInfo[i]);
+        l->show();
+    }
+    if (!f.lbl_matchtime) {
+        f.lbl_matchtime = new QLabel(panel);
+        f.lbl_matchtime->setObjectName(QStringLiteral("lbl_matchtime"));
+        f.lbl_matchtime->setFont(font);
+        f.lbl_matchtime->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        f.lbl_matchtime->setGeometry(panel->width() / 2, 0, panel->width() / 2 - 6, row);
+        f.lbl_matchtime->setVisible(MatchView.matchTimeShown);
+    }
+    panel->hide();
+    f.pic_matchinfo = panel;
+    return panel;
 }
 
 } // namespace
@@ -94,9 +154,11 @@ void ShowMainFormByMatchType() {
             f.Pic1->setAutoFillBackground(true);
         }
         showOrHide(f.Pic_prize, false);
-        if (f.pic_matchinfo) {
-            f.pic_matchinfo->move(105, 654);
-            f.pic_matchinfo->show();
+        if (QWidget* info = matchInfoPanel(f)) {
+            info->move(int(std::lround(105 * (ScaleX > 0 ? ScaleX : 1.0))),
+                       int(std::lround(654 * (ScaleY > 0 ? ScaleY : 1.0))));
+            info->show();
+            info->raise();
         }
     } else {
         showOrHide(f.Pic_prize, true);

@@ -100,7 +100,7 @@ struct MatchItemRec {
 };
 
 extern int16_t G_MatchType; // 1 an ordinary table, above 1 a match table
-extern int32_t G_MatchID;   // the table's match; the command line carries none, so 0
+extern int32_t G_MatchID;   // the table's match: command-line field 16, 0 when the line has none
 extern int16_t ZoomAbort;   // the player confirmed leaving the table
 
 extern int16_t AllMatchNum;

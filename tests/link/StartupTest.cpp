@@ -3,6 +3,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/classIniFile.h"
+#include "match/Mod_Match.h"
 #include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
@@ -32,9 +33,9 @@ class StartupTest : public ::testing::Test {
 
 // ---- Command line ---------------------------------------------------------------------------------------
 
-TEST_F(StartupTest, FullLineStoresFifteenFieldsAndIgnoresASixteenth) {
-    form().ReadCmdLine(
-        QStringLiteral("  alice$TICKET$10.0.0.2$40000$好运来$0$10.0.0.9$1080$pu$pp$0$大厅$桌$1$7$junk$  "));
+TEST_F(StartupTest, FullLineStoresItsFields) {
+    form().ReadCmdLine(QStringLiteral(
+        "  alice$TICKET$10.0.0.2$40000$好运来$0$10.0.0.9$1080$pu$pp$0$大厅$桌$1$7$101$junk$  "));
     EXPECT_EQ(WatchMode, 0);
     EXPECT_EQ(custom[0].name, QStringLiteral("alice"));
     EXPECT_EQ(CmdLineUser, QStringLiteral("alice"));
@@ -53,6 +54,26 @@ TEST_F(StartupTest, FullLineStoresFifteenFieldsAndIgnoresASixteenth) {
     EXPECT_EQ(CustomCaption, QStringLiteral("桌"));
     EXPECT_EQ(Prop_swicth, 1);
     EXPECT_EQ(PropArg15, 7);
+    EXPECT_EQ(G_MatchID, 101) << "field 16 names the match whose table this is";
+}
+
+// Field 16 is optional: a line without it, or with anything but a whole 32-bit number, is an ordinary table.
+TEST_F(StartupTest, MatchFieldCases) {
+    const struct {
+        const char* field16;
+        int32_t id;
+    } cases[] = {{"", 0},  {"7", 7},    {"2147483647", 2147483647}, {"2147483648", 0}, {"-3", -3}, {"1.5", 0},
+                 {"x", 0}, {nullptr, 0}};
+    for (const auto& c : cases) {
+        ClientState::Reset();
+        QString line = QStringLiteral("u$t$h$80$R$0$$0$$$0$H$$0$0$");
+        if (c.field16) line += QString::fromUtf8(c.field16) + QLatin1Char('$');
+        EXPECT_NO_THROW(form().ReadCmdLine(line)) << line.toStdString();
+        EXPECT_EQ(G_MatchID, c.id) << line.toStdString();
+    }
+    ClientState::Reset();
+    form().ReadCmdLine(QStringLiteral("u$t$h$80$R$1001")); // a spectator's line has no such field
+    EXPECT_EQ(G_MatchID, 0);
 }
 
 TEST_F(StartupTest, CommandLineCases) {

@@ -193,3 +193,17 @@ TEST_F(MatchClockTest, AsksForTheTimeEveryThreeMinutesWhileTheListShows) {
 }
 
 } // namespace
+
+// A match table's labels follow the table's own match; another signed match leaves them alone.
+TEST_F(MatchClockTest, AMatchTableShowsOnlyItsOwnMatch) {
+    for (const int32_t table : {999, kId, 0}) {
+        SCOPED_TRACE(table);
+        SetUp();
+        Ready(1000000, kStart - 100);
+        G_MatchID = table;
+        CurMatchShow[1].SignNum = 7;
+        Mod_Match::RefreshMatchShow();
+        EXPECT_EQ(MatchView.matchInfo[1], table == 999 ? QString() : QStringLiteral("7"));
+        EXPECT_EQ(MatchView.matchTimeShown, table != 999);
+    }
+}

@@ -120,6 +120,7 @@ void ResetTable() {
     FinalCount = 0;
     JuNum = 0;
     G_MatchType = 0;
+    G_MatchID = 0;
     Prop_GameDllState = 0;
     PropDllObj = nullptr;
     PropScoreReady = 0;

@@ -1,6 +1,7 @@
 // Chat at the practice table: the client's frames come back from its own seat, the computer seats send
 // phrases and emoticons; and, end to end, a line typed in the client comes back into its chat log.
 #include "Chat.h"
+#include "InProcessClient.h"
 #include "Server.h"
 #include "Table.h"
 
@@ -123,32 +124,15 @@ TEST(PracticeChat, PhraseListsMatchTheShippedPhraseFile) {
 }
 
 TEST(PracticeChat, ALineTypedInTheClientComesBackIntoItsLog) {
-    ClientState::Reset();
-    ClientState::FreshProgramFolder();
-    const QString hall = QStringLiteral("ChatHall-%1").arg(QCoreApplication::applicationPid());
-    Profile::WriteString(QStringLiteral("settings"), QStringLiteral("HallCaption"), hall,
-                         Settings::FilePath());
-    PracticeServer::Options o;
-    o.startClient = false;
-    o.ticket = "chat-ticket";
-    o.table.seed = 5;
+    PracticeServer::Options o = InProcessPractice(QStringLiteral("ChatHall"), "chat-ticket");
     o.table.clientSeat = 1;
-    o.table.timeScale = 0;
-    o.hallTitle = hall;
     PracticeServer server(o);
     ASSERT_TRUE(server.Start(nullptr));
 
     MainForm::CommandLine = server.ClientCommandLine();
     MainForm& f = MainForm::instance();
     f.Form_Load();
-    const auto ticking = [&f](const std::function<bool()>& done) {
-        return WaitUntil(
-            [&] {
-                f.TimerBong_Timer();
-                return done();
-            },
-            10000);
-    };
+    const auto ticking = [&f](const std::function<bool()>& done) { return TickUntil(f, done); };
     ASSERT_TRUE(ticking([] { return LoggedIn && custom[0].seat == Table::Bit(1); })) << "not seated";
 
     f.Chat->setText(QStringLiteral("大家好"));

@@ -5,13 +5,14 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QPointer>
-#include <QTcpSocket>
+#include <algorithm>
 
 namespace {
 
-constexpr uint32_t kMatchId = 1;
+constexpr uint32_t kMatchId = MatchPlay::kMatchId;
+constexpr int kTableBase = 100;       // the table's base number, as the table scores its hands
+constexpr int64_t kStartScore = 1000; // each seat's match score when the round starts
 const char* const kPath = "/match/practice_cup.xml";
-const char* const kRivals[] = {"电脑东", "电脑南", "电脑西"};
 
 Wire::Frame Match(uint8_t cmd) {
     Wire::Frame f{};
@@ -21,18 +22,21 @@ Wire::Frame Match(uint8_t cmd) {
 
 } // namespace
 
-MatchPlay::MatchPlay(const Options& o, QObject* parent) : QObject(parent), opt_(o) {
-    connect(&http_, &QTcpServer::newConnection, this, &MatchPlay::OnHttp);
+MatchPlay::MatchPlay(const Options& o, QObject* parent)
+    : QObject(parent), opt_(o), http_(kPath, &MatchPlay::ConfigXml) {
+    http_.served = [this] {
+        ++downloads_;
+        if (say) say(QStringLiteral("match: configuration downloaded"));
+    };
 }
 
 bool MatchPlay::Listen(QString* error) {
-    if (http_.listen(QHostAddress::LocalHost, 0)) return true;
-    if (error) *error = http_.errorString();
+    if (http_.Listen(error)) return true;
     return false;
 }
 
 QString MatchPlay::ConfigUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(http_.serverPort()).arg(QLatin1String(kPath));
+    return http_.Url();
 }
 
 QByteArray MatchPlay::ConfigXml() {
@@ -46,35 +50,13 @@ QByteArray MatchPlay::ConfigXml() {
     <roomchipnum1 id="other" num="10"/>
   </room_chip>
   <matchinfo n="%1">
-    <m1 id="1" na="练习赛" rm="每局九十秒" mtype="1" ex="g:100" ut="4" utl="2"
+    <m1 id="1" na="练习赛" rm="每局三分钟" mtype="2" ex="g:100" ut="4" utl="2"
         des="一桌四人的练习比赛" rl="积分高者胜" pz="1;g:1000;1:2;9:1|2-4;g:200"/>
 %2  </matchinfo>
 </match>
 )")
         .replace("%1", QByteArray::number(int(PracticeMatches::Others().size()) + 1))
         .replace("%2", PracticeMatches::ConfigEntries());
-}
-
-void MatchPlay::OnHttp() {
-    while (QTcpSocket* s = http_.nextPendingConnection()) {
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QTcpSocket::readyRead, this, [this, s] {
-            const QByteArray req = s->peek(4096);
-            if (!req.contains("\r\n\r\n")) return;
-            s->readAll();
-            const QList<QByteArray> line = req.left(req.indexOf("\r\n")).split(' ');
-            const bool ok = line.size() >= 2 && line[0] == "GET" && line[1] == kPath;
-            const QByteArray body = ok ? ConfigXml() : QByteArray("not found");
-            s->write((ok ? QByteArray("HTTP/1.1 200 OK") : QByteArray("HTTP/1.1 404 Not Found")) +
-                     "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + body);
-            s->disconnectFromHost();
-            if (ok) {
-                ++downloads_;
-                if (say) say(QStringLiteral("match: configuration downloaded"));
-            }
-        });
-    }
 }
 
 uint32_t MatchPlay::ServerSeconds(int64_t now) const {
@@ -90,20 +72,72 @@ void MatchPlay::Start(int64_t now) {
     step_ = 0;
 }
 
-void MatchPlay::SendPlaces(int64_t now, bool final) {
-    // The client climbs a little each time; the computer seats hold their scores.
-    score_ += 30;
-    const int rivalScores[] = {120, 80, 40};
-    int place = 1;
-    for (int s : rivalScores)
-        place += s > score_;
-    Wire::Frame p = Match(final ? 78 : 77);
-    Wire::PutLE(p, 16, 4, kMatchId);
-    Wire::PutLE(p, 20, 4, roundStart_);
-    Wire::PutLE(p, 24, 4, uint32_t(place));
-    Wire::PutLE(p, 28, 4, uint32_t(score_));
-    toClient(p);
-    (void)now;
+std::vector<MatchPlay::Standing> MatchPlay::Standings() const {
+    std::vector<Standing> out;
+    if (!seats) return out;
+    const std::array<Seat, 4> all = seats();
+    // Every seat starts the round with kStartScore; the match frames carry no score below 0.
+    for (size_t i = 0; i < all.size(); ++i)
+        out.push_back({all[i], std::max<int64_t>(0, kStartScore + all[i].total - roundBase_[i])});
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Standing& a, const Standing& b) { return a.score > b.score; });
+    return out;
+}
+
+void MatchPlay::SendPlaces(bool final) {
+    const std::vector<Standing> st = Standings();
+    for (size_t k = 0; k < st.size(); ++k) {
+        if (!st[k].seat.client) continue;
+        Wire::Frame p = Match(final ? 78 : 77);
+        Wire::PutLE(p, 16, 4, kMatchId);
+        Wire::PutLE(p, 20, 4, roundStart_);
+        Wire::PutLE(p, 24, 4, uint32_t(k + 1));
+        Wire::PutLE(p, 28, 4, uint32_t(int32_t(st[k].score)));
+        toClient(p);
+    }
+}
+
+void MatchPlay::SendRanking() {
+    const std::vector<Standing> st = Standings();
+    Wire::Frame r = Match(79);
+    Wire::PutLE(r, 16, 4, kMatchId);
+    Wire::PutLE(r, 20, 4, roundStart_);
+    Wire::PutLE(r, 24, 2, 1);
+    Wire::PutLE(r, 26, 2, uint32_t(st.size()));
+    for (size_t j = 0; j < st.size(); ++j) {
+        Wire::PutBytes(r, 28 + 36 * int(j), 32, Wire::Gbk(st[j].seat.nick));
+        Wire::PutLE(r, 60 + 36 * int(j), 4, uint32_t(int32_t(st[j].score)));
+    }
+    toClient(r);
+}
+
+// Command 47: the table's base number and, per player, the account, the match score and the place. The
+// client forgets its seating on it, so the seating follows at once.
+void MatchPlay::SendTableScores() {
+    tableDue_ = false;
+    const std::vector<Standing> st = Standings();
+    Wire::Frame t = Match(47);
+    Wire::PutLE(t, 16, 4, kTableBase);
+    Wire::PutLE(t, 24, 4, uint32_t(st.size()));
+    for (size_t k = 0; k < st.size(); ++k) {
+        const int at = 28 + 28 * int(k);
+        Wire::PutBytes(t, at, 16, st[k].seat.account);
+        Wire::PutLE(t, at + 20, 4, uint32_t(int32_t(st[k].score)));
+        Wire::PutLE(t, at + 24, 4, uint32_t(k + 1));
+    }
+    toClient(t);
+    if (reseat) reseat();
+    ++tableScores_;
+    if (say) say(QStringLiteral("match: table scores sent"));
+}
+
+void MatchPlay::HandOver() {
+    // The players are seated again before the round's next hand, as a match seats its tables.
+    if (signedUp_ && step_ == 2) tableDue_ = true;
+}
+
+void MatchPlay::BeforeHand() {
+    if (tableDue_ && toClient) SendTableScores();
 }
 
 void MatchPlay::Advance(int64_t now) {
@@ -134,7 +168,7 @@ void MatchPlay::Advance(int64_t now) {
         Wire::PutLE(t, 16, 4, secs);
         send(t);
         Wire::Frame lead = Match(90);
-        Wire::PutLE(lead, 16, 4, uint32_t(opt_.leadSeconds - 5));
+        Wire::PutLE(lead, 16, 4, uint32_t(std::max(2, opt_.leadSeconds - 5)));
         send(lead);
         // The player's own list: nothing signed yet, so the list page shows the open match.
         Wire::Frame l = Match(74);
@@ -156,38 +190,35 @@ void MatchPlay::Advance(int64_t now) {
                 say(QStringLiteral("match: round started%1").arg(signedUp_ ? "" : " without the player"));
             nextPlaces_ = now + 5000;
             step_ = signedUp_ ? 2 : 4;
+            if (signedUp_) {
+                if (seats) {
+                    const std::array<Seat, 4> all = seats();
+                    for (size_t i = 0; i < all.size(); ++i)
+                        roundBase_[i] = all[i].total;
+                }
+                // The player's table becomes the round's table: its scores now, or after the hand under way.
+                if (betweenHands && betweenHands())
+                    SendTableScores();
+                else
+                    tableDue_ = true;
+            }
         }
         break;
     case 2:
         if (now >= nextPlaces_) {
-            SendPlaces(now, false);
-            // The ranking of the round: the three computer seats and the player.
-            Wire::Frame r = Match(79);
-            Wire::PutLE(r, 16, 4, kMatchId);
-            Wire::PutLE(r, 20, 4, roundStart_);
-            Wire::PutLE(r, 24, 2, 1);
-            Wire::PutLE(r, 26, 2, 4);
-            struct Row {
-                QString name;
-                int score;
-            };
-            std::vector<Row> rows{{QString::fromUtf8(kRivals[0]), 120},
-                                  {QString::fromUtf8(kRivals[1]), 80},
-                                  {QString::fromUtf8(kRivals[2]), 40},
-                                  {opt_.clientNick, score_}};
-            std::stable_sort(rows.begin(), rows.end(),
-                             [](const Row& a, const Row& b) { return a.score > b.score; });
-            for (int j = 0; j < 4; ++j) {
-                Wire::PutBytes(r, 28 + 36 * j, 32, Wire::Gbk(rows[size_t(j)].name));
-                Wire::PutLE(r, 60 + 36 * j, 4, uint32_t(rows[size_t(j)].score));
-            }
-            send(r);
+            SendPlaces(false);
+            SendRanking();
             nextPlaces_ = now + 15000;
         }
         if (secs >= roundStart_ + uint32_t(opt_.roundSeconds)) step_ = 3;
         break;
     case 3: {
-        SendPlaces(now, true);
+        SendPlaces(true);
+        // The final standing at the table, unless a hand is still under way.
+        if (betweenHands && betweenHands())
+            SendTableScores();
+        else
+            tableDue_ = true;
         step_ = 4;
         break;
     }
@@ -202,7 +233,9 @@ void MatchPlay::Advance(int64_t now) {
             Wire::Frame c = Match(89);
             Wire::PutLE(c, 16, 4, kMatchId);
             Wire::PutLE(c, 20, 4, roundStart_);
-            Wire::PutBytes(c, 24, 32, Wire::Gbk(QString::fromUtf8(kRivals[0])));
+            const std::vector<Standing> st = Standings();
+            const QString champion = st.empty() ? QString() : st.front().seat.nick;
+            Wire::PutBytes(c, 24, 32, Wire::Gbk(champion));
             Wire::PutBytes(c, 56, 200, Wire::Gbk(QStringLiteral("1000金币")));
             send(c);
             // The next round, an hour on.

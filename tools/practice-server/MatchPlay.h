@@ -1,23 +1,34 @@
 #pragma once
 // A one-table match for the practice server (--match): the configuration served over HTTP on loopback,
 // announced with command 80, and the open match, clock, sign-up, list, state, places, ranking,
-// champion and next round of one short round, on a timeline from the login.
+// champion and next round of one short round, on a timeline from the login. The round is played at the
+// client's table, which the client's command line names as the match's table (kMatchId); between the
+// round's hands command 47 gives the table's scores and places, and the table seats everyone again.
+#include "HttpFile.h"
 #include "Wire.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
+#include <array>
 #include <functional>
 #include <vector>
 
 class MatchPlay : public QObject {
     Q_OBJECT
   public:
+    static constexpr uint32_t kMatchId = 1; // the match played at the client's table
+
     struct Options {
-        int leadSeconds = 25;  // the round starts this long after the login
-        int roundSeconds = 90; // and lasts this long
-        QString clientNick;    // the client's name in the ranking
+        int leadSeconds = 25;   // the round starts this long after the login
+        int roundSeconds = 180; // and lasts this long
+    };
+    // One seat of the table: its account, the name shown in the ranking, its coins won so far.
+    struct Seat {
+        QByteArray account;
+        QString nick;
+        int64_t total = 0;
+        bool client = false;
     };
     explicit MatchPlay(const Options& o, QObject* parent = nullptr);
 
@@ -33,17 +44,32 @@ class MatchPlay : public QObject {
     void Advance(int64_t now);
     // A client frame of the match family (72, 79, 81); false for any other.
     bool FromClient(const Wire::Frame& f, int64_t now);
+    // A hand of the table ended: during the round the table's scores go before the next hand.
+    void HandOver();
+    void BeforeHand();
 
     std::function<void(const Wire::Frame&)> toClient;
     std::function<void(const QString&)> say;
+    // The table: its four seats, whether it waits for its first hand, and its seating sent again.
+    std::function<std::array<Seat, 4>()> seats;
+    std::function<bool()> betweenHands;
+    std::function<void()> reseat;
+    int TableScoresSent() const { return tableScores_; }
 
   private:
-    void OnHttp();
     uint32_t ServerSeconds(int64_t now) const;
-    void SendPlaces(int64_t now, bool final);
+    void SendPlaces(bool final);
+    void SendRanking();
+    // The four seats in match order (score, then seat), scores counted from the round's start.
+    struct Standing {
+        Seat seat;
+        int64_t score = 0;
+    };
+    std::vector<Standing> Standings() const;
+    void SendTableScores();
 
     Options opt_;
-    QTcpServer http_;
+    HttpFile http_;
     int downloads_ = 0;
     bool started_ = false;
     int64_t login_ = 0;
@@ -53,5 +79,7 @@ class MatchPlay : public QObject {
     int64_t nextPlaces_ = 0;
     bool signedUp_ = false;
     int entrants_ = 3;
-    int score_ = 0;
+    std::array<int64_t, 4> roundBase_{}; // the seats' totals when the round started
+    bool tableDue_ = false;              // the table's scores wait for the hand under way to end
+    int tableScores_ = 0;
 };

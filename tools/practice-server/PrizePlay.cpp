@@ -2,7 +2,6 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QTcpSocket>
 #include <algorithm>
 
 namespace {
@@ -23,9 +22,8 @@ uint32_t Le32(const Wire::Frame& f, int p) {
 } // namespace
 
 PrizePlay::PrizePlay(const Options& o, QObject* parent)
-    : QObject(parent), opt_(o), rng_(o.seed), cigarettes_(o.cigarettes), pool_(o.pool) {
-    connect(&http_, &QTcpServer::newConnection, this, &PrizePlay::OnHttp);
-}
+    : QObject(parent), opt_(o), http_(kPath, &PrizePlay::ConfigXml), rng_(o.seed), cigarettes_(o.cigarettes),
+      pool_(o.pool) {}
 
 QByteArray PrizePlay::ConfigXml() {
     return QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -42,30 +40,12 @@ QByteArray PrizePlay::ConfigXml() {
 }
 
 bool PrizePlay::Listen(QString* error) {
-    if (!opt_.ownConfig || http_.listen(QHostAddress::LocalHost, 0)) return true;
-    if (error) *error = http_.errorString();
+    if (!opt_.ownConfig || http_.Listen(error)) return true;
     return false;
 }
 
 QString PrizePlay::ConfigUrl() const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(http_.serverPort()).arg(QLatin1String(kPath));
-}
-
-void PrizePlay::OnHttp() {
-    while (QTcpSocket* s = http_.nextPendingConnection()) {
-        connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
-        connect(s, &QTcpSocket::readyRead, this, [s] {
-            const QByteArray req = s->peek(4096);
-            if (!req.contains("\r\n\r\n")) return;
-            s->readAll();
-            const bool ok = req.startsWith(QByteArray("GET ") + kPath + " ");
-            const QByteArray body = ok ? ConfigXml() : QByteArray("not found");
-            s->write(QByteArray(ok ? "HTTP/1.1 200 OK" : "HTTP/1.1 404 Not Found") +
-                     "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + body);
-            s->disconnectFromHost();
-        });
-    }
+    return http_.Url();
 }
 
 void PrizePlay::Start() {

@@ -3,12 +3,12 @@
 // bets (its command 93), the prize pool (95 mode 1), an own prize after a won hand with a bet (95 mode
 // 7) and the winner lists (94). Without the match, the goods come from a small configuration of its own,
 // served on loopback and announced with command 80.
+#include "HttpFile.h"
 #include "Wire.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 #include <functional>
 #include <random>
 #include <vector>
@@ -55,7 +55,6 @@ class PrizePlay : public QObject {
         uint32_t amount = 0;
         uint8_t kind = 255;
     };
-    void OnHttp();
     void SendCount();
     void SendPool();
     void Notice(const QString& text);
@@ -63,7 +62,7 @@ class PrizePlay : public QObject {
     void AddRecord(const QString& name, uint32_t amount);
 
     Options opt_;
-    QTcpServer http_;
+    HttpFile http_;
     std::mt19937 rng_;
     int cigarettes_ = 0;
     int bet_ = 1;

@@ -81,13 +81,14 @@ QString PracticeServer::ClientCommandLine() const {
     if (opt_.table.watch) return WatchCommandLine();
     // Fields: name, ticket, host, port, room title, connection mode (0 direct), proxy host, port, user,
     // password, custom lobby (1 = the client plays itself), hall caption, window caption, props switch,
-    // props argument; every field ends in "$".
+    // props argument, and with a match the match whose table this is; every field ends in "$".
     QStringList f;
     f << QString::fromLatin1(opt_.table.clientAccount) << QString::fromLatin1(opt_.ticket)
       << QStringLiteral("127.0.0.1") << QString::number(port()) << opt_.roomTitle << QStringLiteral("0")
       << QString() << QStringLiteral("0") << QString() << QString()
       << QString::fromLatin1(opt_.robotClient ? "1" : "0") << opt_.hallTitle << opt_.windowCaption
       << QString::fromLatin1(opt_.table.props ? "1" : "0") << QStringLiteral("0");
+    if (opt_.match) f << QString::number(MatchPlay::kMatchId);
     return f.join(QLatin1Char('$')) + QLatin1Char('$');
 }
 

@@ -35,9 +35,10 @@ class PracticeServer : public QObject {
         QString windowCaption; // the client's caption in robot mode
         QByteArray ticket;     // empty: a fresh random one
         bool adverts = true;   // the login reply names an advert page served on loopback
-        bool match = false;    // also run a one-table match (MatchPlay)
-        bool prizes = false;   // goods, bets, the prize pool and winner lists (PrizePlay)
-        bool cut = false;      // close the client's link at random moments of each hand (ServerCut.cpp)
+        bool match = false;    // also run a one-table match (MatchPlay), played at the client's table
+        int matchLeadSeconds = 25, matchRoundSeconds = 180;
+        bool prizes = false; // goods, bets, the prize pool and winner lists (PrizePlay)
+        bool cut = false;    // close the client's link at random moments of each hand (ServerCut.cpp)
         uint32_t cutSeed = 1;
     };
 

@@ -22,6 +22,9 @@ bool PracticeServer::StartPrizes(QString* error) {
     const int seat = opt_.table.clientSeat;
     prizes_->clientGold = [this, seat] { return table_->seat(seat).gold; };
     prizes_->addClientGold = [this, seat](int64_t d) { table_->AddGold(seat, d); };
-    table_->handOver = [this, seat](int winner) { prizes_->HandOver(winner, seat); };
+    table_->handOver = [this, seat, prev = table_->handOver](int winner) {
+        prizes_->HandOver(winner, seat);
+        if (prev) prev(winner);
+    };
     return true;
 }

@@ -102,6 +102,12 @@ void Table::SendSeating() {
     }
 }
 
+void Table::SeatAgain() {
+    SendSeating();
+    for (int i = 0; i < 4; ++i)
+        if (IsComputer(i)) Send(Wire::Ready(seats_[size_t(i)].account));
+}
+
 void Table::MarkReady(int seat, int64_t now) {
     SeatState& s = seats_[size_t(seat)];
     if (s.ready) return;
@@ -114,6 +120,7 @@ void Table::MarkReady(int seat, int64_t now) {
 }
 
 void Table::StartHand(int64_t now) {
+    if (beforeHand) beforeHand();
     ++handNo_;
     claimsThisHand_ = 0;
     kongs_.clear();
@@ -712,8 +719,6 @@ void Table::Reseat(int64_t now) {
     for (size_t k = 0; k < robots.size(); ++k)
         seats_[size_t(robots[k])] = who[k];
     Send(Wire::NewSeating(Bit(dealer_)));
-    SendSeating();
-    for (int i : robots)
-        Send(Wire::Ready(seats_[size_t(i)].account));
+    SeatAgain();
     Schedule(Pause(1500, now), opt_.startCountdown ? Step::Countdown : Step::StartHand);
 }

@@ -61,6 +61,7 @@ class Table {
     std::function<void(const QString&)> say;          // one summary line
     std::function<void(const QString&)> warn;         // a refused move, with its reason
     std::function<void(int winner)> handOver;         // after a hand's results (winner -1: drawn)
+    std::function<void()> beforeHand;                 // just before a hand is dealt
     // Gold spent or won beside the game (the practice prizes).
     void AddGold(int seat, int64_t delta) {
         SeatState& s = seats_[size_t(seat & 3)];
@@ -77,6 +78,8 @@ class Table {
     // back, and the frames the client queued meanwhile are in, the client is sent the table as it stands
     // (TableRejoin.cpp).
     void SetClientLinked(bool linked, int64_t now);
+    // The seating again (identities, details, the computer seats' ready marks), as after a seat shuffle.
+    void SeatAgain();
     // A frame for the client that never reached it (the server cut the link under it).
     void ClientMissed(const Wire::Frame& f);
     bool rejoinPending() const { return rejoinAt_ >= 0; }
