@@ -93,7 +93,7 @@ void Table::WatchJoin(int64_t now) {
     if (phase_ != Phase::Turn) return; // the hand is over: the spectator follows the next one
     watchOwedMs_ = 0;
     Send(Wire::SetJoker(Bit(dealer_), dice_[0], dice_[1], wild_, indicator_));
-    Send(Wire::NewHand(Bit(dealer_), dice_));
+    Send(Wire::NewHand(Bit(dealer_), dice_, diceFactor_ > 0));
     for (const Wire::Frame& f : SnapshotFrames())
         Send(f);
     watch_.joinedUnderWay = true;
