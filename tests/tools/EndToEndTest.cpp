@@ -133,3 +133,38 @@ TEST(EndToEnd, SpectatorWatchesTwoWholeHands) {
         << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0);
 }
+
+// The client in robot mode meets the table's other rules: the first hand is arranged so that it robs the
+// kong the next seat adds, every hand is doubled by its dice, the client lets the koupai offer lapse (its
+// countdown declines) and the computer seats cover tiles, shown at the end of each hand.
+TEST(EndToEnd, RobotClientRobsAKongMeetsCoveredTilesAndDiceDoubling) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeRun run;
+    RunPractice({QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("7"),
+                 QStringLiteral("--hands"), QStringLiteral("2"), QStringLiteral("--time-scale"),
+                 QStringLiteral("0"), QStringLiteral("--arrange"), QStringLiteral("robbed-kong"),
+                 QStringLiteral("--dice-double-every"), QStringLiteral("1")},
+                run);
+    if (HasFatalFailure()) return;
+    const std::string out = run.out.toStdString() + run.err.toStdString();
+    const QRegularExpression seatLine(QStringLiteral("client seat (\\d)"));
+    const auto seat = seatLine.match(run.out);
+    ASSERT_TRUE(seat.hasMatch()) << out;
+    const int client = seat.captured(1).toInt();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("hand 1: seat %1 robs the kong of seat %2").arg(client).arg((client + 2) % 4)))
+        << out;
+    EXPECT_TRUE(run.out.contains(QStringLiteral("hand 1: winner seat %1").arg(client))) << out;
+    EXPECT_EQ(run.out.count(QRegularExpression(QStringLiteral("^hand \\d: dice doubling x\\d+$"),
+                                               QRegularExpression::MultilineOption)),
+              2)
+        << out;
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^hand 2: seat \\d covers four tiles$"),
+                                                    QRegularExpression::MultilineOption)))
+        << out;
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "hands 2, wins 2, drawn 0, claims 8, refused 0, unanswered 0, missing ready 0, dropped 0, "
+        "client exit 0")))
+        << out;
+    EXPECT_EQ(run.exitCode, 0);
+}
