@@ -134,14 +134,14 @@ TEST(EndToEnd, SpectatorWatchesTwoWholeHands) {
     EXPECT_EQ(run.exitCode, 0);
 }
 
-// The client in robot mode meets the table's other rules: the first hand is arranged so that it robs the
-// kong the next seat adds, every hand is doubled by its dice, the client lets the koupai offer lapse (its
-// countdown declines) and the computer seats cover tiles, shown at the end of each hand.
+// The client in robot mode meets the table's other rules in one arranged hand: it robs the kong that the
+// seat after the next adds, the hand is doubled by its dice, the client lets the koupai offer lapse (its
+// countdown declines) and a computer seat covers tiles, shown with every hand at the end.
 TEST(EndToEnd, RobotClientRobsAKongMeetsCoveredTilesAndDiceDoubling) {
     if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
     PracticeRun run;
     RunPractice({QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("7"),
-                 QStringLiteral("--hands"), QStringLiteral("2"), QStringLiteral("--time-scale"),
+                 QStringLiteral("--hands"), QStringLiteral("1"), QStringLiteral("--time-scale"),
                  QStringLiteral("0"), QStringLiteral("--arrange"), QStringLiteral("robbed-kong"),
                  QStringLiteral("--dice-double-every"), QStringLiteral("1")},
                 run);
@@ -157,13 +157,13 @@ TEST(EndToEnd, RobotClientRobsAKongMeetsCoveredTilesAndDiceDoubling) {
     EXPECT_TRUE(run.out.contains(QStringLiteral("hand 1: winner seat %1").arg(client))) << out;
     EXPECT_EQ(run.out.count(QRegularExpression(QStringLiteral("^hand \\d: dice doubling x\\d+$"),
                                                QRegularExpression::MultilineOption)),
-              2)
+              1)
         << out;
-    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^hand 2: seat \\d covers four tiles$"),
+    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^hand 1: seat \\d covers four tiles$"),
                                                     QRegularExpression::MultilineOption)))
         << out;
     EXPECT_TRUE(run.out.contains(QStringLiteral(
-        "hands 2, wins 2, drawn 0, claims 8, refused 0, unanswered 0, missing ready 0, dropped 0, "
+        "hands 1, wins 1, drawn 0, claims 2, refused 0, unanswered 0, missing ready 0, dropped 0, "
         "client exit 0")))
         << out;
     EXPECT_EQ(run.exitCode, 0);

@@ -77,13 +77,13 @@ void Table::ArrangeRobbedKong() {
     if (opt_.clientSeat < 0) return;
     // Seats in turn order from the dealer: A deals and lets 3 dots go, B punges it and later adds the
     // fourth; C plays on; the client, waiting on 3 dots once it has drawn 2 dots, may rob B's kong.
-    // Nobody holds two pairs, so nobody covers tiles; no discard but the 3 dots is any use to another seat.
+    // Only C holds two pairs and covers them; no discard but the 3 dots is any use to another seat.
     const std::vector<Tile> a = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27,
                                  0x28, 0x29, 0x42, 0x43, 0x44, 0x46, 0x83};
     const std::vector<Tile> b = {0x83, 0x83, 0x13, 0x25, 0x26, 0x27, 0x87,
                                  0x88, 0x89, 0x42, 0x45, 0x48, 0x29};
-    const std::vector<Tile> c = {0x14, 0x15, 0x21, 0x22, 0x23, 0x84, 0x86,
-                                 0x41, 0x47, 0x24, 0x28, 0x82, 0x26};
+    const std::vector<Tile> c = {0x14, 0x21, 0x21, 0x22, 0x23, 0x84, 0x84,
+                                 0x86, 0x41, 0x47, 0x24, 0x28, 0x82};
     const std::vector<Tile> me = {0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47,
                                   0x48, 0x49, 0x85, 0x85, 0x81, 0x11};
     const std::array<const std::vector<Tile>*, 4> order = {&a, &b, &c, &me};
