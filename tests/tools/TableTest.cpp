@@ -748,3 +748,32 @@ TEST(Table, DiceDoublingMultipliesTheSettlementBySecondDice) {
         EXPECT_GT(h.settles.size(), 0u);
     }
 }
+
+// A pung made of two covered tiles takes them first and tells the others so (byte 17: no hand tiles).
+TEST(Table, PungOfCoveredTilesCountsNoHandTiles) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
+    hands[size_t(c)] = H({0x81, 0x81, 0x82, 0x82, 0x41, 0x44, 0x47, 0x22, 0x25, 0x28, 0x11, 0x13, 0x15});
+    for (int k = 2; k < 4; ++k)
+        hands[size_t((d + k) % 4)] =
+            H({0x23, 0x27, 0x42, 0x48, 0x84, 0x86, 0x88, 0x12, 0x14, 0x16, 0x17, 0x49, 0x21 + k});
+    Table::Options o = Opt(seed, c);
+    o.koupai = true;
+    Harness h(o);
+    h.koupaiAnswer = 1;
+    h.t.SetNextWall(Wall(d, hands, H({0x29})), 0x89);
+    h.t.Seat(0);
+    for (int i = 0; i < 5; ++i)
+        h.Step();
+    ASSERT_EQ(h.t.seat(c).covered, H({0x81, 0x81, 0x82, 0x82}));
+    const Wire::Frame* pung = nullptr;
+    for (const Wire::Frame& f : h.got)
+        if (f[3] == Wire::kClaim && f[6] == h.bit && Wire::Low(f, 0) == Rules::kPung) pung = &f;
+    ASSERT_NE(pung, nullptr) << "the client punged the dealer's 1 dots";
+    EXPECT_EQ((*pung)[17], 0);
+    EXPECT_TRUE(h.t.seat(c).coveredMelded[0] && h.t.seat(c).coveredMelded[1]);
+    EXPECT_FALSE(h.t.seat(c).coveredMelded[2]);
+    EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join('\n').toStdString();
+}
