@@ -223,8 +223,7 @@ void Table::BeginTurn(int seat, bool afterClaim, int64_t now) {
 
 void Table::RobotTurn(int64_t now) {
     int s = turn_;
-    const SeatState& st = seats_[size_t(s)];
-    Robot::TurnChoice c = Robot::OnTurn(st.FreeTiles(), wild_, turnOptions_);
+    Robot::TurnChoice c = Robot::OnTurn(Discardable(s), wild_, turnOptions_);
     if (c.kind == Rules::kWin)
         Win(s, -1, now);
     else if (c.kind == Rules::kKongConcealed || c.kind == Rules::kKongAdded)
@@ -237,8 +236,7 @@ void Table::PlayForClient(int64_t now) {
     promptOpen_ = false;
     int c = opt_.clientSeat;
     if (phase_ == Phase::Turn && turn_ == c) {
-        const SeatState& st = seats_[size_t(c)];
-        Tile t = drawn_ != 0 && MayDiscard(c, drawn_) ? drawn_ : Robot::ChooseDiscard(st.FreeTiles(), wild_);
+        Tile t = drawn_ != 0 && MayDiscard(c, drawn_) ? drawn_ : Robot::ChooseDiscard(Discardable(c), wild_);
         Discard(c, t, now);
     } else if (phase_ == Phase::Claims) {
         answers_[size_t(c)].kind = Rules::kPass;

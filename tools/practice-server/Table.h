@@ -190,6 +190,7 @@ class Table {
     void Cover(int seat, const std::vector<Rules::Tile>& four);
     int TakeForMeld(int seat, Rules::Tile t, int n);
     bool MayDiscard(int seat, Rules::Tile t) const;
+    std::vector<Rules::Tile> Discardable(int seat) const;
     void FilterChows(int seat, Rules::ClaimOptions& o) const;
     void Reveal(int winner, bool selfDraw);
     // Robbing a kong (TableRob.cpp): the claim window on the tile of an added kong.

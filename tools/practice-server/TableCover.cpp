@@ -14,12 +14,15 @@ std::vector<Tile> Table::SeatState::FreeTiles() const {
     return free;
 }
 
-bool Table::MayDiscard(int seat, Tile t) const {
+std::vector<Tile> Table::Discardable(int seat) const {
     const SeatState& s = seats_[size_t(seat)];
-    if (Rules::CountTile(s.hand, t) == 0) return false;
-    const std::vector<Tile> free = s.FreeTiles();
+    std::vector<Tile> free = s.FreeTiles();
     // A hand of covered tiles only (the others went into melds) discards them after all.
-    return free.empty() || Rules::CountTile(free, t) > 0;
+    return free.empty() ? s.hand : free;
+}
+
+bool Table::MayDiscard(int seat, Tile t) const {
+    return Rules::CountTile(Discardable(seat), t) > 0;
 }
 
 void Table::CoverRound(int64_t now) {
