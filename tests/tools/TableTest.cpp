@@ -777,3 +777,21 @@ TEST(Table, PungOfCoveredTilesCountsNoHandTiles) {
     EXPECT_FALSE(h.t.seat(c).coveredMelded[2]);
     EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join('\n').toStdString();
 }
+
+// A computer seat robs as the client would: the arranged hand played with the client's seat unlinked.
+TEST(Table, ComputerSeatRobsTheAddedKong) {
+    Table::Options o = Opt(9, 1);
+    o.arrangeRobbedKong = true;
+    o.koupai = true;
+    Table t(o);
+    QStringList lines;
+    t.say = [&](const QString& l) { lines << l; };
+    t.Seat(0);
+    int64_t now = 0;
+    while (t.phase() != Table::Phase::Finished && now < 100000)
+        t.Advance(now += 50);
+    EXPECT_EQ(t.stats().robbedKongs, 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("hand 1: seat 1 robs the kong of seat 3")))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("hand 1: seat 0 covers four tiles")));
+}
