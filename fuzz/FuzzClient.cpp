@@ -1,6 +1,7 @@
 #include "FuzzClient.h"
 
 #include "claims/HandRecord.h"
+#include "claims/Score.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QFile>
+#include <QListWidget>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
@@ -45,6 +48,14 @@ void Fresh(Mode mode) {
     LoginSent = 0;
     g_bCanRecon = 0;
     MsgBox::ClearRecorded();
+    // The settlement sheet and the hand history start empty, as in a fresh client; their lines would
+    // otherwise pile up over the run and slow every later input. Emptying their lists is much cheaper
+    // than building the windows again.
+    for (QWidget* w : {Score::exists() ? static_cast<QWidget*>(&Score::instance()) : nullptr,
+                       Hero::exists() ? static_cast<QWidget*>(&Hero::instance()) : nullptr})
+        if (w)
+            for (QListWidget* l : w->findChildren<QListWidget*>())
+                l->clear();
     MainForm& f = MainForm::instance();
     f.Winsock1.SetFake(true);
     f.Winsock1.SetFakeState(Winsock::sckConnected);
@@ -73,6 +84,10 @@ void Feed(const uint8_t* data, size_t size) {
         }
     }
     f.Winsock1.TakeFakeSent();
+    // What the input showed (the score sheet) is hidden before Qt may paint it: painting is not the
+    // code under test, and a fresh start shows none of it.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        w->hide();
     QCoreApplication::processEvents(); // posts to the hall, deferred deletes
 }
 

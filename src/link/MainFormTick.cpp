@@ -350,8 +350,10 @@ void MainForm::TimerBong_Timer() {
         }
     }
 
-    // Link watchdog.
-    if (WatchdogTicks >= 1 && LinkUp) {
+    // Link watchdog. A link that closed right behind the login reply was logged in: the reply is judged
+    // once it is decoded, not taken for a link that never was.
+    const bool replyUndecoded = LoginSent && !g_bCanRecon && RecvQueued() >= kFrameSize;
+    if (WatchdogTicks >= 1 && LinkUp && !replyUndecoded) {
         if (Winsock1.State() != Winsock::sckConnected) {
             if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->rec_state(3, false);
             if (!WindowLink::Find(HallTitle)) Process::End(0);

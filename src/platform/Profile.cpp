@@ -2,6 +2,7 @@
 #include "platform/Gbk.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -133,6 +134,62 @@ void setKey(std::vector<Line>& lines, const QString& section, const QString& key
     }
 }
 
+bool isAscii(QByteArrayView b) {
+    for (char c : b)
+        if (static_cast<uint8_t>(c) >= 0x80) return false;
+    return true;
+}
+
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80) return false;
+    return true;
+}
+
+// The key lines of one section by name, for many look-ups. Positions count the section's lines where
+// they stand, then the keys added after its last non-empty line. An ASCII name decodes to itself and
+// compares without case as its lower-case bytes; other names are compared one by one, as findKey does.
+class SectionIndex {
+  public:
+    SectionIndex(const std::vector<Line>& lines, int h) {
+        const int end = sectionEnd(lines, h);
+        insertAt_ = end;
+        while (insertAt_ > h + 1 && trimmed(lines[static_cast<size_t>(insertAt_ - 1)].text).isEmpty())
+            --insertAt_;
+        for (int i = h + 1; i < end; ++i)
+            if (lines[static_cast<size_t>(i)].key) add(*lines[static_cast<size_t>(i)].key, i);
+    }
+    int insertAt() const { return insertAt_; }
+    void add(const QByteArray& name, int at) {
+        if (isAscii(name)) {
+            const QByteArray lower = name.toLower();
+            if (!ascii_.contains(lower)) ascii_.insert(lower, at);
+        } else
+            other_.emplace_back(name, at);
+    }
+    // Position of the first key line of that name, or -1.
+    int find(const QString& key) const {
+        int best = -1;
+        const auto take = [&best](int at) {
+            if (best < 0 || at < best) best = at;
+        };
+        if (isAscii(QStringView(key))) {
+            if (const auto it = ascii_.constFind(key.toLatin1().toLower()); it != ascii_.cend()) take(*it);
+        } else {
+            for (auto it = ascii_.cbegin(); it != ascii_.cend(); ++it)
+                if (sameName(it.key(), key)) take(*it);
+        }
+        for (const auto& [name, at] : other_)
+            if ((best < 0 || at < best) && sameName(name, key)) take(at);
+        return best;
+    }
+
+  private:
+    int insertAt_ = 0;
+    QHash<QByteArray, int> ascii_; // lower-case name, first position
+    std::vector<std::pair<QByteArray, int>> other_;
+};
+
 bool writeLines(const std::vector<Line>& lines, const QString& file) {
     QByteArray out;
     for (const Line& l : lines) {
@@ -196,8 +253,37 @@ bool WriteSection(const QString& section, const std::vector<std::pair<QString, Q
                   const QString& file) {
     bool exists = false;
     std::vector<Line> lines = readLines(file, &exists);
-    for (const auto& [key, value] : keys)
-        setKey(lines, section, key, value);
+    if (keys.empty()) return writeLines(lines, file);
+    int h = findSection(lines, section);
+    if (h < 0) {
+        Line hl;
+        hl.text = '[' + toAnsi(section) + ']';
+        hl.section = toAnsi(section);
+        lines.push_back(hl);
+        h = static_cast<int>(lines.size()) - 1;
+    }
+    // New keys go after the section's last non-empty line, in the order given; key lines are never
+    // empty, so that place stays the same while the section fills. Keys are found through an index
+    // instead of a scan per key, which made a long section quadratic.
+    SectionIndex index(lines, h);
+    std::vector<Line> added;
+    for (const auto& [key, value] : keys) {
+        Line nl;
+        nl.key = toAnsi(key);
+        nl.value = toAnsi(value);
+        nl.text = *nl.key + '=' + nl.value;
+        const int at = index.find(key);
+        if (at < 0) {
+            index.add(*nl.key, index.insertAt() + static_cast<int>(added.size()));
+            added.push_back(std::move(nl));
+        } else if (at < index.insertAt()) {
+            lines[static_cast<size_t>(at)] = std::move(nl);
+        } else {
+            added[static_cast<size_t>(at - index.insertAt())] = std::move(nl);
+        }
+    }
+    lines.insert(lines.begin() + index.insertAt(), std::make_move_iterator(added.begin()),
+                 std::make_move_iterator(added.end()));
     return writeLines(lines, file);
 }
 

@@ -6,6 +6,7 @@
 #include "link/MainForm.h"
 #include "link/frmReconnect.h"
 #include "platform/Clock.h"
+#include "platform/MsgBox.h"
 #include "platform/Process.h"
 #include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
@@ -264,6 +265,28 @@ TEST_F(TickTest, WatchdogStartsReconnectingOrEndsWithoutTheHall) {
     LinkUp = true;
     hall->Close();
     EXPECT_THROW(form().TimerBong_Timer(), Process::Ended);
+}
+
+TEST_F(TickTest, ALinkClosedBehindTheLoginReplyReconnectsOnceTheReplyIsDecoded) {
+    // The server accepted the login and the link closed before the reply was decoded: the client was
+    // logged in and reconnects, it does not end as if the login had never been answered.
+    LinkUp = true;
+    LoginSent = -1;
+    Frame reply = FB::Make(18, 0, {0, 8, 0, 1});
+    sock().FakeReceive(FB::Bytes(std::vector<Frame>{reply, FB::Make(24)}));
+    sock().SetFakeState(Winsock::sckClosed);
+    ASSERT_NO_THROW(tick(6));
+    EXPECT_EQ(g_bCanRecon, -1);
+    EXPECT_TRUE(frmReconnect::Loaded());
+    EXPECT_TRUE(MsgBox::Recorded().empty());
+
+    // A link that closes with no reply in it still ends the start.
+    ClientState::Reset();
+    sock().SetFake(true);
+    sock().SetFakeState(Winsock::sckClosed);
+    LinkUp = true;
+    LoginSent = -1;
+    EXPECT_THROW(tick(), Process::Ended);
 }
 
 TEST_F(TickTest, TickStaysOnWhenThePropsPluginIsGone) {

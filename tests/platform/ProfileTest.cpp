@@ -79,11 +79,12 @@ namespace {
 
 // A whole section written or read at once gives what the key-by-key functions give.
 TEST_F(ProfileTest, SectionsAtOnceMatchKeyByKey) {
-    const QByteArray start = "[A]\r\nx=1\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=shadowed\r\n";
-    const std::vector<std::pair<QString, QString>> keys = {{QStringLiteral("X"), QStringLiteral("new")},
-                                                           {QStringLiteral("z"), QStringLiteral("\"q\"")},
-                                                           {QStringLiteral("z"), QStringLiteral("again")},
-                                                           {QStringLiteral("中"), QStringLiteral("文")}};
+    const QByteArray start = "[A]\r\nx=1\r\nk=2\r\n\r\n[B]\r\ny=2\r\n[a]\r\nx=shadowed\r\n";
+    const std::vector<std::pair<QString, QString>> keys = {
+        {QStringLiteral("X"), QStringLiteral("new")},      {QStringLiteral("z"), QStringLiteral("\"q\"")},
+        {QStringLiteral("z"), QStringLiteral("again")},    {QStringLiteral("中"), QStringLiteral("文")},
+        {QStringLiteral("Z"), QStringLiteral("upper")},    {QStringLiteral("中"), QStringLiteral("again")},
+        {QString(QChar(0x212A)), QStringLiteral("kelvin")}}; // the Kelvin sign folds to k
     for (const QString& section : {QStringLiteral("a"), QStringLiteral("C")}) {
         writeRaw(start);
         for (const auto& [k, v] : keys)

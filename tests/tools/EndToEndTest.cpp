@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "PracticeProcess.h"
+
 namespace {
 
 struct PracticeRun {
@@ -17,25 +19,9 @@ struct PracticeRun {
 // Runs the practice server with the client until it finishes; the first fault the server reports ends the
 // run at once.
 void RunPractice(const QStringList& args, PracticeRun& run) {
-    const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
-    ASSERT_FALSE(bin.isEmpty());
-    const QString server = QDir(bin).filePath(QStringLiteral("tesmor-practice"));
-    const QString client = QDir(bin).filePath(QStringLiteral("tesmor-table"));
-    ASSERT_TRUE(QFile::exists(server));
-    ASSERT_TRUE(QFile::exists(client));
-
-    // The client's own folder (settings, records, its single-instance lock) and the window-link sockets
-    // are private to this run, so other tests that start a client do not meet this one.
     QTemporaryDir links, home;
-    ASSERT_TRUE(links.isValid() && home.isValid());
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
-    env.insert(QStringLiteral("TESMOR_HOME"), home.path());
-    p.setProcessEnvironment(env);
-    p.start(server, args + QStringList{QStringLiteral("--client"), client});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(StartPractice(p, links, home, args));
     QElapsedTimer clock;
     clock.start();
     bool ended = false, fault = false;
@@ -151,16 +137,17 @@ TEST(EndToEnd, RobotClientRobsAKongMeetsCoveredTilesAndDiceDoubling) {
     const auto seat = seatLine.match(run.out);
     ASSERT_TRUE(seat.hasMatch()) << out;
     const int client = seat.captured(1).toInt();
-    EXPECT_TRUE(run.out.contains(
-        QStringLiteral("hand 1: seat %1 robs the kong of seat %2").arg(client).arg((client + 2) % 4)))
+    EXPECT_TRUE(run.out.contains(QStringLiteral("robbed kong: hand 1, seat %1 robs the kong of seat %2")
+                                     .arg(client)
+                                     .arg((client + 2) % 4)))
         << out;
     EXPECT_TRUE(run.out.contains(QStringLiteral("hand 1: winner seat %1").arg(client))) << out;
-    EXPECT_EQ(run.out.count(QRegularExpression(QStringLiteral("^hand \\d: dice doubling x\\d+$"),
+    EXPECT_EQ(run.out.count(QRegularExpression(QStringLiteral("^dice doubling: hand \\d x\\d+$"),
                                                QRegularExpression::MultilineOption)),
               1)
         << out;
-    EXPECT_TRUE(run.out.contains(QRegularExpression(QStringLiteral("^hand 1: seat \\d covers four tiles$"),
-                                                    QRegularExpression::MultilineOption)))
+    EXPECT_TRUE(run.out.contains(QRegularExpression(
+        QStringLiteral("^koupai: hand 1, seat \\d covers four tiles$"), QRegularExpression::MultilineOption)))
         << out;
     EXPECT_TRUE(run.out.contains(QStringLiteral(
         "hands 1, wins 1, drawn 0, claims 2, refused 0, unanswered 0, missing ready 0, dropped 0, "

@@ -28,7 +28,10 @@ struct Harness {
 
     void On(const Wire::Frame& f) {
         got.push_back(f);
-        if (f[3] == Wire::kSetJoker) hand.clear(), covered.clear(); // a new hand
+        if (f[3] == Wire::kSetJoker) hand.clear(), covered.clear(); // a new hand, or the table picture of one
+        if (f[3] == 40 && f[6] == bit) // the table picture: the hand tiles of the seat
+            for (int i = 0; i < 24; ++i)
+                if ((f[size_t(16 + 2 * i)] & 0xF0) == 0x10) hand.push_back(Tile(f[size_t(17 + 2 * i)]));
         if (f[6] == bit) {
             switch (f[3]) {
             case Wire::kKoupai:
@@ -791,7 +794,63 @@ TEST(Table, ComputerSeatRobsTheAddedKong) {
     while (t.phase() != Table::Phase::Finished && now < 100000)
         t.Advance(now += 50);
     EXPECT_EQ(t.stats().robbedKongs, 1) << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("hand 1: seat 1 robs the kong of seat 3")))
+    EXPECT_TRUE(lines.contains(QStringLiteral("robbed kong: hand 1, seat 1 robs the kong of seat 3")))
         << lines.join('\n').toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("hand 1: seat 0 covers four tiles")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("koupai: hand 1, seat 0 covers four tiles")));
+}
+
+// A client whose link dropped at a prompt comes back: the table waits for the answer it may have queued,
+// then sends the hand as it stands (41, 4, one command 40 per seat with that seat's tiles) and plays on.
+// A prompt that never reached the client is sent again after the picture, with its serial.
+TEST(Table, AReconnectingClientGetsTheHandAsItStandsAndThePromptItMissed) {
+    for (bool promptLost : {false, true}) {
+        SCOPED_TRACE(promptLost ? "prompt lost with the link" : "prompt seen before the cut");
+        Table::Options o = Opt(5, 0);
+        o.holdSeat = true;
+        Harness h(o);
+        h.answer = false;
+        h.t.Seat(0);
+        for (int i = 0; i < 20000 && h.prompts == 0; ++i)
+            h.Step();
+        ASSERT_EQ(h.prompts, 1);
+        const Wire::Frame prompt = h.got.back();
+        ASSERT_EQ(prompt[3], Wire::kPrompt);
+        if (promptLost) h.t.ClientMissed(prompt);
+        h.t.SetClientLinked(false, h.now);
+        h.Step(500);
+        EXPECT_TRUE(h.t.promptOpen()) << "the seat waits for its player";
+        h.got.clear();
+        h.t.SetClientLinked(true, h.now);
+        if (!promptLost) {
+            h.Step(1000);
+            EXPECT_TRUE(h.got.empty()) << "the picture waits for the answer the client may have queued";
+            h.Answer(prompt);
+        }
+        h.Step(600);
+        ASSERT_GE(h.got.size(), 6u);
+        EXPECT_EQ(h.got[0][3], Wire::kSetJoker);
+        EXPECT_EQ(h.got[1][3], Wire::kNewHand);
+        int seats = 0;
+        for (size_t k = 2; k < 6; ++k) {
+            EXPECT_EQ(h.got[k][3], 40);
+            seats |= h.got[k][6];
+        }
+        EXPECT_EQ(seats, 15);
+        if (promptLost) {
+            ASSERT_GE(h.got.size(), 7u);
+            EXPECT_EQ(h.got[6][3], Wire::kPrompt);
+            EXPECT_EQ(h.got[6][7], prompt[7]) << "the same prompt, answered once";
+        }
+        // The client plays on from the picture to the end of the hand.
+        h.answer = true;
+        for (auto it = h.got.rbegin(); it != h.got.rend() && h.t.promptOpen(); ++it)
+            if ((*it)[3] == Wire::kPrompt && (*it)[7] == h.t.serial()) {
+                h.Answer(*it);
+                break;
+            }
+        h.RunUntilFinished();
+        EXPECT_EQ(h.t.stats().hands, 1);
+        EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(h.t.stats().unanswered, 0);
+    }
 }

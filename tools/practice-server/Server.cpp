@@ -31,14 +31,19 @@ QByteArray FreshTicket() {
 }
 
 PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObject(parent), opt_(options) {
+    cutRng_.seed(opt_.cutSeed);
+    if (opt_.cut) {
+        // The seat waits for the player, who also needs the time of a reconnect before the ready.
+        opt_.table.holdSeat = true;
+        opt_.table.readyWaitMs += 30000;
+    }
     if (opt_.ticket.isEmpty()) opt_.ticket = FreshTicket();
     if (opt_.clientPath.isEmpty())
         opt_.clientPath =
             QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tesmor-table"));
     table_ = std::make_unique<Table>(opt_.table);
     table_->toClient = [this](const Wire::Frame& f) {
-        if (client_ && client_->state() == QAbstractSocket::ConnectedState)
-            client_->write(reinterpret_cast<const char*>(f.data()), Wire::kSize);
+        if (!WriteToClient(f)) table_->ClientMissed(f);
     };
     table_->say = Out;
     table_->warn = Err;
@@ -176,6 +181,9 @@ bool PracticeServer::Admit(QTcpSocket* s, const Wire::Frame& f) {
         old->abort();
     }
     client_ = s;
+    cutLink_ = nullptr;
+    ++linkNo_;
+    if (login.reconnect) ++reconnects_;
     Wire::Frame reply = login.reconnect ? Wire::ReconnectReply(true)
                                         : Wire::LoginReply(true, opt_.table.promptSeconds,
                                                            adverts_ ? adverts_->Address() : QByteArray());
@@ -212,6 +220,7 @@ void PracticeServer::OnData(QTcpSocket* s) {
             Finish();
             return;
         }
+        if (opt_.cut) LogReceived(f);
         if (match_ && match_->FromClient(f, Now())) continue;
         if (prizes_ && prizes_->FromClient(f)) continue;
         table_->FromClient(f, Now());
@@ -222,7 +231,11 @@ void PracticeServer::OnDisconnected(QTcpSocket* s) {
     pending_.remove(s);
     if (s == client_) {
         client_ = nullptr;
-        if (!finishing_) {
+        const bool cut = s == cutLink_;
+        cutLink_ = nullptr;
+        if (cut && !finishing_) {
+            table_->SetClientLinked(false, Now()); // the client reconnects by itself
+        } else if (!finishing_) {
             ++faults_.dropped;
             Err(QStringLiteral("the client's link was lost"));
             table_->SetClientLinked(false, Now());

@@ -14,7 +14,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <array>
 #include <memory>
+#include <random>
 
 // 128 random bits as hexadecimal: a login ticket.
 QByteArray FreshTicket();
@@ -35,6 +37,8 @@ class PracticeServer : public QObject {
         bool adverts = true;   // the login reply names an advert page served on loopback
         bool match = false;    // also run a one-table match (MatchPlay)
         bool prizes = false;   // goods, bets, the prize pool and winner lists (PrizePlay)
+        bool cut = false;      // close the client's link at random moments of each hand (ServerCut.cpp)
+        uint32_t cutSeed = 1;
     };
 
     explicit PracticeServer(const Options& options, QObject* parent = nullptr);
@@ -50,6 +54,10 @@ class PracticeServer : public QObject {
     const Table& table() const { return *table_; }
     const MatchPlay* match() const { return match_.get(); }
     const PrizePlay* prizes() const { return prizes_.get(); }
+
+    // Links the server cut under the client, and the reconnects that followed.
+    int cuts() const { return cuts_; }
+    int reconnects() const { return reconnects_; }
 
     struct Faults {
         int dropped = 0;    // the link to a logged-in client was lost
@@ -78,6 +86,22 @@ class PracticeServer : public QObject {
     bool WatchShownToTheEnd();
     QString WatchLine() const;
     int64_t watchFinishedAt_ = -1;
+    // Cutting the link (ServerCut.cpp): the frame goes to the client unless the link is being cut (false:
+    // the client never gets it); what the client sent is logged line by line.
+    bool WriteToClient(const Wire::Frame& f);
+    enum CutMoment { kCutDeal, kCutPrompt, kCutClaim, kCutSettlement, kCutMoments };
+    void PlanCuts();
+    bool CutDue(CutMoment m);
+    void CutLink(CutMoment m);
+    void LogReceived(const Wire::Frame& f) const;
+    struct CutPlan {
+        int at = 0;   // the occurrence of the moment in the hand that is cut, 0 none
+        int seen = 0; // occurrences so far in this hand
+    };
+    std::array<CutPlan, kCutMoments> cutPlan_{};
+    std::mt19937 cutRng_;
+    QTcpSocket* cutLink_ = nullptr; // the link being cut: it still reads until the client closes it
+    int cuts_ = 0, reconnects_ = 0, linkNo_ = 0, plannedHand_ = -1;
 
     Options opt_;
     std::unique_ptr<Table> table_;

@@ -35,13 +35,18 @@ Table::Table(const Options& options)
 }
 
 bool Table::IsComputer(int seat) const {
-    return seat != opt_.clientSeat || !linked_ || opt_.watch;
+    return seat != opt_.clientSeat || (!linked_ && !opt_.holdSeat) || opt_.watch;
 }
 
 void Table::Send(const Wire::Frame& f) {
     if (quiet_) return;
     if (opt_.watch) WatchOwe(f);
-    if (linked_ && toClient) toClient(f);
+    if (recordEnd_) handEnd_.push_back(f);
+    if (f[3] == Wire::kPrompt && f[7] != 0) promptDelivered_ = true;
+    if (linked_ && rejoinAt_ < 0 && toClient)
+        toClient(f);
+    else
+        ClientMissed(f);
 }
 
 void Table::Schedule(int64_t at, Step step) {
@@ -63,6 +68,7 @@ void Table::Refuse(const QString& why) {
 }
 
 void Table::Seat(int64_t now) {
+    seated_ = true;
     SendSeating();
     phase_ = Phase::Waiting;
     for (int i = 0; i < 4; ++i)
@@ -150,7 +156,7 @@ void Table::StartHand(int64_t now) {
     diceFactor_ = doubled ? dice[2] + dice[3] : 0;
     if (doubled) {
         ++stats_.doubledHands;
-        if (say) say(QStringLiteral("hand %1: dice doubling x%2").arg(handNo_).arg(diceFactor_));
+        if (say) say(QStringLiteral("dice doubling: hand %1 x%2").arg(handNo_).arg(diceFactor_));
     }
     Send(Wire::NewHand(Bit(dealer_), dice, doubled));
     // Three rounds of four tiles and one single tile per seat, from the dealer on.
@@ -570,6 +576,9 @@ void Table::Win(int winner, int discarder, int64_t now) {
 
 // The props plug-in's score message comes ahead of the results, so the client waits for the plug-in.
 void Table::SendPropsScore() {
+    handEnd_.clear();
+    recordEnd_ = true;
+    endMissed_ = false;
     if (opt_.props) Send(Wire::Make(46, 0, handNo_));
 }
 
@@ -587,6 +596,7 @@ void Table::Drawn(int64_t now) {
 }
 
 void Table::EndHand(int64_t now) {
+    recordEnd_ = false;
     ++stats_.hands;
     for (SeatState& s : seats_)
         s.ready = false;
@@ -612,10 +622,11 @@ void Table::SetClientLinked(bool linked, int64_t now) {
     linked_ = linked;
     int c = opt_.clientSeat;
     if (linked) {
-        if (promptOpen_) Send(Wire::Prompt(Bit(c), serial_, promptBits_, opt_.promptSeconds));
-        if (coverOffered_) Send(Wire::Koupai(Bit(c), Wire::kKoupaiOffer));
+        if (seated_) rejoinAt_ = now + kRejoinSettleMs;
         return;
     }
+    rejoinAt_ = -1;
+    if (opt_.holdSeat) return; // the seat waits; the deadlines still play for an absent player
     if (coverOffered_) {
         // Without the client nobody covers its tiles: the offer counts as declined.
         coverOffered_ = false;
@@ -673,6 +684,7 @@ void Table::FromClient(const Wire::Frame& f, int64_t now) {
 }
 
 void Table::Advance(int64_t now) {
+    RejoinIfDue(now);
     // A table of four computer seats without pauses runs many steps at once; the bound keeps a caller's
     // event loop turning.
     for (int guard = 0; guard < 100000 && wakeAt_ >= 0 && now >= wakeAt_; ++guard) {

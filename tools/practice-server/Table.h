@@ -29,6 +29,9 @@ class Table {
         bool startCountdown = false;
         bool shuffle = false;
         bool props = false; // props allowed: details say so, each hand ends with command 46
+        // The client's seat waits for the player while the link is down (prompt deadlines still run)
+        // instead of being played by the computer.
+        bool holdSeat = false;
 
         // Covered tiles (TableCover.cpp): after the deal each seat may cover four tiles, the client by
         // the offer of command 8.
@@ -87,8 +90,13 @@ class Table {
     // Runs everything that is due by `now`.
     void Advance(int64_t now);
     int64_t NextWake() const { return wakeAt_; }
-    // Without a link the client's seat is played by the computer; with it back the open prompt is resent.
+    // Without a link the client's seat is played by the computer (or held, with holdSeat); once it is
+    // back, and the frames the client queued meanwhile are in, the client is sent the table as it stands
+    // (TableRejoin.cpp).
     void SetClientLinked(bool linked, int64_t now);
+    // A frame for the client that never reached it (the server cut the link under it).
+    void ClientMissed(const Wire::Frame& f);
+    bool rejoinPending() const { return rejoinAt_ >= 0; }
 
     Phase phase() const { return phase_; }
     const Stats& stats() const { return stats_; }
@@ -96,6 +104,7 @@ class Table {
     int wallLeft() const { return tail_ - head_; }
     Rules::Tile wild() const { return wild_; }
     int dealer() const { return dealer_; }
+    int handNo() const { return handNo_; } // the hand under way or the last one, from 1
     int turn() const { return turn_; }
     int clientSeat() const { return opt_.clientSeat; }
     bool promptOpen() const { return promptOpen_; }
@@ -200,6 +209,11 @@ class Table {
     void WatchJoin(int64_t now);
     void WatchFrame(const Wire::Frame& f);
     void WatchOwe(const Wire::Frame& f);
+    // The hand under way as a newcomer sees it: 41, 4 and the four command-40 frames.
+    void SendTablePicture();
+    // Reconnecting (TableRejoin.cpp).
+    void Rejoin(int64_t now);
+    void RejoinIfDue(int64_t now);
 
     Options opt_;
     std::mt19937 rng_;
@@ -253,4 +267,15 @@ class Table {
     bool quiet_ = false;
     WatchCounts watch_;
     mutable int64_t watchOwedMs_ = 0;
+
+    // The frames a reconnecting client queued reach the table within this time of the reconnect reply.
+    static constexpr int kRejoinSettleMs = 500;
+    // Reconnecting: when the table picture is due, what the client missed, and the hand's end as sent.
+    bool seated_ = false;
+    int64_t rejoinAt_ = -1;
+    bool promptDelivered_ = false; // the open prompt reached the client
+    bool seatingOwed_ = false;     // a seating went out while the client was away
+    bool recordEnd_ = false;
+    bool endMissed_ = false;           // part of the hand's end never reached the client
+    std::vector<Wire::Frame> handEnd_; // results, settlement and continue prompt of the last hand
 };

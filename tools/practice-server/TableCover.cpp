@@ -68,7 +68,7 @@ void Table::Cover(int seat, const std::vector<Tile>& four) {
     }
     ++stats_.covers;
     Send(Wire::Koupai(Bit(seat), Wire::kKoupaiCovered));
-    if (say) say(QStringLiteral("hand %1: seat %2 covers four tiles").arg(handNo_).arg(seat));
+    if (say) say(QStringLiteral("koupai: hand %1, seat %2 covers four tiles").arg(handNo_).arg(seat));
 }
 
 int Table::TakeForMeld(int seat, Tile t, int n) {

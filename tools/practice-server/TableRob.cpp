@@ -69,7 +69,10 @@ void Table::ResolveRobbing(int best, int64_t now) {
     robbedSeat_ = kongSeat;
     ++stats_.robbedKongs;
     if (say)
-        say(QStringLiteral("hand %1: seat %2 robs the kong of seat %3").arg(handNo_).arg(best).arg(kongSeat));
+        say(QStringLiteral("robbed kong: hand %1, seat %2 robs the kong of seat %3")
+                .arg(handNo_)
+                .arg(best)
+                .arg(kongSeat));
     Win(best, kongSeat, now);
 }
 

@@ -79,6 +79,13 @@ std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
     return out;
 }
 
+void Table::SendTablePicture() {
+    Send(Wire::SetJoker(Bit(dealer_), dice_[0], dice_[1], wild_, indicator_));
+    Send(Wire::NewHand(Bit(dealer_), dice_, diceFactor_ > 0));
+    for (const Wire::Frame& f : SnapshotFrames())
+        Send(f);
+}
+
 void Table::WatchJoin(int64_t now) {
     // The first hand is played some turns ahead without the spectator; it then sees the table as it stands.
     quiet_ = true;
@@ -92,10 +99,7 @@ void Table::WatchJoin(int64_t now) {
     quiet_ = false;
     if (phase_ != Phase::Turn) return; // the hand is over: the spectator follows the next one
     watchOwedMs_ = 0;
-    Send(Wire::SetJoker(Bit(dealer_), dice_[0], dice_[1], wild_, indicator_));
-    Send(Wire::NewHand(Bit(dealer_), dice_, diceFactor_ > 0));
-    for (const Wire::Frame& f : SnapshotFrames())
-        Send(f);
+    SendTablePicture();
     watch_.joinedUnderWay = true;
     // The turn that was due goes on once the spectator has laid the table.
     if (step_ == Step::RobotTurn) Schedule(Pause(1000, now), Step::RobotTurn);

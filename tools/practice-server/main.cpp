@@ -116,6 +116,11 @@ int main(int argc, char** argv) {
                                QStringLiteral("Arranged first hand (tests): robbed-kong."),
                                QStringLiteral("name"));
     p.addOptions({noKoupai, diceEvery, arrange});
+    QCommandLineOption cut(QStringLiteral("cut"),
+                           QStringLiteral("Close the client's link at random moments of each hand; the "
+                                          "seed picks them. Prints each cut and every frame received."),
+                           QStringLiteral("seed"));
+    p.addOption(cut);
     p.process(app);
 
     bool ok = true;
@@ -175,6 +180,13 @@ int main(int argc, char** argv) {
     o.hallTitle = QString::fromUtf8(o.robotClient ? "Tesmor练习大厅" : "Orvik山庄");
     if (p.isSet(hall)) o.hallTitle = p.value(hall);
 
+    if (p.isSet(cut)) {
+        o.cut = true;
+        o.cutSeed = p.value(cut).toUInt(&ok);
+        if (!ok) return Fail(QStringLiteral("--cut wants a seed"));
+        if (p.isSet(watch))
+            return Fail(QStringLiteral("--cut plays with the client at the table, not --watch"));
+    }
     if (p.isSet(watch)) WatchOptions(o);
     PracticeServer server(o);
     QString error;

@@ -1,0 +1,117 @@
+// The client against the practice server with --cut: the server closes the link at each of the four
+// moments of a hand, the client reconnects by itself, is sent the table as it stands and plays on. The
+// server's log of what it received shows every prompt answered exactly once, also the answers the client
+// queued while the link was down. TESMOR_E2E=0 skips it (about a minute: four reconnects of four seconds
+// each, and the client's end-of-hand countdown).
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "PracticeProcess.h"
+
+namespace {
+
+struct Received {
+    int link, command, prompt, value3, hand;
+};
+
+// "received: link L, command C, prompt P, value0 V, value3 W, hand H"
+QList<Received> ReceivedLines(const QString& out) {
+    static const QRegularExpression line(QStringLiteral("^received: link (\\d+), command (\\d+), prompt "
+                                                        "(\\d+), value0 \\d+, value3 (\\d+), hand (\\d+)$"),
+                                         QRegularExpression::MultilineOption);
+    QList<Received> r;
+    for (auto it = line.globalMatch(out); it.hasNext();) {
+        const auto m = it.next();
+        r.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                  m.captured(5).toInt()});
+    }
+    return r;
+}
+
+int CutCount(const QString& out) {
+    static const QRegularExpression cut(QStringLiteral("^cut \\d+:"), QRegularExpression::MultilineOption);
+    return int(out.count(cut));
+}
+
+// The four moments were cut in the first hand, the client was ready for the second, and the second
+// hand was dealt (its deal is cut in turn, which is as far as the run needs to go).
+bool PlayedOnIntoTheNextHand(const QString& out) {
+    const int end = int(
+        out.indexOf(QRegularExpression(QStringLiteral("^hand 1: "), QRegularExpression::MultilineOption)));
+    if (end < 0) return false;
+    const QString first = out.left(end);
+    for (const char* moment :
+         {"during the deal", "at a prompt", "between a claim and its broadcast", "during the settlement"})
+        if (!first.contains(QLatin1String(moment))) return false;
+    bool ready = false;
+    for (const Received& r : ReceivedLines(out))
+        ready = ready || (r.command == 16 && r.value3 == 1 && r.hand == 2);
+    return ready && out.indexOf(QLatin1String("during the deal"), end) > end;
+}
+
+} // namespace
+
+TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    QTemporaryDir links, home;
+    QProcess p;
+    // Seed 2 deals a short first hand.
+    ASSERT_TRUE(StartPractice(p, links, home,
+                              {QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("2"),
+                               QStringLiteral("--hands"), QStringLiteral("2"), QStringLiteral("--time-scale"),
+                               QStringLiteral("0"), QStringLiteral("--no-adverts"), QStringLiteral("--cut"),
+                               QStringLiteral("3")}));
+
+    QString out, err;
+    const QRegularExpression faultLine(QStringLiteral("^(refused|unanswered|missing ready|the client)"),
+                                       QRegularExpression::MultilineOption);
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended && !err.contains(faultLine) && !PlayedOnIntoTheNextHand(out) &&
+           clock.elapsed() < 120 * 1000) {
+        ended = p.waitForFinished(200);
+        out += QString::fromLocal8Bit(p.readAllStandardOutput());
+        err += QString::fromLocal8Bit(p.readAllStandardError());
+    }
+    if (!ended) {
+        p.terminate();
+        if (!p.waitForFinished(5000)) p.kill();
+        p.waitForFinished(5000);
+    }
+    out += QString::fromLocal8Bit(p.readAllStandardOutput());
+    const std::string log = (out + err).toStdString();
+    ASSERT_FALSE(err.contains(faultLine)) << log;
+    ASSERT_TRUE(PlayedOnIntoTheNextHand(out)) << log;
+    EXPECT_TRUE(out.contains(
+        QRegularExpression(QStringLiteral("^hand 1: (winner|drawn)"), QRegularExpression::MultilineOption)))
+        << log;
+
+    // Every prompt is answered, once: one pass or claim and at most one discard per prompt, none missing.
+    const QList<Received> received = ReceivedLines(out);
+    QMap<int, int> claims, discards;
+    int maxPrompt = 0, readies = 0;
+    for (const Received& r : received) {
+        if (r.command == 7) ++claims[r.prompt];
+        if (r.command == 2) ++discards[r.prompt];
+        if (r.command == 2 || r.command == 7) maxPrompt = std::max(maxPrompt, r.prompt);
+        if (r.command == 16 && r.value3 == 1 && r.hand == 2) ++readies;
+    }
+    ASSERT_GT(maxPrompt, 0) << log;
+    for (int s = 1; s <= maxPrompt; ++s) {
+        EXPECT_LE(claims.value(s), 1) << "prompt " << s << " answered twice\n" << log;
+        EXPECT_LE(discards.value(s), 1) << "prompt " << s << " discarded twice\n" << log;
+        EXPECT_GE(claims.value(s) + discards.value(s), 1) << "prompt " << s << " never answered\n" << log;
+    }
+    EXPECT_EQ(readies, 1) << "the ready for the second hand, once\n" << log;
+    // The client went on over the reconnect after each cut but the last, which the run does not wait for.
+    int lastLink = 0;
+    for (const Received& r : received)
+        lastLink = std::max(lastLink, r.link);
+    EXPECT_EQ(lastLink, CutCount(out)) << log;
+}
