@@ -643,6 +643,9 @@ void AddedKong(int rel, int16_t (&tiles)[3], int16_t flag, TileMoves& pics) {
     if (rel == 0) {
         ShowAnGangIn(gangPaiValue[0], pics);
         c.sum = I16(c.sum - 1);
+        // Another seat may rob the kong: its win then takes this tile, as it would a discard.
+        lastOutImg = S(c, c.meldTop - 2).img;
+        lastOutMJ = kt;
     }
     // Search the seat's pungs for the kong tile and lay the fourth tile on the pung's middle tile.
     const int img = S(c, c.meldTop - 2).img;

@@ -378,6 +378,9 @@ TEST_F(ClaimBroadcast, LocalAddedKong) {
     EXPECT_EQ(Img(11)->pos(), QPoint(60 + 3 * 43, 671)) << "18 above the pung's middle tile";
     EXPECT_EQ(Pic(11), Face(0, 0x45));
     EXPECT_EQ(GangType[0][0], 2);
+    // A seat that robs the kong wins on this tile: the reveal lays it beside that seat's hand.
+    EXPECT_EQ(lastOutMJ, 0x2045);
+    EXPECT_EQ(lastOutImg, 11);
 }
 
 TEST_F(ClaimBroadcast, ALocalAddedKongWithACoveredTileCountsForTheHandSize) {

@@ -119,3 +119,39 @@ TEST(EndToEnd, SpectatorWatchesTwoWholeHands) {
         << run.out.toStdString() << run.err.toStdString();
     EXPECT_EQ(run.exitCode, 0);
 }
+
+// The client in robot mode meets the table's other rules in one arranged hand: it robs the kong that the
+// seat after the next adds, the hand is doubled by its dice, the client lets the koupai offer lapse (its
+// countdown declines) and a computer seat covers tiles, shown with every hand at the end.
+TEST(EndToEnd, RobotClientRobsAKongMeetsCoveredTilesAndDiceDoubling) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeRun run;
+    RunPractice({QStringLiteral("--robot"), QStringLiteral("--seed"), QStringLiteral("7"),
+                 QStringLiteral("--hands"), QStringLiteral("1"), QStringLiteral("--time-scale"),
+                 QStringLiteral("0"), QStringLiteral("--arrange"), QStringLiteral("robbed-kong"),
+                 QStringLiteral("--dice-double-every"), QStringLiteral("1")},
+                run);
+    if (HasFatalFailure()) return;
+    const std::string out = run.out.toStdString() + run.err.toStdString();
+    const QRegularExpression seatLine(QStringLiteral("client seat (\\d)"));
+    const auto seat = seatLine.match(run.out);
+    ASSERT_TRUE(seat.hasMatch()) << out;
+    const int client = seat.captured(1).toInt();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("robbed kong: hand 1, seat %1 robs the kong of seat %2")
+                                     .arg(client)
+                                     .arg((client + 2) % 4)))
+        << out;
+    EXPECT_TRUE(run.out.contains(QStringLiteral("hand 1: winner seat %1").arg(client))) << out;
+    EXPECT_EQ(run.out.count(QRegularExpression(QStringLiteral("^dice doubling: hand \\d x\\d+$"),
+                                               QRegularExpression::MultilineOption)),
+              1)
+        << out;
+    EXPECT_TRUE(run.out.contains(QRegularExpression(
+        QStringLiteral("^koupai: hand 1, seat \\d covers four tiles$"), QRegularExpression::MultilineOption)))
+        << out;
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "hands 1, wins 1, drawn 0, claims 2, refused 0, unanswered 0, missing ready 0, dropped 0, "
+        "client exit 0")))
+        << out;
+    EXPECT_EQ(run.exitCode, 0);
+}

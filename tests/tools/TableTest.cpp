@@ -28,12 +28,23 @@ struct Harness {
 
     void On(const Wire::Frame& f) {
         got.push_back(f);
-        if (f[3] == Wire::kSetJoker) hand.clear(); // a new hand, or the table picture of one
-        if (f[3] == 40 && f[6] == bit)             // the table picture: the hand tiles of the seat
+        if (f[3] == Wire::kSetJoker) hand.clear(), covered.clear(); // a new hand, or the table picture of one
+        if (f[3] == 40 && f[6] == bit) // the table picture: the hand tiles of the seat
             for (int i = 0; i < 24; ++i)
                 if ((f[size_t(16 + 2 * i)] & 0xF0) == 0x10) hand.push_back(Tile(f[size_t(17 + 2 * i)]));
         if (f[6] == bit) {
             switch (f[3]) {
+            case Wire::kKoupai:
+                if (Wire::Low(f, 3) == Wire::kKoupaiOffer && koupaiAnswer >= 0) {
+                    queue.push_back(Wire::Make(Wire::kKoupai, bit, 0, 0, 0, koupaiAnswer));
+                    if (koupaiAnswer == 1) {
+                        // The client covers the first four tiles of its row.
+                        std::vector<Tile> row = hand;
+                        std::sort(row.begin(), row.end(), Rules::ClientOrderLess);
+                        covered.assign(row.begin(), row.begin() + 4);
+                    }
+                }
+                break;
             case Wire::kDeal:
                 for (int k = 0; k < 4; ++k)
                     hand.push_back(Tile(Wire::Low(f, k)));
@@ -86,7 +97,11 @@ struct Harness {
             queue.push_back(frame(Wire::kClaim, Rules::kWin, 0));
         } else if (hand.size() % 3 == 2) {
             queue.push_back(frame(Wire::kClaim, Rules::kPass, 0));
-            queue.push_back(frame(Wire::kDiscard, 0, Robot::ChooseDiscard(hand, t.wild()) | 0x4000));
+            std::vector<Tile> free = hand;
+            for (Tile c : covered)
+                Rules::TakeTile(free, c);
+            if (free.empty()) free = hand;
+            queue.push_back(frame(Wire::kDiscard, 0, Robot::ChooseDiscard(free, t.wild()) | 0x4000));
         } else if (bits & Rules::kPung) {
             Wire::Frame f = frame(Wire::kClaim, Rules::kPung, lastDiscard | 0x2000);
             Wire::SetValue(f, 1, lastDiscard | 0x2000);
@@ -119,7 +134,8 @@ struct Harness {
 
     Table t;
     uint8_t bit;
-    std::vector<Tile> hand;
+    std::vector<Tile> hand, covered;
+    int koupaiAnswer = -1; // the answer to a koupai offer: 1 accept, 0 decline, -1 none
     std::vector<Wire::Frame> got, queue, results, settles;
     QStringList warnings;
     Tile lastDiscard = 0;
@@ -497,6 +513,290 @@ TEST(Table, PropsTableAnnouncesThePlugInAndItsScoreAheadOfTheResults) {
             }
         }
     }
+}
+
+namespace {
+
+// The values of the command-15 frames of one seat, in the order the client takes them (value 3 first).
+std::vector<int> RevealOf(const std::vector<Wire::Frame>& got, uint8_t seatBit) {
+    std::vector<int> v;
+    for (const Wire::Frame& f : got)
+        if (f[3] == Wire::kKouShow && f[6] == seatBit)
+            for (int k = 3; k >= 0; --k)
+                if (Wire::Signed(f, k) != 0) v.push_back(Wire::Signed(f, k));
+    return v;
+}
+
+} // namespace
+
+// Covered tiles: the client accepts or declines the offer after the deal, the computer seats cover their
+// two lowest pairs; covered tiles never leave as discards, every hand ends with all the other seats'
+// tiles shown (covered ones marked), and every group doubles its seat's payments.
+TEST(Table, CoveredTilesAreOfferedKeptOutOfTheDiscardsShownAndDoubled) {
+    int covers = 0, clientCovers = 0;
+    for (int answer : {1, 0}) {
+        for (uint32_t seed = 1; seed <= 8; ++seed) {
+            Table::Options o = Opt(seed, int(seed % 4), 2);
+            o.koupai = true;
+            Harness h(o);
+            h.koupaiAnswer = answer;
+            h.t.Seat(0);
+            h.RunUntilFinished();
+            ASSERT_EQ(h.t.phase(), Table::Phase::Finished) << seed;
+            EXPECT_EQ(h.t.stats().refused, 0) << seed << h.warnings.join('\n').toStdString();
+            EXPECT_EQ(h.t.stats().unanswered, 0);
+            EXPECT_EQ(h.Count(Wire::kKoupai) - h.t.stats().covers, 2) << "one offer a hand";
+            covers += h.t.stats().covers;
+            // The client's own covered tiles are never among its discards while it holds others.
+            for (const Wire::Frame& f : h.got)
+                if (f[3] == Wire::kKoupai && f[6] == h.bit && Wire::Low(f, 3) == Wire::kKoupaiCovered)
+                    ++clientCovers;
+            int64_t sum = 0;
+            for (const Wire::Frame& r : h.results)
+                sum += Amount(r, 16);
+            EXPECT_EQ(sum, 0);
+        }
+    }
+    EXPECT_GT(covers, 0);
+    EXPECT_GT(clientCovers, 0);
+}
+
+TEST(Table, ComputerSeatsCoverTheirTwoLowestPairs) {
+    struct Case {
+        std::vector<Tile> hand, four;
+    } cases[] = {
+        {H({0x81, 0x81, 0x45, 0x45, 0x22, 0x22, 0x13}), H({0x81, 0x81, 0x45, 0x45})},
+        {H({0x11, 0x11, 0x11, 0x11, 0x23}), {}}, // four of a kind are no two pairs
+        {H({0x81, 0x81, 0x82, 0x83, 0x17}), {}},
+        {H({0x44, 0x44, 0x17, 0x17, 0x26, 0x26}), H({0x44, 0x44, 0x26, 0x26})}, // the wild tiles stay free
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Robot::ChooseCover(c.hand, 0x17), c.four);
+}
+
+TEST(Table, CoveredGroupsOfTheWinnerShowInTheRevealAndDoubleThePayments) {
+    // The client (dealer) covers 1 1 2 2 dots and wins at once by its own draw; the others show theirs.
+    const uint32_t seed = 21;
+    const int c = DealerOf(seed);
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(c)] = H({0x81, 0x81, 0x82, 0x82, 0x83, 0x83, 0x41, 0x42, 0x43, 0x45, 0x46, 0x47, 0x29});
+    for (int k = 1; k < 4; ++k)
+        hands[size_t((c + k) % 4)] =
+            H({0x21, 0x24, 0x27, 0x42, 0x45, 0x48, 0x84, 0x85, 0x88, 0x12, 0x14, 0x16, 0x13 + k});
+    Table::Options o = Opt(seed, c);
+    o.koupai = true;
+    Harness h(o);
+    h.koupaiAnswer = 1;
+    h.t.SetNextWall(Wall(c, hands, H({0x29})), 0x17);
+    h.t.Seat(0);
+    h.RunUntilFinished(200);
+    ASSERT_EQ(h.t.stats().wins, 1);
+    EXPECT_EQ(h.t.seat(c).covered, H({0x81, 0x81, 0x82, 0x82}));
+    EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join('\n').toStdString();
+    // Self-draw by the dealer with one group: 100 × 2 × 2 (dealer) × 2 (covered) from each.
+    for (const Wire::Frame& r : h.results)
+        EXPECT_EQ(Amount(r, 16), r[6] == h.bit ? 2400 : -800);
+    for (const Wire::Frame& st : h.settles)
+        EXPECT_EQ(st[29], st[6] == h.bit ? 1 : 0) << "the covered-tile row of the sheet";
+    // Every other seat shows its 13 tiles once, in hand frames of four; the first frame names the wall.
+    for (int k = 1; k < 4; ++k) {
+        const uint8_t b = Table::Bit((c + k) % 4);
+        std::vector<int> v = RevealOf(h.got, b);
+        std::vector<Tile> shown;
+        for (int x : v)
+            shown.push_back(Tile(x & 0xFF));
+        std::vector<Tile> want = h.t.seat((c + k) % 4).hand;
+        std::sort(shown.begin(), shown.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(shown, want) << k;
+    }
+    const Wire::Frame* first = nullptr;
+    for (const Wire::Frame& f : h.got)
+        if (f[3] == Wire::kKouShow && !first) first = &f;
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE((*first)[18], 0) << "the next tile from the wall's head";
+}
+
+TEST(Table, AnOtherSeatsCoveredTilesAreMarkedInItsReveal) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x81, 0x81, 0x85, 0x85, 0x21, 0x24, 0x27, 0x42, 0x45, 0x48, 0x12, 0x14, 0x16});
+    for (int k = 1; k < 4; ++k)
+        hands[size_t((d + k) % 4)] =
+            H({0x22, 0x25, 0x28, 0x43, 0x46, 0x49, 0x82, 0x86, 0x89, 0x11, 0x13, 0x15, 0x17 - k});
+    Table::Options o = Opt(seed, c);
+    o.koupai = true;
+    Harness h(o);
+    h.koupaiAnswer = 0;
+    h.t.SetNextWall(Wall(d, hands, {}), 0x17);
+    h.t.Seat(0);
+    h.Step();
+    EXPECT_EQ(h.t.seat(d).covered, H({0x81, 0x81, 0x85, 0x85}));
+    EXPECT_TRUE(h.t.seat(c).covered.empty()) << "declined";
+    h.RunUntilFinished();
+    ASSERT_EQ(h.t.phase(), Table::Phase::Finished);
+    EXPECT_EQ(h.t.stats().refused, 0);
+    for (Tile t : h.t.seat(d).discards)
+        EXPECT_TRUE(t != 0x81 && t != 0x85) << "a covered tile was discarded";
+    std::vector<int> v = RevealOf(h.got, Table::Bit(d));
+    ASSERT_GE(v.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(v[size_t(k)] & 0xF00, Wire::kCoveredMark) << "covered tiles first, marked";
+    for (size_t k = 4; k < v.size(); ++k)
+        EXPECT_EQ(v[k] & 0xF00, 0);
+}
+
+TEST(Table, OfferNotAnsweredIsCountedAndTheHandGoesOn) {
+    Table::Options o = Opt(5, 1);
+    o.koupai = true;
+    Harness h(o);
+    h.t.Seat(0);
+    h.Step();
+    ASSERT_EQ(h.t.phase(), Table::Phase::Cover);
+    EXPECT_TRUE(h.t.coverOffered());
+    h.Step(5000 + 1000 + 10);
+    EXPECT_EQ(h.t.stats().unanswered, 1);
+    EXPECT_NE(h.t.phase(), Table::Phase::Cover);
+    // A late answer is refused.
+    h.t.FromClient(Wire::Make(Wire::kKoupai, h.bit, 0, 0, 0, 1), h.now);
+    EXPECT_EQ(h.t.stats().refused, 1);
+    EXPECT_TRUE(h.t.seat(1).covered.empty());
+}
+
+// Robbing a kong: the client, waiting on 3 dots, is offered the tile that the next seat adds to its pung.
+TEST(Table, AddedKongIsRobbedOrStandsByTheClientsAnswer) {
+    for (bool rob : {true, false}) {
+        Table::Options o = Opt(9, 2);
+        o.arrangeRobbedKong = true;
+        Harness h(o);
+        h.answer = false;
+        h.t.Seat(0);
+        const int kongSeat = (2 + 2) % 4;
+        for (int i = 0; i < 400 && !h.t.robbing(); ++i) {
+            if (h.t.promptOpen()) {
+                const Wire::Frame* p = nullptr;
+                for (const Wire::Frame& f : h.got)
+                    if (f[3] == Wire::kPrompt && f[6] == h.bit) p = &f;
+                h.Answer(*p);
+            }
+            h.Step();
+        }
+        ASSERT_TRUE(h.t.robbing());
+        ASSERT_TRUE(h.t.promptOpen());
+        EXPECT_EQ(h.t.promptBits(), Rules::kWin | Rules::kPass);
+        const Wire::Frame& kong = h.got[h.got.size() - 2];
+        EXPECT_EQ(kong[3], Wire::kClaim);
+        EXPECT_EQ(Wire::Low(kong, 0), Rules::kKongAdded);
+        EXPECT_EQ(kong[6], Table::Bit(kongSeat));
+        EXPECT_EQ(h.got.back()[3], Wire::kPrompt);
+        h.t.FromClient(
+            Wire::Make(Wire::kClaim, h.bit, rob ? Rules::kWin : Rules::kPass, 0, 0, 0, h.t.serial()), h.now);
+        EXPECT_FALSE(h.t.robbing());
+        EXPECT_EQ(h.t.stats().refused, 0);
+        if (!rob) {
+            // The kong stands: its replacement comes from the tail and its seat plays on.
+            EXPECT_EQ(h.got.back()[3], Wire::kPrompt);
+            EXPECT_EQ(h.got[h.got.size() - 2][3], Wire::kDraw);
+            EXPECT_EQ(h.t.turn(), kongSeat);
+            continue;
+        }
+        EXPECT_EQ(h.t.stats().robbedKongs, 1);
+        EXPECT_EQ(h.t.seat(kongSeat).melds.back().kind, Rules::kPung) << "the kong fell back to its pung";
+        ASSERT_EQ(h.results.size(), 4u);
+        // The robbed seat pays as a discarder (a plain win, dealing in ×2), and its kong pays nothing.
+        for (const Wire::Frame& r : h.results) {
+            const int64_t a = Amount(r, 16);
+            EXPECT_EQ(a, r[6] == h.bit ? 200 : r[6] == Table::Bit(kongSeat) ? -200 : 0);
+        }
+        for (const Wire::Frame& st : h.settles) {
+            if (st[6] == h.bit) {
+                EXPECT_EQ(st[24], Table::Bit(kongSeat)) << "the robbed seat, in the winner's record";
+            }
+            if (st[6] == Table::Bit(kongSeat)) {
+                EXPECT_EQ(st[20], 1);
+            }
+        }
+    }
+}
+
+// Dice doubling: byte 18 of command 4 on, the factor the sum of values 2 and 3; the results are the
+// subtotals times the factor, and the sheet gets both.
+TEST(Table, DiceDoublingMultipliesTheSettlementBySecondDice) {
+    for (int every : {1, 0}) {
+        Table::Options o = Opt(21, 0, 4);
+        o.diceDoubleEvery = every;
+        Harness h(o);
+        h.t.Seat(0);
+        h.RunUntilFinished();
+        ASSERT_EQ(h.t.phase(), Table::Phase::Finished);
+        EXPECT_EQ(h.t.stats().doubledHands, every ? 4 : 0);
+        std::vector<int> factors;
+        for (const Wire::Frame& f : h.got)
+            if (f[3] == Wire::kNewHand) {
+                EXPECT_EQ(f[18], every ? 1 : 0);
+                factors.push_back(Wire::Low(f, 2) + Wire::Low(f, 3));
+            }
+        ASSERT_EQ(factors.size(), 4u);
+        for (const Wire::Frame& st : h.settles) {
+            const int64_t final = Amount(st, 36), subtotal = Amount(st, 78);
+            bool ok = false;
+            for (int f : factors)
+                ok |= final == subtotal * (every ? f : 1);
+            EXPECT_TRUE(ok) << final << " " << subtotal;
+            if (final != 0 && every) {
+                EXPECT_GT(final, subtotal);
+            }
+        }
+        EXPECT_GT(h.settles.size(), 0u);
+    }
+}
+
+// A pung made of two covered tiles takes them first and tells the others so (byte 17: no hand tiles).
+TEST(Table, PungOfCoveredTilesCountsNoHandTiles) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
+    hands[size_t(c)] = H({0x81, 0x81, 0x82, 0x82, 0x41, 0x44, 0x47, 0x22, 0x25, 0x28, 0x11, 0x13, 0x15});
+    for (int k = 2; k < 4; ++k)
+        hands[size_t((d + k) % 4)] =
+            H({0x23, 0x27, 0x42, 0x48, 0x84, 0x86, 0x88, 0x12, 0x14, 0x16, 0x17, 0x49, 0x21 + k});
+    Table::Options o = Opt(seed, c);
+    o.koupai = true;
+    Harness h(o);
+    h.koupaiAnswer = 1;
+    h.t.SetNextWall(Wall(d, hands, H({0x29})), 0x89);
+    h.t.Seat(0);
+    for (int i = 0; i < 5; ++i)
+        h.Step();
+    ASSERT_EQ(h.t.seat(c).covered, H({0x81, 0x81, 0x82, 0x82}));
+    const Wire::Frame* pung = nullptr;
+    for (const Wire::Frame& f : h.got)
+        if (f[3] == Wire::kClaim && f[6] == h.bit && Wire::Low(f, 0) == Rules::kPung) pung = &f;
+    ASSERT_NE(pung, nullptr) << "the client punged the dealer's 1 dots";
+    EXPECT_EQ((*pung)[17], 0);
+    EXPECT_TRUE(h.t.seat(c).coveredMelded[0] && h.t.seat(c).coveredMelded[1]);
+    EXPECT_FALSE(h.t.seat(c).coveredMelded[2]);
+    EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join('\n').toStdString();
+}
+
+// A computer seat robs as the client would: the arranged hand played with the client's seat unlinked.
+TEST(Table, ComputerSeatRobsTheAddedKong) {
+    Table::Options o = Opt(9, 1);
+    o.arrangeRobbedKong = true;
+    o.koupai = true;
+    Table t(o);
+    QStringList lines;
+    t.say = [&](const QString& l) { lines << l; };
+    t.Seat(0);
+    int64_t now = 0;
+    while (t.phase() != Table::Phase::Finished && now < 100000)
+        t.Advance(now += 50);
+    EXPECT_EQ(t.stats().robbedKongs, 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("robbed kong: hand 1, seat 1 robs the kong of seat 3")))
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("koupai: hand 1, seat 0 covers four tiles")));
 }
 
 // A client whose link dropped at a prompt comes back: the table waits for the answer it may have queued,

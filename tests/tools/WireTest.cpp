@@ -97,6 +97,9 @@ TEST(Wire, SettlementColumns) {
     s.kongBloom = true;
     s.lastTile = true;
     s.final = -1234;
+    s.subtotal = -617; // dice doubling by 2
+    s.coverGroups = 2;
+    s.robbedBit = 8;
     s.title = QString::fromUtf8("新手");
     Wire::Frame f = Wire::Settle(4, s);
     EXPECT_EQ(f[3], 17);
@@ -110,7 +113,9 @@ TEST(Wire, SettlementColumns) {
     EXPECT_EQ(Bytes(f, 36, 44), (std::vector<int>{0xD2, 0x04, 0, 0, 0, 0, 0, 0, 2}));
     EXPECT_EQ(Bytes(f, 45, 49), (std::vector<int>{0xD0, 0xC2, 0xCA, 0xD6, 0}));
     EXPECT_EQ(f[61], 8);
-    EXPECT_EQ(Bytes(f, 78, 85), (std::vector<int>{0xD2, 0x04, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(f, 78, 85), (std::vector<int>{0x69, 0x02, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(f[24], 8);
+    EXPECT_EQ(f[29], 2);
     EXPECT_EQ(f[87], 1);
 }
 

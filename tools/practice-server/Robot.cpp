@@ -1,5 +1,7 @@
 #include "Robot.h"
 
+#include <algorithm>
+
 namespace Robot {
 
 namespace {
@@ -37,6 +39,22 @@ Tile ChooseDiscard(const std::vector<Tile>& concealed, Tile wild) {
         }
     }
     return best;
+}
+
+std::vector<Tile> ChooseCover(const std::vector<Tile>& concealed, Tile wild) {
+    std::vector<Tile> sorted = concealed;
+    std::sort(sorted.begin(), sorted.end(), Rules::ClientOrderLess);
+    std::vector<Tile> four;
+    for (size_t i = 0; i + 1 < sorted.size() && four.size() < 4; ++i) {
+        const Tile t = sorted[i];
+        if (t == wild || sorted[i + 1] != t) continue;
+        if (!four.empty() && four.back() == t) continue; // a second pair of one kind is a pung's tiles
+        four.push_back(t);
+        four.push_back(t);
+        ++i;
+    }
+    if (four.size() < 4) four.clear();
+    return four;
 }
 
 TurnChoice OnTurn(const std::vector<Tile>& concealed, Tile wild, const Rules::TurnOptions& options) {

@@ -10,6 +10,10 @@ using Rules::Tile;
 // Wild tiles are kept.
 Tile ChooseDiscard(const std::vector<Tile>& concealed, Tile wild);
 
+// The four tiles the seat covers after the deal: its two lowest pairs (wild tiles aside), which stay
+// useful as a pung or the pair of a complete hand; empty when it holds fewer than two pairs.
+std::vector<Tile> ChooseCover(const std::vector<Tile>& concealed, Tile wild);
+
 struct TurnChoice {
     int kind = 0; // 0 discard, Rules::kWin, Rules::kKongConcealed or Rules::kKongAdded
     Tile tile = 0;

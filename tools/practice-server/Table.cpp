@@ -16,7 +16,8 @@ constexpr int kBase = 100; // coins per unit at this table
 
 } // namespace
 
-Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRng_(options.seed ^ 0x5eed) {
+Table::Table(const Options& options)
+    : opt_(options), rng_(options.seed), chatRng_(options.seed ^ 0x5eed), diceRng_(options.seed ^ 0xd1ce) {
     if (opt_.clientSeat < -1 || opt_.clientSeat > 3) opt_.clientSeat = 0;
     if (opt_.promptSeconds < 2) opt_.promptSeconds = 2; // the client lifts a shorter countdown to 8 s
     for (int i = 0; i < 4; ++i) {
@@ -30,6 +31,7 @@ Table::Table(const Options& options) : opt_(options), rng_(options.seed), chatRn
         }
     }
     dealer_ = int(rng_() % 4);
+    if (opt_.arrangeRobbedKong) ArrangeRobbedKong();
 }
 
 bool Table::IsComputer(int seat) const {
@@ -128,8 +130,13 @@ void Table::StartHand(int64_t now) {
         s.hand.clear();
         s.melds.clear();
         s.discards.clear();
+        s.covered.clear();
+        s.coveredMelded.clear();
         s.ready = false;
     }
+    robbing_ = false;
+    robbedSeat_ = -1;
+    coverOffered_ = false;
     std::array<int, 4> dice;
     for (int& d : dice)
         d = int(rng_() % 6) + 1;
@@ -152,7 +159,13 @@ void Table::StartHand(int64_t now) {
     tail_ = int(wall_.size());
 
     Send(Wire::SetJoker(Bit(dealer_), dice[0], dice[1], wild_, indicator_));
-    Send(Wire::NewHand(Bit(dealer_), dice));
+    const bool doubled = opt_.diceDoubleEvery > 0 && diceRng_() % uint32_t(opt_.diceDoubleEvery) == 0;
+    diceFactor_ = doubled ? dice[2] + dice[3] : 0;
+    if (doubled) {
+        ++stats_.doubledHands;
+        if (say) say(QStringLiteral("dice doubling: hand %1 x%2").arg(handNo_).arg(diceFactor_));
+    }
+    Send(Wire::NewHand(Bit(dealer_), dice, doubled));
     // Three rounds of four tiles and one single tile per seat, from the dealer on.
     for (int round = 0; round < 4; ++round)
         for (int k = 0; k < 4; ++k) {
@@ -178,6 +191,11 @@ void Table::StartHand(int64_t now) {
     for (int k = 0; k < 4; ++k) {
         int s = (dealer_ + k) % 4;
         Send(Wire::Draw(Bit(s), s == opt_.clientSeat ? own[12] : 0));
+    }
+    if (opt_.koupai) {
+        coverNext_ = 0;
+        CoverRound(now);
+        return;
     }
     phase_ = Phase::Turn;
     DrawFor(dealer_, false);
@@ -218,12 +236,11 @@ void Table::BeginTurn(int seat, bool afterClaim, int64_t now) {
 
 void Table::RobotTurn(int64_t now) {
     int s = turn_;
-    const SeatState& st = seats_[size_t(s)];
-    Robot::TurnChoice c = Robot::OnTurn(st.hand, wild_, turnOptions_);
+    Robot::TurnChoice c = Robot::OnTurn(Discardable(s), wild_, turnOptions_);
     if (c.kind == Rules::kWin)
         Win(s, -1, now);
     else if (c.kind == Rules::kKongConcealed || c.kind == Rules::kKongAdded)
-        TurnKong(s, c.kind, c.tile, now);
+        TurnKong(s, c.kind, c.tile, -1, now);
     else
         Discard(s, c.tile, now);
 }
@@ -232,9 +249,7 @@ void Table::PlayForClient(int64_t now) {
     promptOpen_ = false;
     int c = opt_.clientSeat;
     if (phase_ == Phase::Turn && turn_ == c) {
-        const SeatState& st = seats_[size_t(c)];
-        Tile t = drawn_ != 0 && Rules::CountTile(st.hand, drawn_) > 0 ? drawn_
-                                                                      : Robot::ChooseDiscard(st.hand, wild_);
+        Tile t = drawn_ != 0 && MayDiscard(c, drawn_) ? drawn_ : Robot::ChooseDiscard(Discardable(c), wild_);
         Discard(c, t, now);
     } else if (phase_ == Phase::Claims) {
         answers_[size_t(c)].kind = Rules::kPass;
@@ -244,7 +259,6 @@ void Table::PlayForClient(int64_t now) {
 
 void Table::ClientTurnFrame(const Wire::Frame& f, int64_t now) {
     int c = opt_.clientSeat;
-    const SeatState& st = seats_[size_t(c)];
     if (f[3] == Wire::kClaim) {
         int kind = Wire::Low(f, 0);
         Tile t = Wire::TileOf(Wire::Low(f, 3));
@@ -255,10 +269,10 @@ void Table::ClientTurnFrame(const Wire::Frame& f, int64_t now) {
             Win(c, -1, now);
         } else if (kind == Rules::kKongConcealed &&
                    std::find(o.concealedKongs.begin(), o.concealedKongs.end(), t) != o.concealedKongs.end()) {
-            TurnKong(c, kind, t, now);
+            TurnKong(c, kind, t, f[17], now);
         } else if (kind == Rules::kKongAdded &&
                    std::find(o.addedKongs.begin(), o.addedKongs.end(), t) != o.addedKongs.end()) {
-            TurnKong(c, kind, t, now);
+            TurnKong(c, kind, t, f[17], now);
         } else {
             Refuse(QStringLiteral("claim %1 (tile 0x%2) not offered on its turn")
                        .arg(kind)
@@ -269,10 +283,10 @@ void Table::ClientTurnFrame(const Wire::Frame& f, int64_t now) {
     }
     Tile t = Wire::TileOf(Wire::Low(f, 3));
     promptOpen_ = false;
-    if (Rules::CountTile(st.hand, t) > 0) {
+    if (MayDiscard(c, t)) {
         Discard(c, t, now);
     } else {
-        Refuse(QStringLiteral("discard of tile 0x%1, not in the hand").arg(t, 2, 16, QChar('0')));
+        Refuse(QStringLiteral("discard of tile 0x%1, not in the hand or covered").arg(t, 2, 16, QChar('0')));
         PlayForClient(now);
     }
 }
@@ -289,16 +303,18 @@ void Table::Discard(int seat, Tile t, int64_t now) {
     OpenClaims(now);
 }
 
-void Table::TurnKong(int seat, int kind, Tile t, int64_t now) {
+// `clientCovered`: the covered-tile count of the client's own frame (byte 17), -1 for a computer seat;
+// the table takes covered tiles first, as the client does, and tells the others what it took.
+void Table::TurnKong(int seat, int kind, Tile t, int clientCovered, int64_t now) {
     SeatState& s = seats_[size_t(seat)];
     promptOpen_ = false;
+    int covered = 0;
     if (kind == Rules::kKongConcealed) {
-        for (int i = 0; i < 4; ++i)
-            Rules::TakeTile(s.hand, t);
+        covered = TakeForMeld(seat, t, 4);
         s.melds.push_back({Rules::kKongConcealed, t});
         kongs_.push_back({seat, 3});
     } else {
-        Rules::TakeTile(s.hand, t);
+        covered = TakeForMeld(seat, t, 1);
         for (Rules::Meld& m : s.melds)
             if (m.kind == Rules::kPung && m.tile == t) {
                 m.kind = Rules::kKongAdded;
@@ -306,9 +322,15 @@ void Table::TurnKong(int seat, int kind, Tile t, int64_t now) {
             }
         kongs_.push_back({seat, 2});
     }
+    if (clientCovered >= 0 && clientCovered != covered && warn)
+        warn(QStringLiteral("note: the client's kong counts %1 covered tiles, the table %2")
+                 .arg(clientCovered)
+                 .arg(covered));
     ++stats_.claims;
     ++claimsThisHand_;
-    Send(Wire::Claim(Bit(seat), kind, t, t, t, 0));
+    Send(Wire::Claim(Bit(seat), kind, t, t, t, covered));
+    // Another seat may win on the tile added to a pung: the kong is then robbed.
+    if (kind == Rules::kKongAdded && OpenRobbing(seat, t, now)) return;
     DrawFor(seat, true);
     BeginTurn(seat, false, now);
 }
@@ -321,6 +343,7 @@ void Table::OpenClaims(int64_t now) {
         int s = (discarder_ + d) % 4;
         auto& o = claimOptions_[size_t(s)];
         o = Rules::OptionsOnDiscard(seats_[size_t(s)].hand, discardTile_, wild_, d == 1, wallLeft);
+        FilterChows(s, o);
         if (!wallLeft) {
             // The last discard can only be won: nobody could draw after a chow or pung.
             o.pung = false;
@@ -397,6 +420,10 @@ void Table::ResolveClaims(int64_t now) {
         }
     }
     promptOpen_ = false;
+    if (robbing_) {
+        ResolveRobbing(best, now);
+        return;
+    }
     if (best < 0) {
         NextTurn((discarder_ + 1) % 4, now);
         return;
@@ -413,18 +440,17 @@ void Table::ResolveClaims(int64_t now) {
     ++stats_.claims;
     ++claimsThisHand_;
     if (kind == Rules::kKongDiscard) {
-        for (int i = 0; i < 3; ++i)
-            Rules::TakeTile(s.hand, t);
+        const int covered = TakeForMeld(best, t, 3);
         s.melds.push_back({Rules::kKongDiscard, t});
         kongs_.push_back({best, 1});
-        Send(Wire::Claim(Bit(best), kind, t, t, t, 0));
+        Send(Wire::Claim(Bit(best), kind, t, t, t, covered));
         DrawFor(best, true);
         BeginTurn(best, false, now);
     } else if (kind == Rules::kPung) {
-        Rules::TakeTile(s.hand, t);
-        Rules::TakeTile(s.hand, t);
+        // Byte 17 of a pung counts the tiles that came from the hand, not the covered ones.
+        const int covered = TakeForMeld(best, t, 2);
         s.melds.push_back({Rules::kPung, t});
-        Send(Wire::Claim(Bit(best), kind, t, t, t, 2));
+        Send(Wire::Claim(Bit(best), kind, t, t, t, 2 - covered));
         BeginTurn(best, true, now);
     } else {
         auto pair = answers_[size_t(best)].chow;
@@ -455,10 +481,12 @@ void Table::Win(int winner, int discarder, int64_t now) {
     Tile winTile = selfDraw ? drawn_ : discardTile_;
     if (!selfDraw) {
         w.hand.push_back(discardTile_);
+        // A robbed kong's tile never lay among the discards.
         auto& d = seats_[size_t(discarder)].discards;
-        if (!d.empty()) d.pop_back();
+        if (!d.empty() && robbedSeat_ < 0) d.pop_back();
     }
     Send(Wire::Claim(Bit(winner), Rules::kWin, 0, 0, winTile, 0));
+    Reveal(winner, selfDraw);
 
     // The winning hand's fans: seven pairs doubles, one suit quadruples, otherwise a plain win.
     int multiplier = 1, pairBits = 0, fanBits = 0, fans = 0;
@@ -481,6 +509,8 @@ void Table::Win(int winner, int discarder, int64_t now) {
     auto pay = [&](int payer) {
         int64_t a = int64_t(kBase) * multiplier * 2; // self-draw or dealing in doubles
         if (winner == dealer_ || payer == dealer_) a *= 2;
+        // Each group of covered tiles, the winner's or the payer's, doubles the payment.
+        a <<= std::min(20, w.CoverGroups() + seats_[size_t(payer)].CoverGroups());
         if (kongBloom) a *= 2;
         if (lastTile) a *= 2;
         final[size_t(payer)] -= a;
@@ -502,6 +532,10 @@ void Table::Win(int winner, int discarder, int64_t now) {
                 final[size_t(k.seat)] += each;
             }
     }
+    const std::array<int64_t, 4> subtotal = final;
+    if (diceFactor_ > 0)
+        for (int64_t& v : final)
+            v *= diceFactor_;
     for (int i = 0; i < 4; ++i) {
         SeatState& s = seats_[size_t(i)];
         s.gold = std::max<int64_t>(0, s.gold + final[size_t(i)]);
@@ -523,6 +557,9 @@ void Table::Win(int winner, int discarder, int64_t now) {
             st.lastTile = lastTile;
         }
         st.final = final[size_t(i)];
+        st.subtotal = subtotal[size_t(i)];
+        st.coverGroups = seats_[size_t(i)].CoverGroups();
+        if (i == winner && robbedSeat_ >= 0) st.robbedBit = Bit(robbedSeat_);
         st.title = QString::fromUtf8(seats_[size_t(i)].gold >= 10000 ? "高手" : "新手");
         Send(Wire::Settle(Bit(i), st));
     }
@@ -554,6 +591,7 @@ void Table::SendPropsScore() {
 
 void Table::Drawn(int64_t now) {
     promptOpen_ = false;
+    Reveal(-1, false);
     SendPropsScore();
     for (int i = 0; i < 4; ++i)
         Send(Wire::Result(Bit(i), 0, QString()));
@@ -596,6 +634,12 @@ void Table::SetClientLinked(bool linked, int64_t now) {
     }
     rejoinAt_ = -1;
     if (opt_.holdSeat) return; // the seat waits; the deadlines still play for an absent player
+    if (coverOffered_) {
+        // Without the client nobody covers its tiles: the offer counts as declined.
+        coverOffered_ = false;
+        CoverRound(now);
+        return;
+    }
     // The computer takes over whatever the client was asked.
     if (phase_ == Phase::Turn && turn_ == c && promptOpen_) {
         promptOpen_ = false;
@@ -638,6 +682,9 @@ void Table::FromClient(const Wire::Frame& f, int64_t now) {
     case Wire::kChat:
         ChatFromClient(f);
         return;
+    case Wire::kKoupai:
+        ClientCoverFrame(f, now);
+        return;
     default:
         return; // keep-alive and the rest ask nothing of the table
     }
@@ -668,6 +715,15 @@ void Table::Advance(int64_t now) {
             break;
         case Step::RobotsReady:
             RobotsReady(now);
+            break;
+        case Step::ClientCoverDeadline:
+            // The client's own countdown declines after 5 s; without that answer the table goes on.
+            if (linked_) {
+                ++stats_.unanswered;
+                if (warn) warn(QStringLiteral("unanswered: seat %1 koupai offer").arg(opt_.clientSeat));
+            }
+            coverOffered_ = false;
+            CoverRound(now);
             break;
         case Step::Countdown:
             StartCountdown(now);

@@ -33,6 +33,14 @@ class Table {
         // instead of being played by the computer.
         bool holdSeat = false;
 
+        // Covered tiles (TableCover.cpp): after the deal each seat may cover four tiles, the client by
+        // the offer of command 8.
+        bool koupai = false;
+        // About one hand in this many doubles its settlement by the second pair of dice (1: every
+        // hand; 0: never).
+        int diceDoubleEvery = 0;
+        bool arrangeRobbedKong = false; // the first hand: ArrangeRobbedKong (tests)
+
         int robotChatEvery = 0; // a computer seat chats after about one discard in this many; 0 never
         QByteArray clientAccount = "player";
     };
@@ -40,9 +48,11 @@ class Table {
     struct Stats {
         int hands = 0, wins = 0, drawn = 0, claims = 0;
         int refused = 0, unanswered = 0, missingReady = 0;
+        int covers = 0, robbedKongs = 0, doubledHands = 0;
     };
 
-    enum class Phase { Waiting, Turn, Claims, HandOver, Finished };
+    // Cover: after the deal, the seats decide on covering tiles (the client's offer open or not).
+    enum class Phase { Waiting, Cover, Turn, Claims, HandOver, Finished };
 
     struct SeatState {
         QByteArray account;
@@ -53,6 +63,13 @@ class Table {
         int64_t gold = 10000;
         int64_t total = 0;
         bool ready = false;
+        // Covered (koupai) tiles in covering order, four per group. They stay in `hand` and count for
+        // it, but are never discarded; `coveredMelded` marks those that went into a meld since.
+        std::vector<Rules::Tile> covered;
+        std::vector<bool> coveredMelded;
+        int CoverGroups() const { return int(covered.size() / 4); }
+        // Concealed tiles that may be discarded: the hand less the covered tiles still in it.
+        std::vector<Rules::Tile> FreeTiles() const;
     };
 
     explicit Table(const Options& options);
@@ -103,6 +120,14 @@ class Table {
         nextWild_ = wild;
         nextWhole_ = whole;
     }
+    void SetDealer(int seat) { dealer_ = seat & 3; }
+    // A first hand in which the seat after the client's punges, adds the kong later and the client can
+    // rob it: the dealer and the wall (TableRob.cpp). For the end-to-end test.
+    void ArrangeRobbedKong();
+    // The hand's dice doubling: the factor (the second pair of dice), 0 when the hand is not doubled.
+    int diceFactor() const { return diceFactor_; }
+    bool coverOffered() const { return coverOffered_; }
+    bool robbing() const { return robbing_; }
 
     static uint8_t Bit(int seat) { return uint8_t(1 << (seat & 3)); }
 
@@ -124,7 +149,8 @@ class Table {
         RobotsReady,
         ClientReadyDeadline,
         Countdown,
-        Reseat
+        Reseat,
+        ClientCoverDeadline
     };
     struct Answer {
         int kind = 0; // 0 none yet
@@ -155,7 +181,7 @@ class Table {
     void ClientTurnFrame(const Wire::Frame& f, int64_t now);
     void PlayForClient(int64_t now);
     void Discard(int seat, Rules::Tile t, int64_t now);
-    void TurnKong(int seat, int kind, Rules::Tile t, int64_t now);
+    void TurnKong(int seat, int kind, Rules::Tile t, int coveredUsed, int64_t now);
     void OpenClaims(int64_t now);
     void ClientClaimFrame(const Wire::Frame& f, int64_t now);
     void ResolveClaims(int64_t now);
@@ -169,6 +195,19 @@ class Table {
     // Chat (Chat.cpp): the client's line relayed to every seat; now and then a computer seat's line.
     void ChatFromClient(const Wire::Frame& f);
     void MaybeRobotChat(int seat);
+    // Covered tiles (TableCover.cpp): the round after the deal, the client's answer, melds that use
+    // covered tiles, and the reveal of every hand at the end.
+    void CoverRound(int64_t now);
+    void ClientCoverFrame(const Wire::Frame& f, int64_t now);
+    void Cover(int seat, const std::vector<Rules::Tile>& four);
+    int TakeForMeld(int seat, Rules::Tile t, int n);
+    bool MayDiscard(int seat, Rules::Tile t) const;
+    std::vector<Rules::Tile> Discardable(int seat) const;
+    void FilterChows(int seat, Rules::ClaimOptions& o) const;
+    void Reveal(int winner, bool selfDraw);
+    // Robbing a kong (TableRob.cpp): the claim window on the tile of an added kong.
+    bool OpenRobbing(int seat, Rules::Tile t, int64_t now);
+    void ResolveRobbing(int best, int64_t now);
     // Watching (TableWatch.cpp).
     void WatchJoin(int64_t now);
     void WatchFrame(const Wire::Frame& f);
@@ -218,6 +257,16 @@ class Table {
     // Watching: the hand's dice (sent again to a spectator who joins), frames held back while the
     // spectator joins, what the spectator sent, and the display time its last frames still need.
     std::array<int, 4> dice_{};
+
+    // Covered tiles: the seat (counted from the dealer) whose decision is next, the client's open offer.
+    int coverNext_ = 0;
+    bool coverOffered_ = false;
+    // Robbing: the claim window is on an added kong's tile; the seat robbed once a win took it.
+    bool robbing_ = false;
+    int robbedSeat_ = -1;
+    // Dice doubling: its own generator, so the deals of a seed stay as they were.
+    std::mt19937 diceRng_;
+    int diceFactor_ = 0;
     bool quiet_ = false;
     WatchCounts watch_;
     mutable int64_t watchOwedMs_ = 0;

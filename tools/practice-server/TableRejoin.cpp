@@ -26,7 +26,7 @@ void Table::Rejoin(int64_t) {
         for (const SeatState& s : seats_)
             if (s.ready && s.account != seats_[size_t(c)].account) Send(Wire::Ready(s.account));
     }
-    const bool inHand = phase_ == Phase::Turn || phase_ == Phase::Claims;
+    const bool inHand = phase_ == Phase::Cover || phase_ == Phase::Turn || phase_ == Phase::Claims;
     const bool endMissed =
         (phase_ == Phase::HandOver || phase_ == Phase::Finished) && endMissed_ && !seats_[size_t(c)].ready;
     if (inHand || endMissed) SendTablePicture();
@@ -38,4 +38,5 @@ void Table::Rejoin(int64_t) {
     }
     if (promptOpen_ && !promptDelivered_)
         Send(Wire::Prompt(Bit(c), serial_, promptBits_, opt_.promptSeconds));
+    if (coverOffered_) Send(Wire::Koupai(Bit(c), Wire::kKoupaiOffer)); // the koupai offer still waits
 }

@@ -81,7 +81,7 @@ std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
 
 void Table::SendTablePicture() {
     Send(Wire::SetJoker(Bit(dealer_), dice_[0], dice_[1], wild_, indicator_));
-    Send(Wire::NewHand(Bit(dealer_), dice_));
+    Send(Wire::NewHand(Bit(dealer_), dice_, diceFactor_ > 0));
     for (const Wire::Frame& f : SnapshotFrames())
         Send(f);
 }

@@ -91,8 +91,10 @@ Frame SetJoker(uint8_t dealerBit, int die0, int die1, uint8_t wild, uint8_t indi
     return Make(kSetJoker, dealerBit, die0, die1, wild, indicator);
 }
 
-Frame NewHand(uint8_t dealerBit, const std::array<int, 4>& dice) {
-    return Make(kNewHand, dealerBit, dice[0], dice[1], dice[2], dice[3]); // byte 18 = 0: no doubling
+Frame NewHand(uint8_t dealerBit, const std::array<int, 4>& dice, bool doubling) {
+    Frame f = Make(kNewHand, dealerBit, dice[0], dice[1], dice[2], dice[3]);
+    f[18] = doubling ? 1 : 0;
+    return f;
 }
 
 Frame Deal(uint8_t seatBit, const std::array<uint8_t, 4>& tiles) {
@@ -126,20 +128,34 @@ Frame Result(uint8_t seatBit, int64_t amount, const QString& text) {
     return f;
 }
 
+Frame Koupai(uint8_t seatBit, int what) {
+    return Make(kKoupai, seatBit, 0, 0, 0, what);
+}
+
+Frame KouShow(uint8_t seatBit, const std::array<int, 4>& values, const std::array<uint8_t, 5>& wall) {
+    Frame f = Make(kKouShow, seatBit, values[0], values[1], values[2], values[3]);
+    for (int i = 0; i < 5; ++i)
+        f[size_t(16 + i)] = wall[size_t(i)];
+    return f;
+}
+
 Frame Settle(uint8_t seatBit, const Settlement& s) {
     Frame f = Make(kSettle, seatBit, 0, s.base, 0, 1); // value 3 = 1: coins
     // Column c of the client's record is frame byte c + 14.
     f[17] = uint8_t(s.pairBits);
     f[18] = uint8_t(s.fanBits);
     f[20] = uint8_t(s.winKind);
+    f[24] = s.robbedBit;
     f[25] = s.kongBloom ? 1 : 0;
     f[28] = s.dealer ? 1 : 0;
+    f[29] = uint8_t(std::clamp(s.coverGroups, 0, 255));
     uint64_t magnitude = uint64_t(s.final < 0 ? -s.final : s.final);
     PutLE(f, 36, 8, magnitude);
     f[44] = s.final < 0 ? 2 : 0;
     PutBytes(f, 45, 16, Gbk(s.title));
     f[61] = uint8_t(s.fanMultiplier);
-    PutLE(f, 78, 8, magnitude); // subtotal: no wealth or dice multipliers at this table
+    // The subtotal before the dice doubling; the sign byte above holds for both.
+    PutLE(f, 78, 8, uint64_t(s.subtotal < 0 ? -s.subtotal : s.subtotal));
     f[87] = s.lastTile ? 1 : 0;
     return f;
 }

@@ -20,8 +20,10 @@ enum Cmd : uint8_t {
     kDraw = 5,
     kPrompt = 6,
     kClaim = 7,
+    kKoupai = 8,
     kResult = 9,
     kCountdown = 13,
+    kKouShow = 15,
     kContinue = 16,
     kSettle = 17,
     kLogin = 18,
@@ -62,13 +64,23 @@ struct Details {
 };
 Frame UserInfo(uint8_t seatByte, const Details& d);
 Frame SetJoker(uint8_t dealerBit, int die0, int die1, uint8_t wild, uint8_t indicator);
-Frame NewHand(uint8_t dealerBit, const std::array<int, 4>& dice);
+// Byte 18 = 1 when the hand's settlement is doubled by the second pair of dice (values 2 and 3).
+Frame NewHand(uint8_t dealerBit, const std::array<int, 4>& dice, bool doubling = false);
 Frame Deal(uint8_t seatBit, const std::array<uint8_t, 4>& tiles);
 Frame Draw(uint8_t seatBit, uint8_t tile); // tile in values 0 and 3 (0 for another seat)
 Frame Discard(uint8_t seatBit, uint8_t tile);
 Frame Prompt(uint8_t seatBit, uint8_t serial, int options, int seconds);
 Frame Claim(uint8_t seatBit, int kind, uint8_t t1, uint8_t t2, uint8_t t3, int handCount);
 Frame Result(uint8_t seatBit, int64_t amount, const QString& text);
+// Covered tiles: the offer to the client (value 3 = 2) and the announcement that a seat covered four
+// tiles (value 3 = 1).
+constexpr int kKoupaiCovered = 1, kKoupaiOffer = 2;
+Frame Koupai(uint8_t seatBit, int what);
+// One seat's tiles shown at the end of a hand: up to four values, the first in value 3 and on down; a
+// covered tile carries 0x800 (its code 0 once it went into a meld). `wall` (bytes 16 to 20): the next
+// two tiles from the wall's tail, then the next three from its head, 0 where none is left.
+constexpr int kCoveredMark = 0x800;
+Frame KouShow(uint8_t seatBit, const std::array<int, 4>& values, const std::array<uint8_t, 5>& wall = {});
 struct Settlement {
     int base = 100;
     bool dealer = false;
@@ -79,6 +91,9 @@ struct Settlement {
     bool kongBloom = false;
     bool lastTile = false;
     int64_t final = 0;
+    int64_t subtotal = 0;  // before the dice doubling; equal to final without it
+    int coverGroups = 0;   // the seat's groups of covered tiles (the sheet shows ×2 per group)
+    uint8_t robbedBit = 0; // in the winner's record: the seat whose kong was robbed
     QString title;
 };
 Frame Settle(uint8_t seatBit, const Settlement& s);

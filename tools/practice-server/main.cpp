@@ -107,6 +107,15 @@ int main(int argc, char** argv) {
         QStringLiteral("no-prizes"),
         QStringLiteral("Leave out the goods, cigarette bets, prize pool and winner lists."));
     p.addOption(noPrizes);
+    QCommandLineOption noKoupai(QStringLiteral("no-koupai"),
+                                QStringLiteral("No covered tiles: nobody is offered to cover four tiles."));
+    QCommandLineOption diceEvery(QStringLiteral("dice-double-every"),
+                                 QStringLiteral("About one hand in N doubles by the second dice; 0 never."),
+                                 QStringLiteral("n"), QStringLiteral("4"));
+    QCommandLineOption arrange(QStringLiteral("arrange"),
+                               QStringLiteral("Arranged first hand (tests): robbed-kong."),
+                               QStringLiteral("name"));
+    p.addOptions({noKoupai, diceEvery, arrange});
     QCommandLineOption cut(QStringLiteral("cut"),
                            QStringLiteral("Close the client's link at random moments of each hand; the "
                                           "seed picks them. Prints each cut and every frame received."),
@@ -121,6 +130,15 @@ int main(int argc, char** argv) {
     if (!ok) return Fail(QStringLiteral("--seed wants a number"));
     o.table.hands = p.value(hands).toInt(&ok);
     if (!ok || o.table.hands < 0) return Fail(QStringLiteral("--hands wants a number of 0 or more"));
+    o.table.koupai = !p.isSet(noKoupai);
+    o.table.diceDoubleEvery = p.value(diceEvery).toInt(&ok);
+    if (!ok || o.table.diceDoubleEvery < 0)
+        return Fail(QStringLiteral("--dice-double-every wants 0 or more"));
+    if (p.isSet(arrange)) {
+        if (p.value(arrange) != QLatin1String("robbed-kong"))
+            return Fail(QStringLiteral("--arrange knows robbed-kong"));
+        o.table.arrangeRobbedKong = true;
+    }
     if (p.isSet(computer)) return RunComputerOnly(o.table, o.table.hands);
 
     o.robotClient = p.isSet(robot);
