@@ -525,6 +525,9 @@ void cmd79(const Frame& msg) {
             SortReqStamp.reset();
             MatchView.refreshShown = MatchView.refreshEnabled = true;
             if (MainForm* f = form(); f && f->ImgRefresh) {
+                // Usable again, so it looks it: not the pending picture until the mouse passes by.
+                f->ImgRefresh->setProperty("Tag", QStringLiteral("0"));
+                Image_Resource::LoadResPicture(463, QStringLiteral("GIF"), f->ImgRefresh);
                 f->ImgRefresh->setEnabled(true);
                 f->ImgRefresh->show();
             }
