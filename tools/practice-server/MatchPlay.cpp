@@ -244,6 +244,14 @@ void MatchPlay::Advance(int64_t now) {
             Wire::PutBytes(c, 24, 32, Wire::Gbk(champion));
             Wire::PutBytes(c, 56, 200, Wire::Gbk(QStringLiteral("1000金币")));
             send(c);
+            // A player who took part wins a contest place (goods 4), which shows the client's contest
+            // notice.
+            if (signedUp_) {
+                Wire::Frame g = Match(86);
+                Wire::PutLE(g, 16, 2, 4);
+                Wire::PutLE(g, 18, 4, 1);
+                send(g);
+            }
             // The next round, an hour on.
             Wire::Frame n = Match(83);
             Wire::PutLE(n, 16, 4, kMatchId);
