@@ -225,6 +225,26 @@ TEST_F(MatchPanelsTest, CountdownsAtTheRoundsStartAndEnd) {
     }
 }
 
+// On the small table the banker marker sits where the match button would go: the buttons go below it.
+TEST_F(MatchPanelsTest, SmallTableButtonsLeaveTheBankerMarkerFree) {
+    MainForm::destroyInstance();
+    ScaleY = 600.0f / 768.0f;
+    ScaleX = 800.0f / 1024.0f;
+    MainForm& f = MainForm::instance();
+    Image_Resource::InitResIds();
+    NewGame::InitDeskLayout();
+    ASSERT_TRUE(f.Host);
+    f.Host->move(6, 215);
+    f.show();
+    Ready(2, 2);
+    const QRect marker(f.Host->pos(), f.Host->size().expandedTo(QSize(36, 36)));
+    EXPECT_FALSE(f.ImgShowMatch->geometry().intersects(marker));
+    EXPECT_GT(f.ImgShowMatch->y(), marker.top());
+    EXPECT_GT(f.ImgShowSort->y(), f.ImgShowMatch->geometry().bottom());
+    MainForm::destroyInstance();
+    ScaleX = ScaleY = 1.0f;
+}
+
 // An open panel stays over what the table raises, at the next main tick; decisions stay over it.
 TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
     Ready(2, 2);
