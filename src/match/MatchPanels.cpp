@@ -218,7 +218,8 @@ MatchListPanel::MatchListPanel(QWidget* parent) : MatchPanelBase(parent) {
                                10, Qt::AlignLeft | Qt::AlignVCenter, false, QStringLiteral("宋体"));
     }
     const int tip3 = LblShowTip[3]->y();
-    const int noteTop = low ? tip3 + 3 : tip3 + LblShowTip[3]->height() + 20;
+    // The small table keeps the description close, but below the fee line rather than over it.
+    const int noteTop = tip3 + LblShowTip[3]->height() + (low ? 3 : 20);
     LblNote = label(this, QStringLiteral("LblNote"), 380, noteTop, 196, 78, 0x00C0C0, 10,
                     Qt::AlignLeft | Qt::AlignTop, false, QStringLiteral("宋体"));
     LblNote->setWordWrap(true);
@@ -589,6 +590,8 @@ static void keepOnTop(QWidget* p) {
     collect(f.Operation, 0, 4);
     collect(f.Chi, 0, 5);
     collect(f.Gang, 0, 4);
+    // The contest notice is a panel of its own and stays over these.
+    if (f.pic_gskh_back && f.pic_gskh_back->isVisible()) decisions.push_back(f.pic_gskh_back);
     // Only a shown control above the panel that is not a decision makes it rise again.
     const QObjectList& kids = host->children();
     bool covered = false;

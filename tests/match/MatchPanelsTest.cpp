@@ -225,8 +225,9 @@ TEST_F(MatchPanelsTest, CountdownsAtTheRoundsStartAndEnd) {
     }
 }
 
-// On the small table the banker marker sits where the match button would go: the buttons go below it.
-TEST_F(MatchPanelsTest, SmallTableButtonsLeaveTheBankerMarkerFree) {
+// On the small table the banker marker sits where the match button would go: the buttons go below it;
+// the detail's description stays off the fee line.
+TEST_F(MatchPanelsTest, SmallTableKeepsMarkerAndFeeLineFree) {
     MainForm::destroyInstance();
     ScaleY = 600.0f / 768.0f;
     ScaleX = 800.0f / 1024.0f;
@@ -241,6 +242,9 @@ TEST_F(MatchPanelsTest, SmallTableButtonsLeaveTheBankerMarkerFree) {
     EXPECT_FALSE(f.ImgShowMatch->geometry().intersects(marker));
     EXPECT_GT(f.ImgShowMatch->y(), marker.top());
     EXPECT_GT(f.ImgShowSort->y(), f.ImgShowMatch->geometry().bottom());
+    // The detail's description starts below the fee line.
+    EXPECT_GT(P().LblNote->y(), P().LblShowTip[3]->geometry().bottom());
+    EXPECT_GT(P().LblNote->y(), P().LblShowInfo[3]->geometry().bottom());
     MainForm::destroyInstance();
     ScaleX = ScaleY = 1.0f;
 }
@@ -261,6 +265,13 @@ TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
     const QObjectList& kids = host->children();
     EXPECT_LT(kids.indexOf(discard), kids.indexOf(&P()));
     EXPECT_GT(kids.indexOf(f.Operation[0]), kids.indexOf(&P()));
+    // The contest notice shown over the panel stays over it.
+    f.pic_gskh_back->show();
+    f.pic_gskh_back->raise();
+    discard->raise();
+    Mod_Match::KeepPanelsOnTop();
+    EXPECT_GT(host->children().indexOf(f.pic_gskh_back), host->children().indexOf(&P()));
+    f.pic_gskh_back->hide();
     // Nothing new above it: the order stays as it is.
     const QObjectList before = host->children();
     Mod_Match::KeepPanelsOnTop();
