@@ -19,6 +19,9 @@ ResImage* Image(int img) {
     return f.MJ_Image.Has(img) ? f.MJ_Image[img] : nullptr;
 }
 
+// The covered mark without a code: that covered tile went into a meld.
+constexpr int16_t kCoveredGap = 0x800;
+
 bool SingleSeatBit(int b) {
     return b == 1 || b == 2 || b == 4 || b == 8;
 }
@@ -161,9 +164,9 @@ void LayTableOpen() {
 
 } // namespace
 
-bool KouShowFits(const int16_t (&Values)[4]) {
+bool KouShowFits(const int16_t (&Values)[4], bool coveredGaps) {
     for (int16_t v : Values) {
-        if (v == 0) continue;
+        if (v == 0 || (coveredGaps && v == kCoveredGap)) continue;
         if (v < 0 || !IsValidTile(v & 0xFF)) return false;
     }
     return true;
@@ -172,8 +175,9 @@ bool KouShowFits(const int16_t (&Values)[4]) {
 namespace Operate {
 
 void ShowKouPai(int16_t seat, int16_t (&Values)[4]) {
-    if (!SingleSeatBit(seat & 15) || !KouShowFits(Values)) return;
+    if (!SingleSeatBit(seat & 15)) return;
     const int rel = RelSeat(static_cast<uint8_t>(seat & 15));
+    if (!KouShowFits(Values, KouPaiCount[rel] > 0)) return;
     SetRevealSizes();
     if (rel == 0) return;
     if (custom[rel].First < 0 || custom[rel].First >= kSlots) return;

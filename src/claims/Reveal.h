@@ -4,8 +4,10 @@
 #include <cstdint>
 
 // True when each of the four values of a reveal frame is 0 or a non-negative value whose low byte is a
-// tile code (bits 8..11 = 8 mark a covered tile). Anything else does not fit the table.
-bool KouShowFits(const int16_t (&Values)[4]);
+// tile code (bits 8..11 = 8 mark a covered tile). With coveredGaps (the seat holds covered tiles) the mark
+// alone fits too: a covered tile that went into a meld, whose entry stays face down. Anything else does
+// not fit the table.
+bool KouShowFits(const int16_t (&Values)[4], bool coveredGaps = false);
 
 namespace Operate {
 

@@ -99,7 +99,7 @@ void OnKouPai(MsgHead& info) {
 // first frame of the hand that carries one.
 void OnKouShow(MsgHead& info) {
     info.seat &= 15;
-    if (!SingleSeatBit(info.seat) || !KouShowFits(info.Value)) return;
+    if (!SingleSeatBit(info.seat) || !KouShowFits(info.Value, KouPaiCount[RelSeat(info.seat)] > 0)) return;
     Operate::ShowKouPai(info.seat, info.Value);
     if (KouWallNum != 0) return;
     KouWallNum = 0;

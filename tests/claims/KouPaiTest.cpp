@@ -258,6 +258,24 @@ TEST_F(RevealTest, AWinOnADiscardPutsTheDiscardBesideTheWinnersRowWithCoveredTil
     EXPECT_EQ(KouPaiCount[0], 1);
 }
 
+// The server marks a covered tile that went into a meld with the covered mark alone: for a seat that
+// covered it is filed as a gap and the table still lays open.
+TEST_F(RevealTest, ACoveredTileThatWentIntoAMeldIsFiledAsAGap) {
+    Deal(2, {0, 0, 0, 0, 0, 0}, 30);
+    KouPaiCount[2] = 1;
+    KouPai(2, 1);
+    Show(1, 0x21, 0x13, 0x45, 0x81);
+    Show(1, 0, 0, 0, 0x29);
+    Show(2, kCovered | 0x14, kCovered, kCovered | 0x15, kCovered | 0x17);
+    EXPECT_EQ(KouRowCnt[2], 4) << "the frame was filed whole";
+    Show(2, 0, 0, 0x22, 0x11);
+    Show(3, 0x16, 0x16, 0x23, 0x81);
+    EXPECT_EQ(KouPaiCount[2], 0) << "the table was laid open";
+    EXPECT_EQ(Pic(30), Face(2, 0x17));
+    EXPECT_EQ(Pic(32), Face(2, 0x14));
+    EXPECT_EQ(Values(2, 8, 9).size(), 2u);
+}
+
 TEST_F(RevealTest, WatchingSortsTheWatchedHandAtTheRevealSize) {
     WatchMode = -1;
     Show(1, 0x21, 0x13, 0x45, 0x81);

@@ -1,6 +1,7 @@
 // The koupai commands through the dispatcher and the main tick: the offer with its countdown and
 // answers, the announcements of the seats, and the wall marks of the covered tiles.
 #include "SocketTableFixture.h"
+#include "dispatch/Snapshot.h"
 #include "table/Mod_Resource.h"
 #include "ui/table/InputControls.h"
 
@@ -313,3 +314,40 @@ TEST_F(KouPaiArms, TheRevealAfterASelfDrawnWinShowsEveryHandFaceUp) {
 }
 
 } // namespace
+
+// A client that rejoins a hand gets the table picture (41, 4, 40 per seat), which has no kind for
+// covered tiles, then the covering of each other seat again (command 8): that seat's tiles lie face down
+// as before, and its reveal at the end lays the table open.
+TEST_F(KouPaiArms, ACoveringAfterTheTablePictureLaysOpenAtTheReveal) {
+    Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
+    Feed(FrameBuild(4, 1, {3, 4, 2, 5}));
+    for (int bit : {1, 8, 4, 2}) {
+        FrameBuild b(40, bit, {0, 53, 0, 135});
+        for (int i = 0; i < 13; ++i)
+            b.at(16 + 2 * i, {0x10, 0x21 + i % 9});
+        Feed(b);
+    }
+    ASSERT_EQ(WatchDealt, -1);
+    ASSERT_EQ(custom[2].sum, 13);
+    Feed(FrameBuild(8, 4, {0, 0, 0, 1}));
+    ASSERT_EQ(KouPaiCount[2], 1);
+    ASSERT_EQ(custom[2].sum, 9);
+    const int covered = KouImgs[2][0];
+    EXPECT_EQ(ResIdOf(F().MJ_Image[covered]), TilePicIds[static_cast<size_t>(2 * 36 + 8)].toInt())
+        << "face down";
+
+    // The hand is drawn: every other seat shows its tiles, seat 2 its covered ones first.
+    for (int bit : {8, 2}) {
+        Feed(FrameBuild(15, bit, {0x11, 0x12, 0x13, 0x14}));
+        Feed(FrameBuild(15, bit, {0x21, 0x22, 0x23, 0x24}));
+        Feed(FrameBuild(15, bit, {0x45, 0x46, 0x47, 0x88}));
+        Feed(FrameBuild(15, bit, {0, 0, 0, 0x89}));
+    }
+    Feed(FrameBuild(15, 4, {0x815, 0x815, 0x816, 0x816}));
+    Feed(FrameBuild(15, 4, {0x21, 0x22, 0x23, 0x24}));
+    Feed(FrameBuild(15, 4, {0x41, 0x42, 0x43, 0x44}));
+    Feed(FrameBuild(15, 4, {0, 0, 0, 0x45}));
+    EXPECT_EQ(KouPaiCount[2], 0) << "laid open";
+    EXPECT_EQ(ResIdOf(F().MJ_Image[covered]), TilePicIds[static_cast<size_t>(TilePicIndex(2, 0x16))].toInt());
+    EXPECT_FALSE(F().MJ_Image[custom[0].mj[custom[0].First].img]->isEnabled()) << "the local hand is frozen";
+}

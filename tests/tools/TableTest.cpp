@@ -518,6 +518,16 @@ TEST(Table, PropsTableAnnouncesThePlugInAndItsScoreAheadOfTheResults) {
 namespace {
 
 // The values of the command-15 frames of one seat, in the order the client takes them (value 3 first).
+// Hands in which only the dealer holds two pairs to cover (1 and 5 dots).
+std::array<std::vector<Tile>, 4> DealerCoversHands(int d) {
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x81, 0x81, 0x85, 0x85, 0x21, 0x24, 0x27, 0x42, 0x45, 0x48, 0x12, 0x14, 0x16});
+    for (int k = 1; k < 4; ++k)
+        hands[size_t((d + k) % 4)] =
+            H({0x22, 0x25, 0x28, 0x43, 0x46, 0x49, 0x82, 0x86, 0x89, 0x11, 0x13, 0x15, 0x17 - k});
+    return hands;
+}
+
 std::vector<int> RevealOf(const std::vector<Wire::Frame>& got, uint8_t seatBit) {
     std::vector<int> v;
     for (const Wire::Frame& f : got)
@@ -620,11 +630,7 @@ TEST(Table, CoveredGroupsOfTheWinnerShowInTheRevealAndDoubleThePayments) {
 TEST(Table, AnOtherSeatsCoveredTilesAreMarkedInItsReveal) {
     const uint32_t seed = 21;
     const int d = DealerOf(seed), c = (d + 1) % 4;
-    std::array<std::vector<Tile>, 4> hands;
-    hands[size_t(d)] = H({0x81, 0x81, 0x85, 0x85, 0x21, 0x24, 0x27, 0x42, 0x45, 0x48, 0x12, 0x14, 0x16});
-    for (int k = 1; k < 4; ++k)
-        hands[size_t((d + k) % 4)] =
-            H({0x22, 0x25, 0x28, 0x43, 0x46, 0x49, 0x82, 0x86, 0x89, 0x11, 0x13, 0x15, 0x17 - k});
+    const std::array<std::vector<Tile>, 4> hands = DealerCoversHands(d);
     Table::Options o = Opt(seed, c);
     o.koupai = true;
     Harness h(o);
@@ -853,4 +859,125 @@ TEST(Table, AReconnectingClientGetsTheHandAsItStandsAndThePromptItMissed) {
         EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(h.t.stats().unanswered, 0);
     }
+}
+
+// The table picture has no kind for covered tiles. A rejoining client is told every other seat's covering
+// again (one command 8 per group, after the picture), so that seat's reveal lays open on it; its own
+// covering, its answer's or the computer's while it was away, cannot be laid again on its table, so
+// those tiles are free from then on. After a missed hand's end the reveal comes again, and the picture
+// holds each seat's hand as its reveal shows it.
+TEST(Table, ARejoiningClientIsToldTheOtherSeatsCoversAndItsOwnTilesAreFree) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4;
+    std::array<std::vector<Tile>, 4> hands = DealerCoversHands(d);
+    hands[size_t(c)] = H({0x83, 0x83, 0x87, 0x87, 0x22, 0x25, 0x28, 0x43, 0x46, 0x49, 0x11, 0x13, 0x15});
+    enum How { Answered, CoveredWhileAway, EndMissed };
+    for (How how : {Answered, CoveredWhileAway, EndMissed}) {
+        SCOPED_TRACE(how == Answered           ? "covered by its answer"
+                     : how == CoveredWhileAway ? "covered while away"
+                                               : "hand's end missed");
+        Table::Options o = Opt(seed, c);
+        o.koupai = true;
+        o.timeScale = 1; // the hand goes on while the client is away, but not to its end at once
+        Harness h(o);
+        h.koupaiAnswer = 1;
+        h.t.SetNextWall(Wall(d, hands, {}), 0x17);
+        if (how == CoveredWhileAway) h.t.SetClientLinked(false, 0);
+        h.t.Seat(0);
+        for (int i = 0; i < 2000 && h.t.phase() != Table::Phase::Turn; ++i)
+            h.Step();
+        ASSERT_EQ(h.t.seat(d).CoverGroups(), 1);
+        ASSERT_EQ(h.t.seat(c).CoverGroups(), 1);
+        if (how != CoveredWhileAway) h.t.SetClientLinked(false, h.now);
+        if (how == EndMissed)
+            for (int i = 0; i < 200000 && h.t.phase() != Table::Phase::Finished; ++i)
+                h.Step();
+        else
+            h.Step(500);
+        h.got.clear();
+        h.t.SetClientLinked(true, h.now);
+        h.Step(600);
+
+        const auto picture =
+            std::find_if(h.got.begin(), h.got.end(), [](const Wire::Frame& f) { return f[3] == 40; });
+        ASSERT_NE(picture, h.got.end());
+        const ptrdiff_t pictureAt = picture - h.got.begin(); // the hand goes on and the list grows
+        std::array<int, 4> covers{};
+        for (auto it = picture; it != h.got.end(); ++it)
+            if ((*it)[3] == Wire::kKoupai && Wire::Low(*it, 3) == Wire::kKoupaiCovered)
+                ++covers[size_t((*it)[6] == 8 ? 3 : (*it)[6] / 2)];
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(covers[size_t(s)], s == d ? 1 : 0) << "seat " << s;
+        if (how != EndMissed) {
+            EXPECT_TRUE(h.t.seat(c).covered.empty()) << "the client's tiles are free";
+            h.RunUntilFinished();
+            EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+        }
+        ASSERT_EQ(h.t.phase(), Table::Phase::Finished);
+        // The reveal after the rejoin: the dealer's covered tiles first, and (after the end) each seat's
+        // free tiles exactly those its picture holds less its covered ones.
+        const std::vector<Wire::Frame> after(h.got.begin() + pictureAt, h.got.end());
+        const std::vector<int> v = RevealOf(after, Table::Bit(d));
+        ASSERT_GE(v.size(), 4u);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(v[size_t(k)] & 0xF00, Wire::kCoveredMark);
+        if (how == EndMissed)
+            for (int s = 0; s < 4; ++s) {
+                if (s == c) continue;
+                const auto p = std::find_if(after.begin(), after.end(), [&](const Wire::Frame& f) {
+                    return f[3] == 40 && f[6] == Table::Bit(s);
+                });
+                ASSERT_NE(p, after.end());
+                int concealed = 0;
+                for (int i = 0; i < 24; ++i)
+                    concealed += ((*p)[size_t(16 + 2 * i)] & 0xF0) == 0x10;
+                int free = 0;
+                for (int x : RevealOf(after, Table::Bit(s)))
+                    free += (x & 0xF00) == 0;
+                EXPECT_EQ(concealed - 4 * h.t.seat(s).CoverGroups(), free) << "seat " << s;
+            }
+    }
+}
+
+// Over many hands: after a missed end, every other seat's reveal matches its picture, so the client lays
+// the table open (it does so once each seat's covered tiles and concealed tiles are all in), won
+// discards included.
+TEST(Table, AfterAMissedEndEveryRevealFitsThePicture) {
+    int discardWins = 0;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        SCOPED_TRACE(seed);
+        Table::Options o = Opt(seed, 0);
+        o.koupai = true;
+        o.timeScale = 1;
+        Harness h(o);
+        h.koupaiAnswer = 1;
+        h.t.say = [&](const QString& l) { discardWins += l.contains(QLatin1String("on discard")); };
+        h.t.Seat(0);
+        for (int i = 0; i < 2000 && h.t.phase() != Table::Phase::Turn; ++i)
+            h.Step();
+        h.t.SetClientLinked(false, h.now);
+        h.RunUntilFinished();
+        h.got.clear();
+        h.t.SetClientLinked(true, h.now);
+        h.Step(600);
+        std::array<int, 4> concealed{}, free{}, covers{};
+        for (const Wire::Frame& f : h.got) {
+            const int s = f[6] == 8 ? 3 : f[6] / 2;
+            if (f[3] == 40)
+                for (int i = 0; i < 24; ++i)
+                    concealed[size_t(s)] += (f[size_t(16 + 2 * i)] & 0xF0) == 0x10;
+            if (f[3] == Wire::kKoupai && Wire::Low(f, 3) == Wire::kKoupaiCovered) ++covers[size_t(s)];
+        }
+        for (int s = 1; s < 4; ++s) {
+            for (int x : RevealOf(h.got, Table::Bit(s)))
+                free[size_t(s)] += (x & 0xF00) == 0;
+            EXPECT_EQ(covers[size_t(s)], h.t.seat(s).CoverGroups()) << "seat " << s;
+            // As on a client that saw the whole hand: covered tiles that went into a meld still lie face
+            // down, so as many of the last free tiles are left out once the seat is complete.
+            const auto& melded = h.t.seat(s).coveredMelded;
+            const int m = int(std::count(melded.begin(), melded.end(), true));
+            EXPECT_EQ(concealed[size_t(s)] - 4 * covers[size_t(s)], free[size_t(s)] - m) << "seat " << s;
+        }
+    }
+    EXPECT_GT(discardWins, 0);
 }

@@ -217,6 +217,10 @@ class Table {
     // Reconnecting (TableRejoin.cpp).
     void Rejoin(int64_t now);
     void RejoinIfDue(int64_t now);
+    // After the table picture: every other seat's covering again (its reveal needs the count); the
+    // client's own covering cannot be laid again on its table, so its tiles are free from here on.
+    void SendCoversAgain();
+    void FreeClientCover();
 
     Options opt_;
     std::mt19937 rng_;
@@ -281,4 +285,9 @@ class Table {
     bool recordEnd_ = false;
     bool endMissed_ = false;           // part of the hand's end never reached the client
     std::vector<Wire::Frame> handEnd_; // results, settlement and continue prompt of the last hand
+    std::vector<Wire::Frame> reveal_;  // the last hand's reveal (command 15), sent again with its end
+    // The seat that won the last hand on a discard (-1 none) and that tile: the reveal leaves it out of
+    // the hand, and so does the picture of the hand's end.
+    int wonDiscardSeat_ = -1;
+    Rules::Tile wonDiscard_ = 0;
 };

@@ -99,6 +99,9 @@ void Table::FilterChows(int seat, Rules::ClaimOptions& o) const {
 }
 
 void Table::Reveal(int winner, bool selfDraw) {
+    reveal_.clear();
+    wonDiscardSeat_ = winner >= 0 && !selfDraw ? winner : -1;
+    wonDiscard_ = discardTile_;
     if (opt_.clientSeat < 0 || opt_.watch) return;
     // The next two tiles of the wall's tail and three of its head go with the first frame.
     std::array<uint8_t, 5> wall{};
@@ -123,7 +126,8 @@ void Table::Reveal(int winner, bool selfDraw) {
             // The client takes value 3 first, then on down.
             for (size_t k = 0; k < 4 && at + k < values.size(); ++k)
                 v[3 - k] = values[at + k];
-            Send(Wire::KouShow(Bit(s), v, first ? wall : std::array<uint8_t, 5>{}));
+            reveal_.push_back(Wire::KouShow(Bit(s), v, first ? wall : std::array<uint8_t, 5>{}));
+            Send(reveal_.back());
             first = false;
         }
     }

@@ -3,6 +3,13 @@
 // prompt when it never reached the client. Frames the client queued while away come first: the picture
 // waits a moment after the reconnect, and while a prompt the client did see is open it waits for the
 // answer, so the picture already holds what the client did.
+//
+// The picture has no kind for covered tiles. Every other seat's covering follows it as the announcement
+// of command 8, once per group, which lays that many of the seat's tiles face down again, so its reveal
+// lays open. The client lays its own covering only from its accept button, so a rejoining client's
+// covered tiles (also those the computer covered while it was away) are ordinary tiles from then on:
+// they may be discarded and no longer double its payments. After a missed hand's end the reveal comes
+// again between the picture and the results.
 #include "Table.h"
 
 void Table::ClientMissed(const Wire::Frame& f) {
@@ -29,9 +36,16 @@ void Table::Rejoin(int64_t) {
     const bool inHand = phase_ == Phase::Cover || phase_ == Phase::Turn || phase_ == Phase::Claims;
     const bool endMissed =
         (phase_ == Phase::HandOver || phase_ == Phase::Finished) && endMissed_ && !seats_[size_t(c)].ready;
-    if (inHand || endMissed) SendTablePicture();
+    if (inHand || endMissed) {
+        SendTablePicture();
+        SendCoversAgain();
+    }
+    if (inHand) FreeClientCover();
     if (endMissed) {
         endMissed_ = false;
+        const std::vector<Wire::Frame> reveal = reveal_;
+        for (const Wire::Frame& f : reveal)
+            Send(f);
         const std::vector<Wire::Frame> end = handEnd_;
         for (const Wire::Frame& f : end)
             Send(f);
@@ -39,4 +53,24 @@ void Table::Rejoin(int64_t) {
     if (promptOpen_ && !promptDelivered_)
         Send(Wire::Prompt(Bit(c), serial_, promptBits_, opt_.promptSeconds));
     if (coverOffered_) Send(Wire::Koupai(Bit(c), Wire::kKoupaiOffer)); // the koupai offer still waits
+}
+
+void Table::SendCoversAgain() {
+    for (int d = 0; d < 4; ++d) {
+        const int s = (dealer_ + d) % 4;
+        if (s == opt_.clientSeat) continue;
+        for (int g = 0; g < seats_[size_t(s)].CoverGroups(); ++g)
+            Send(Wire::Koupai(Bit(s), Wire::kKoupaiCovered));
+    }
+}
+
+void Table::FreeClientCover() {
+    SeatState& s = seats_[size_t(opt_.clientSeat)];
+    if (s.covered.empty()) return;
+    s.covered.clear();
+    s.coveredMelded.clear();
+    if (say)
+        say(QStringLiteral("koupai: hand %1, seat %2 rejoined, its covered tiles are free")
+                .arg(handNo_)
+                .arg(opt_.clientSeat));
 }

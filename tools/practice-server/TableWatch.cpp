@@ -40,11 +40,18 @@ void Table::WatchFrame(const Wire::Frame& f) {
 }
 
 std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
+    // After a hand won on a discard the winner's hand is shown without that tile, as its reveal shows it.
+    std::array<std::vector<Rules::Tile>, 4> hands;
+    for (int i = 0; i < 4; ++i)
+        hands[size_t(i)] = seats_[size_t(i)].hand;
+    if ((phase_ == Phase::HandOver || phase_ == Phase::Finished) && wonDiscardSeat_ >= 0)
+        Rules::TakeTile(hands[size_t(wonDiscardSeat_)], wonDiscard_);
     // Every picture the client lays comes from the wall's head: melds, hands, the indicator turned up and
     // the face-down discards.
     int pictures = 1;
-    for (const SeatState& s : seats_)
-        pictures += int(s.hand.size() + s.discards.size()) + [&] {
+    for (int i = 0; i < 4; ++i)
+        pictures += int(hands[size_t(i)].size() + seats_[size_t(i)].discards.size()) + [&, i] {
+            const SeatState& s = seats_[size_t(i)];
             int n = 0;
             for (const Rules::Meld& m : s.melds)
                 n += m.kind == Rules::kChow || m.kind == Rules::kPung ? 3 : 4;
@@ -72,8 +79,9 @@ std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
                     put(0x20, m.tile);
             }
         }
-        for (size_t k = 0; k < s.hand.size() && k < 14; ++k)
-            put(0x10, s.hand[k]);
+        const std::vector<Rules::Tile>& hand = hands[size_t(i)];
+        for (size_t k = 0; k < hand.size() && k < 14; ++k)
+            put(0x10, hand[k]);
         out[size_t(i)] = f;
     }
     return out;
