@@ -12,6 +12,7 @@
 #include "InProcessClient.h"
 #include "MatchList.h"
 #include "MatchPlay.h"
+#include "PracticeProcess.h"
 #include "Table.h"
 
 #include "dispatch/Arrival.h"
@@ -23,21 +24,11 @@
 
 TEST(MatchEndToEnd, ClientDownloadsTheConfigurationAndSignsUp) {
     if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
-    const QString bin = qEnvironmentVariable("TESMOR_BIN_DIR");
-    ASSERT_FALSE(bin.isEmpty());
     QTemporaryDir links, home;
-    ASSERT_TRUE(links.isValid() && home.isValid());
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TESMOR_LINK_DIR"), links.path());
-    env.insert(QStringLiteral("TESMOR_HOME"), home.path());
-    p.setProcessEnvironment(env);
-    p.start(QDir(bin).filePath(QStringLiteral("tesmor-practice")),
-            {QStringLiteral("--match"), QStringLiteral("--robot"), QStringLiteral("--seed"),
-             QStringLiteral("5"), QStringLiteral("--time-scale"), QStringLiteral("0.2"),
-             QStringLiteral("--client"), QDir(bin).filePath(QStringLiteral("tesmor-table"))});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(StartPractice(p, links, home,
+                              {QStringLiteral("--match"), QStringLiteral("--robot"), QStringLiteral("--seed"),
+                               QStringLiteral("5"), QStringLiteral("--time-scale"), QStringLiteral("0.2")}));
     QString out;
     QElapsedTimer clock;
     clock.start();
