@@ -1297,7 +1297,7 @@ QImage Numbered(const Pictures::Entry& s) {
         return ButtonPic(s, QColor(0x1a, 0x5a, 0x9a), QString(), s.id - 430);
     case 432:
     case 433:
-        return ButtonPic(s, QColor(0x7a, 0x3a, 0x9a), QString(), s.id - 432);
+        return ButtonPic(s, QColor(0x7a, 0x3a, 0x9a), QStringLiteral("比赛排名"), s.id - 432);
     case 434:
     case 550:
         return CloseCross(s, false);

@@ -21,7 +21,10 @@ int32_t leftSecs(const MatchCur& r, int64_t e) {
     case 0:
         return e > 0 ? 3 : static_cast<int32_t>(-e);
     case 1:
-        return e < 0 || e > r.Duration ? 3 : static_cast<int32_t>(r.Duration - e);
+        // The server says the round runs while our copy of its clock is still before the start: the
+        // round has only just begun, so the whole length is left.
+        if (e < 0) return static_cast<int32_t>(std::max<int64_t>(1, r.Duration));
+        return e > r.Duration ? 3 : static_cast<int32_t>(r.Duration - e);
     default:
         if (e < 0) return static_cast<int32_t>(-e);
         return static_cast<int32_t>(e > r.Duration ? e - r.Duration : r.Duration - e);
@@ -151,8 +154,8 @@ void listPage(MainForm* f, int64_t now) {
         const QString name =
             QStringLiteral(" Tesmor麻将") +
             (row.DefIdx >= 1 && row.DefIdx < AllMatch.size() ? AllMatch[row.DefIdx].na : QString());
-        if (MatchView.detailName == name && MatchView.detailStart == row.StratTime && row.CPstate == 1)
-            MatchView.detailLeft = QStringLiteral("剩余时间：") + left;
+        if (MatchView.detailName == name && MatchView.detailStart == row.StratTime)
+            MatchView.detailLeft = row.CPstate == 1 ? QStringLiteral("剩余时间：") + left : QString();
     }
     // The only place the clock asks again: while the list page is on show.
     if (TimeSyncTick && now - *TimeSyncTick > 180000 && !TimeReqStamp) Mod_Match::Send81();
@@ -166,9 +169,14 @@ void rankingPanel() {
         MatchView.sortLeft.clear();
         return;
     }
-    if (!r.StratSecs || r.CPstate != 1) return;
-    const int64_t e = ServerTime - *r.StratSecs;
-    if (e < 0 || e > r.Duration) {
+    // A round no longer running has no time left to show.
+    if (!r.StratSecs || r.CPstate != 1) {
+        MatchView.sortLeft.clear();
+        return;
+    }
+    // A start our copy of the clock has not reached yet counts as the start itself.
+    const int64_t e = std::max<int64_t>(0, ServerTime - *r.StratSecs);
+    if (e > r.Duration) {
         MatchView.sortLeft.clear();
         return;
     }
@@ -181,6 +189,8 @@ void rankingPanel() {
 namespace Mod_Match {
 
 void RefreshMatchShow() {
+    // A discard or a claim shown between two passes must not cover an open panel for a second.
+    Mod_Match::KeepPanelsOnTop();
     if (!MatchListReady || ServerTime == 0 || !TimeSyncTick || !TimeAdvanceTick || !LoggedIn) return;
     const int64_t now = Clock::TickMs();
     if (TimeSyncPassed && now - *TimeAdvanceTick < 1000) return;

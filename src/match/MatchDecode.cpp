@@ -380,6 +380,11 @@ void cmd75(const Frame& msg) {
                 }
             }
         } else if (state == 2 || state == 3) {
+            // The clock stops updating the match table of an ended round: its countdown goes now.
+            if (r->IsSign == 1 && (G_MatchID == 0 || r->CId == G_MatchID)) {
+                MatchView.matchInfo[0].clear();
+                if (MainForm* f = form(); f && f->lbl_matchinfo.Has(0)) f->lbl_matchinfo[0]->clear();
+            }
             r->IsSign = 0;
             r->CPstate = 0;
             SortReqStamp.reset();
@@ -525,6 +530,9 @@ void cmd79(const Frame& msg) {
             SortReqStamp.reset();
             MatchView.refreshShown = MatchView.refreshEnabled = true;
             if (MainForm* f = form(); f && f->ImgRefresh) {
+                // Usable again, so it looks it: not the pending picture until the mouse passes by.
+                f->ImgRefresh->setProperty("Tag", QStringLiteral("0"));
+                Image_Resource::LoadResPicture(463, QStringLiteral("GIF"), f->ImgRefresh);
                 f->ImgRefresh->setEnabled(true);
                 f->ImgRefresh->show();
             }

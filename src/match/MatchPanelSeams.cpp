@@ -108,10 +108,21 @@ void buildNoticePanel(MainForm& f, QWidget* host) {
     f.pic_gskh_back = panel;
 }
 
+// The match button's place: the design spot, unless the banker marker is there, as the small table
+// puts it; then just below the marker.
+QPoint matchButtonSpot(const MainForm& f) {
+    const QRect at(static_cast<int>(std::nearbyint(6 * ScaleX)),
+                   static_cast<int>(std::nearbyint(255 * ScaleY)), 94, 36);
+    if (!f.Host || f.Host->parentWidget() != (f.Pic1 ? f.Pic1 : &f)) return at.topLeft();
+    // Its picture may not be loaded yet: it is at least the marker's 36 high.
+    const QRect marker(f.Host->pos(), f.Host->size().expandedTo(QSize(36, 36)));
+    if (!marker.intersects(at)) return at.topLeft();
+    return {at.x(), marker.bottom() + 1 + static_cast<int>(std::nearbyint(5 * ScaleY))};
+}
+
 // Every run: the drawer, both panels and their controls back to empty.
 void resetPanels(MainForm& f) {
-    f.ImgShowMatch->move(static_cast<int>(std::nearbyint(6 * ScaleX)),
-                         static_cast<int>(std::nearbyint(255 * ScaleY)));
+    f.ImgShowMatch->move(matchButtonSpot(f));
     f.ImgOpenMatchBtn->move(f.ImgShowMatch->x() + 94, f.ImgShowMatch->y());
     f.ImgOpenMatchBtn->hide();
     f.ImgOpenMatchBtn->setEnabled(false);
@@ -159,8 +170,7 @@ void initMatchUI() {
     if (!f.ImgShowMatch) {
         f.ImgShowMatch = make<ResImage>(host, "ImgShowMatch");
         Image_Resource::LoadResPicture(430, QStringLiteral("GIF"), f.ImgShowMatch);
-        f.ImgShowMatch->setGeometry(static_cast<int>(std::nearbyint(6 * ScaleX)),
-                                    static_cast<int>(std::nearbyint(255 * ScaleY)), 94, 36);
+        f.ImgShowMatch->setGeometry(QRect(matchButtonSpot(f), QSize(94, 36)));
         f.ImgShowMatchCaption = new QLabel(f.ImgShowMatch);
         f.ImgShowMatchCaption->setObjectName(QStringLiteral("ImgShowMatchCaption"));
         f.ImgShowMatchCaption->setGeometry(0, 0, 94, 36);

@@ -218,7 +218,8 @@ MatchListPanel::MatchListPanel(QWidget* parent) : MatchPanelBase(parent) {
                                10, Qt::AlignLeft | Qt::AlignVCenter, false, QStringLiteral("宋体"));
     }
     const int tip3 = LblShowTip[3]->y();
-    const int noteTop = low ? tip3 + 3 : tip3 + LblShowTip[3]->height() + 20;
+    // The small table keeps the description close, but below the fee line rather than over it.
+    const int noteTop = tip3 + LblShowTip[3]->height() + (low ? 3 : 20);
     LblNote = label(this, QStringLiteral("LblNote"), 380, noteTop, 196, 78, 0x00C0C0, 10,
                     Qt::AlignLeft | Qt::AlignTop, false, QStringLiteral("宋体"));
     LblNote->setWordWrap(true);
@@ -579,16 +580,36 @@ void LblMathStart_Click(int index) {
 // and choices stay over the panel, so an open panel never hides a decision.
 static void keepOnTop(QWidget* p) {
     QWidget* host = p->parentWidget();
-    if (!host || host->children().isEmpty() || host->children().constLast() == p) return;
-    p->raise();
+    if (!host) return;
     MainForm& f = MainForm::instance();
-    auto lift = [](auto& arr, int lo, int hi) {
+    QList<QWidget*> decisions;
+    auto collect = [&decisions](auto& arr, int lo, int hi) {
         for (int i = lo; i <= hi; ++i)
-            if (arr.Has(i) && arr[i]->isVisible()) arr[i]->raise();
+            if (arr.Has(i) && arr[i]->isVisible()) decisions.push_back(arr[i]);
     };
-    lift(f.Operation, 0, 4);
-    lift(f.Chi, 0, 5);
-    lift(f.Gang, 0, 4);
+    collect(f.Operation, 0, 4);
+    collect(f.Chi, 0, 5);
+    collect(f.Gang, 0, 4);
+    // The contest notice is a panel of its own and stays over these.
+    if (f.pic_gskh_back && f.pic_gskh_back->isVisible()) decisions.push_back(f.pic_gskh_back);
+    // Only a shown control above the panel that is not a decision makes it rise again.
+    const QObjectList& kids = host->children();
+    bool covered = false;
+    for (qsizetype i = kids.indexOf(p) + 1; i < kids.size() && !covered; ++i) {
+        auto* w = qobject_cast<QWidget*>(kids[i]);
+        covered = w && w->isVisible() && !decisions.contains(w);
+    }
+    if (!covered) return;
+    p->raise();
+    for (QWidget* w : std::as_const(decisions))
+        w->raise();
+}
+
+void KeepPanelsOnTop() {
+    if (!MainForm::exists()) return;
+    MainForm& f = MainForm::instance();
+    for (QWidget* p : {f.Pic_matchDetail, f.Pic_sortDetail})
+        if (p && p->isVisible()) keepOnTop(p);
 }
 
 void SyncPanelTexts() {
@@ -611,6 +632,11 @@ void SyncPanelTexts() {
         if (!MatchView.detailLeft.isEmpty() && p->LblShowName->property("Tag").toInt() > 0) {
             p->LblShowLeftTime->setText(MatchView.detailLeft);
             p->LblShowLeftTime->show();
+        } else if (MatchView.detailLeft.isEmpty() &&
+                   p->LblShowLeftTime->text().startsWith(QStringLiteral("剩余时间"))) {
+            // The round in the detail has ended: its countdown goes.
+            p->LblShowLeftTime->clear();
+            p->LblShowLeftTime->hide();
         }
     }
     if (SortPanel* s = RankPanel(); s && s->isVisible()) {

@@ -102,4 +102,6 @@ void LblMathStart_Click(int index);
 void ShowSortPage(int16_t firstRow);
 // Copies the texts the clock keeps current (countdowns, own place, time labels) into the panels.
 void SyncPanelTexts();
+// Raises an open panel over what the table raised since (claim choices stay over it); every main tick.
+void KeepPanelsOnTop();
 } // namespace Mod_Match

@@ -207,3 +207,15 @@ TEST_F(MatchClockTest, AMatchTableShowsOnlyItsOwnMatch) {
         EXPECT_EQ(MatchView.matchTimeShown, table != 999);
     }
 }
+
+TEST_F(MatchClockTest, TheMatchTableCountdownGoesWhenTheRoundEnds) {
+    Ready(1000000, kStart - 100);
+    Decode(MF(75).u32(16, kId).u32(20, kStart).u8(24, 1));
+    Decode(MF(81).u32(16, kStart + 1797));
+    Mod_Match::RefreshMatchShow();
+    EXPECT_EQ(MatchView.matchInfo[0], QStringLiteral("00:00:03"));
+    Decode(MF(75).u32(16, kId).u32(20, kStart).u8(24, 2));
+    EXPECT_TRUE(MatchView.matchInfo[0].isEmpty());
+    Run(2000, 50);
+    EXPECT_TRUE(MatchView.matchInfo[0].isEmpty());
+}

@@ -6,6 +6,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "match/Mod_Md5.h"
+#include "platform/Clock.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
@@ -189,6 +190,96 @@ TEST_F(MatchPanelsTest, PagingMovesTheDetailAndSurvivesAStart) {
     EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("1"));
 }
 
+// The countdowns of a signed round: its whole length at a start that our clock has not reached yet,
+// and nothing left on the open panel once the round has ended.
+TEST_F(MatchPanelsTest, CountdownsAtTheRoundsStartAndEnd) {
+    for (bool ranking : {false, true}) {
+        SCOPED_TRACE(ranking ? "ranking panel" : "match panel");
+        SetUp();
+        Clock::InstallFake(1000000);
+        LoggedIn = -1;
+        Ready(2, 2, false, {{101, 0}});
+        Decode(MF(81).u32(16, kStart - 2));
+        Decode(MF(75).u32(16, 101).u32(20, kStart).u8(24, 1));
+        ranking ? Mod_Match::ImgShowSort_MouseDown() : Open();
+        Clock::Advance(1000);
+        Mod_Match::RefreshMatchShow();
+        ASSERT_EQ(CurMatchShow[1].CId, 101);
+        EXPECT_EQ(CurMatchShow[1].LeftSec, 1800) << "not the 3 s of a round past its end";
+        QLabel* left = ranking ? S().LblSortInfo[3] : P().LblShowLeftTime;
+        if (ranking)
+            EXPECT_EQ(MatchView.sortLeft, QStringLiteral("还有") + Mod_Match::TimeNumToStr(1800, false));
+        else
+            EXPECT_EQ(MatchView.rowLeft[0],
+                      QStringLiteral("距离结束时间：") + Mod_Match::TimeNumToStr(1800, false));
+        Clock::Advance(60000);
+        Mod_Match::RefreshMatchShow();
+        EXPECT_FALSE(left->isHidden());
+        EXPECT_FALSE(left->text().isEmpty());
+        // The round ends while the panel is open: its countdown goes at the next pass.
+        Decode(MF(75).u32(16, 101).u32(20, kStart).u8(24, 2));
+        Clock::Advance(1000);
+        Mod_Match::RefreshMatchShow();
+        EXPECT_TRUE(left->isHidden()) << left->text().toStdString();
+        Clock::UninstallFake();
+    }
+}
+
+// On the small table the banker marker sits where the match button would go: the buttons go below it;
+// the detail's description stays off the fee line.
+TEST_F(MatchPanelsTest, SmallTableKeepsMarkerAndFeeLineFree) {
+    MainForm::destroyInstance();
+    ScaleY = 600.0f / 768.0f;
+    ScaleX = 800.0f / 1024.0f;
+    MainForm& f = MainForm::instance();
+    Image_Resource::InitResIds();
+    NewGame::InitDeskLayout();
+    ASSERT_TRUE(f.Host);
+    f.Host->move(6, 215);
+    f.show();
+    Ready(2, 2);
+    const QRect marker(f.Host->pos(), f.Host->size().expandedTo(QSize(36, 36)));
+    EXPECT_FALSE(f.ImgShowMatch->geometry().intersects(marker));
+    EXPECT_GT(f.ImgShowMatch->y(), marker.top());
+    EXPECT_GT(f.ImgShowSort->y(), f.ImgShowMatch->geometry().bottom());
+    // The detail's description starts below the fee line.
+    EXPECT_GT(P().LblNote->y(), P().LblShowTip[3]->geometry().bottom());
+    EXPECT_GT(P().LblNote->y(), P().LblShowInfo[3]->geometry().bottom());
+    MainForm::destroyInstance();
+    ScaleX = ScaleY = 1.0f;
+}
+
+// An open panel stays over what the table raises, at the next main tick; decisions stay over it.
+TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
+    Ready(2, 2);
+    Open();
+    MainForm& f = MainForm::instance();
+    QWidget* host = P().parentWidget();
+    auto* discard = new QWidget(host);
+    discard->show();
+    discard->raise();
+    ASSERT_TRUE(f.Operation.Has(0));
+    f.Operation[0]->show();
+    f.Operation[0]->raise();
+    Mod_Match::KeepPanelsOnTop();
+    const QObjectList& kids = host->children();
+    EXPECT_LT(kids.indexOf(discard), kids.indexOf(&P()));
+    EXPECT_GT(kids.indexOf(f.Operation[0]), kids.indexOf(&P()));
+    // The contest notice shown over the panel stays over it.
+    f.pic_gskh_back->show();
+    f.pic_gskh_back->raise();
+    discard->raise();
+    Mod_Match::KeepPanelsOnTop();
+    EXPECT_GT(host->children().indexOf(f.pic_gskh_back), host->children().indexOf(&P()));
+    f.pic_gskh_back->hide();
+    // Nothing new above it: the order stays as it is.
+    const QObjectList before = host->children();
+    Mod_Match::KeepPanelsOnTop();
+    EXPECT_EQ(host->children(), before);
+    f.Operation[0]->hide();
+    delete discard;
+}
+
 // The detail of an open match: its lines, the prize lines, and the sign-up sent once from the button.
 TEST_F(MatchPanelsTest, SignUpFromTheDetailSendsOneFrameAndShowsTheAnswer) {
     Ready(7, 7);
@@ -316,6 +407,8 @@ TEST_F(MatchPanelsTest, RankingRowsFromFramesWithOwnPlaceAndPaging) {
     EXPECT_EQ(S().LblShowPage->text(), QStringLiteral("1/2"));
     EXPECT_FALSE(S().ImgDownpage->isHidden());
     EXPECT_TRUE(refresh->isEnabled()) << "the answer gives the refresh back";
+    EXPECT_EQ(refresh->resId(), 463) << "and its normal picture with it";
+    EXPECT_EQ(Tag(refresh), QStringLiteral("0"));
     Mod_Match::SyncPanelTexts();
     EXPECT_EQ(S().LblSortInfo[0]->text(), QStringLiteral("8/%1").arg(CurMatch[1].SignNum));
     EXPECT_EQ(S().LblSortInfo[2]->text(), QStringLiteral("70"));

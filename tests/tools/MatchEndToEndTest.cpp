@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "InProcessClient.h"
+#include "MatchList.h"
 #include "MatchPlay.h"
 #include "Table.h"
 
@@ -176,4 +178,48 @@ TEST(MatchPlayTable, StandingsFollowTheTableAndStayAtOrAboveZero) {
     EXPECT_EQ(le32(p, 28), 0);
     EXPECT_EQ(le32(r, 60), 4000);
     EXPECT_EQ(le32(r, 60 + 36 * 3), 0);
+}
+
+// What the practice match tells beyond the round: the sign-up to match 7 is withdrawn by the server
+// (command 73, status 1) some seconds later, and a player who took part gets a contest place (86, goods 4).
+TEST(MatchPlayTable, WithdrawsTheListedSignUpAndGivesAContestPlace) {
+    MatchPlay::Options mo;
+    mo.leadSeconds = 30;
+    mo.roundSeconds = 60;
+    MatchPlay m(mo);
+    std::vector<Wire::Frame> sent;
+    m.toClient = [&](const Wire::Frame& f) { sent.push_back(f); };
+    m.seats = [] { return std::array<MatchPlay::Seat, 4>{}; };
+    m.betweenHands = [] { return true; };
+    m.reseat = [] {};
+    const auto count = [&](int cmd) {
+        return std::count_if(sent.begin(), sent.end(), [cmd](const Wire::Frame& f) { return f[3] == cmd; });
+    };
+    m.Start(0);
+    m.Advance(0);
+    Wire::Frame up{};
+    up[3] = 72;
+    up[16] = PracticeMatches::kWithdrawnId;
+    m.FromClient(up, 1000);
+    ASSERT_EQ(sent.back()[3], 72);
+    EXPECT_EQ(sent.back()[24], 1) << "signed up first";
+    m.Advance(1000 + PracticeMatches::kWithdrawAfterMs - 1);
+    EXPECT_EQ(count(73), 0);
+    m.Advance(1000 + PracticeMatches::kWithdrawAfterMs);
+    ASSERT_EQ(count(73), 1);
+    const Wire::Frame w = sent.back();
+    EXPECT_EQ(w[16], PracticeMatches::kWithdrawnId);
+    EXPECT_EQ(w[24], 1) << "status 1 withdraws";
+    EXPECT_FALSE(QByteArray(reinterpret_cast<const char*>(&w[25])).isEmpty());
+    m.Advance(20000);
+    EXPECT_EQ(count(73), 1) << "once";
+
+    up[16] = MatchPlay::kMatchId;
+    m.FromClient(up, 20000);
+    for (int64_t t = 21000; t <= 100000; t += 1000)
+        m.Advance(t);
+    ASSERT_EQ(count(86), 1);
+    const auto g = std::find_if(sent.begin(), sent.end(), [](const Wire::Frame& f) { return f[3] == 86; });
+    EXPECT_EQ((*g)[16], 4);
+    EXPECT_EQ((*g)[18], 1);
 }

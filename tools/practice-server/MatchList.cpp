@@ -63,4 +63,15 @@ bool SignUpListed(uint32_t id, uint32_t loginSecs, Wire::Frame& a) {
     return false;
 }
 
+Wire::Frame Withdrawal(uint32_t loginSecs) {
+    Wire::Frame a{};
+    a[3] = 73;
+    Wire::PutLE(a, 16, 4, kWithdrawnId);
+    for (const Listed& m : Others())
+        if (m.id == kWithdrawnId) Wire::PutLE(a, 20, 4, loginSecs + uint32_t(m.startIn));
+    a[24] = 1;
+    Wire::PutBytes(a, 25, 200, Wire::Gbk(QStringLiteral("夜猫赛报名已被取消：本场练习名额已满")));
+    return a;
+}
+
 } // namespace PracticeMatches

@@ -21,4 +21,10 @@ QByteArray ConfigEntries();
 void AddListedMatches(Wire::Frame& f, uint32_t loginSecs);
 // The answer to a sign-up for one of them (status 1 while its round has not begun); false for another id.
 bool SignUpListed(uint32_t id, uint32_t loginSecs, Wire::Frame& answer);
+// The listed match whose sign-up the server withdraws a little later, so that the client's withdrawal
+// path (command 73, status 1) can be seen: the last one, on the list's second page.
+constexpr uint32_t kWithdrawnId = 7;
+constexpr int64_t kWithdrawAfterMs = 8000;
+// The withdrawal notice for a sign-up to kWithdrawnId.
+Wire::Frame Withdrawal(uint32_t loginSecs);
 } // namespace PracticeMatches

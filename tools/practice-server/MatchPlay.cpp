@@ -144,6 +144,12 @@ void MatchPlay::Advance(int64_t now) {
     if (!started_ || !toClient) return;
     const uint32_t secs = ServerSeconds(now);
     auto send = [this](const Wire::Frame& f) { toClient(f); };
+    if (withdrawAt_ && now >= withdrawAt_) {
+        withdrawAt_ = 0;
+        send(PracticeMatches::Withdrawal(loginSecs_));
+        if (say)
+            say(QStringLiteral("match: sign-up to match %1 withdrawn").arg(PracticeMatches::kWithdrawnId));
+    }
     switch (step_) {
     case 0: {
         // Announce, open match, clock, sign-up lead.
@@ -238,6 +244,14 @@ void MatchPlay::Advance(int64_t now) {
             Wire::PutBytes(c, 24, 32, Wire::Gbk(champion));
             Wire::PutBytes(c, 56, 200, Wire::Gbk(QStringLiteral("1000金币")));
             send(c);
+            // A player who took part wins a contest place (goods 4), which shows the client's contest
+            // notice.
+            if (signedUp_) {
+                Wire::Frame g = Match(86);
+                Wire::PutLE(g, 16, 2, 4);
+                Wire::PutLE(g, 18, 4, 1);
+                send(g);
+            }
             // The next round, an hour on.
             Wire::Frame n = Match(83);
             Wire::PutLE(n, 16, 4, kMatchId);
@@ -263,7 +277,10 @@ bool MatchPlay::FromClient(const Wire::Frame& f, int64_t now) {
         Wire::PutLE(t, 16, 4, ServerSeconds(now));
         toClient(t);
     } else if (f[3] == 72 && id != kMatchId) {
-        if (Wire::Frame a; PracticeMatches::SignUpListed(id, loginSecs_, a)) toClient(a);
+        if (Wire::Frame a; PracticeMatches::SignUpListed(id, loginSecs_, a)) {
+            toClient(a);
+            if (id == PracticeMatches::kWithdrawnId) withdrawAt_ = now + PracticeMatches::kWithdrawAfterMs;
+        }
     } else if (f[3] == 72 && id == kMatchId) {
         const bool open = ServerSeconds(now) < roundStart_;
         if (open) {

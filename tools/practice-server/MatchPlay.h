@@ -82,4 +82,5 @@ class MatchPlay : public QObject {
     std::array<int64_t, 4> roundBase_{}; // the seats' totals when the round started
     bool tableDue_ = false;              // the table's scores wait for the hand under way to end
     int tableScores_ = 0;
+    int64_t withdrawAt_ = 0; // when the sign-up to the withdrawn listed match is taken back; 0 none due
 };
