@@ -3,6 +3,7 @@
 #include "ai/Side.h"
 #include "dispatch/MsgDecode.h"
 #include "dispatch/UserDetail.h"
+#include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "platform/ResImage.h"
@@ -213,6 +214,16 @@ void FixStacking(int s) {
     }
 }
 
+// A player (not a spectator) who rejoins a hand gets its own concealed tiles laid as backs like every
+// seat's; turn them face up and playable, sorted as after the deal.
+void ShowOwnHand() {
+    SeatRec& r = custom[0];
+    if (r.First < 0 || r.sum <= 0 || r.First + r.sum > kSlots) return;
+    for (int k = r.First; k < r.First + r.sum; ++k)
+        r.mj[k].state = 1;
+    SortMJ(0, r.sum, true);
+}
+
 void Complete() {
     MainForm& f = MainForm::instance();
     SnapshotNum = 0;
@@ -246,6 +257,7 @@ void Complete() {
     Side::LayFaceDownRows();
     WallHead = static_cast<int16_t>(Wrap(WallHead + DealMax));
     WatchDealt = -1;
+    if (!WatchMode) ShowOwnHand();
 }
 
 } // namespace

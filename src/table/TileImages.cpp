@@ -26,7 +26,7 @@ void SetMJImage(int img, int pic) {
     if (Image_Resource::LoadResPicture(TilePicIds[static_cast<size_t>(pic)], im)) im->show();
 }
 
-void SortMJ(int seat, int n) {
+void SortMJ(int seat, int n, bool redrawAll) {
     if (seat < 0 || seat > 3) return;
     SeatRec& c = custom[seat];
     const int first = c.First;
@@ -44,7 +44,7 @@ void SortMJ(int seat, int n) {
         const int code = c.mj[i].value;
         const int pic = FacePic(seat, code) + (seat == 0 ? 144 : 0);
         // Once the wild tile is known the local hand redraws only the tiles that moved.
-        if (seat == 0 && JokerCard > 0 && code == before[i - first]) continue;
+        if (seat == 0 && JokerCard > 0 && !redrawAll && code == before[i - first]) continue;
         // A code that is no tile would give a wrong picture of another view: leave the image as it is.
         if (!IsValidTile(code)) continue;
         SetMJImage(c.mj[i].img, pic);

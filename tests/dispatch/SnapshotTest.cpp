@@ -1,5 +1,6 @@
 // The table snapshot of a hand under way, checked against the same hand laid out from its start.
 #include "SeatsFixture.h"
+#include "table/TileImages.h"
 
 #include <QRect>
 
@@ -222,5 +223,40 @@ TEST_F(SnapshotTest, ANewHandOrWildTileStartsTheSnapshotCountAnew) {
         ASSERT_EQ(SnapshotNum, 1);
         Feed(cmd == 4 ? FrameBuild(4, 1, {3, 4, 0, 0}) : FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
         EXPECT_EQ(SnapshotNum, 0) << cmd;
+    }
+}
+
+// A player who rejoins sees its own concealed tiles face up, sorted and its own to play; a spectator keeps
+// the watched player's tiles as standing backs.
+TEST_F(SnapshotTest, APlayerSeesItsOwnHandFaceUpAfterTheSnapshotASpectatorBacks) {
+    for (const int16_t watch : {int16_t{0}, int16_t{-1}}) {
+        WatchMode = watch;
+        StartHand();
+        for (int s = 0; s < 4; ++s)
+            Feed(SnapshotFrame(custom[s].seat, s, 48, 0));
+        const SeatRec& r = custom[0];
+        ASSERT_EQ(r.sum, 12) << watch;
+        for (int k = r.First; k < r.First + r.sum; ++k) {
+            const int img = r.mj[k].img;
+            ASSERT_TRUE(img >= 0 && img <= 135) << k;
+            ResImage* im = F().MJ_Image[img];
+            EXPECT_TRUE(Shown(im)) << watch << " slot " << k;
+            const int pic = watch ? 7 : TilePicIndex(4, r.mj[k].value);
+            EXPECT_EQ(ResIdOf(im), TilePicIds[static_cast<size_t>(pic)].toInt()) << watch << " slot " << k;
+            if (!watch) {
+                EXPECT_EQ(r.mj[k].state, 1) << k;
+                EXPECT_TRUE(isMyMJImage(img)) << k;
+            }
+        }
+        if (!watch) {
+            // In the table's order: the higher suit nibble first, numbers ascending.
+            for (int k = r.First; k + 1 < r.First + r.sum; ++k) {
+                const int a = r.mj[k].value, b = r.mj[k + 1].value;
+                EXPECT_TRUE((a >> 4) > (b >> 4) || ((a >> 4) == (b >> 4) && (a & 15) <= (b & 15))) << k;
+            }
+        }
+        // The other seats stay backs either way.
+        const int back1 = custom[1].mj[custom[1].First].img;
+        EXPECT_EQ(ResIdOf(F().MJ_Image[back1]), TilePicIds[43].toInt()) << watch;
     }
 }
