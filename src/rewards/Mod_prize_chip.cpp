@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <cmath>
 
 double NewMyPrize = 0;
@@ -41,6 +42,13 @@ int32_t since(uint32_t stamp) {
 int scaled(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
+
+// The winner-list button and panel keep their pictures' size on the small table, where their scaled
+// left edges would put their right ends past the table's: they are moved in just far enough.
+int insideTable(int left, int width) {
+    return std::max(0, std::min(left, scaled(1024 * ScaleX) - width));
+}
+
 // Twips inside the prize panel, 15 to a pixel.
 int tw(int twips) {
     return scaled(twips / 15.0);
@@ -268,14 +276,14 @@ void InitPrizeUI() {
     PrizeRowHeight = 20;
     mf.bt_prizesort->setProperty("Tag", QStringLiteral("0"));
     picture(mf.bt_prizesort, 482);
-    mf.Pic_prizesort->setGeometry(scaled(150 * ScaleX), scaled(200 * ScaleY), 718, 293);
+    mf.Pic_prizesort->setGeometry(insideTable(scaled(150 * ScaleX), 718), scaled(200 * ScaleY), 718, 293);
     mf.PrizeSortCanvas->setGeometry(0, 0, 718, 293);
     mf.Pic_prizesort->hide();
     QStringList rules;
     for (const char* line : kRuleLines)
         rules << QString::fromUtf8(line);
     mf.lb_chipinfo->setText(rules.join(QStringLiteral("\r\n")));
-    mf.bt_prizesort->move(scaled(930 * ScaleX), scaled(622 * ScaleY));
+    mf.bt_prizesort->move(insideTable(scaled(930 * ScaleX), mf.bt_prizesort->width()), scaled(622 * ScaleY));
     mf.bt_prizesort->setProperty("Tag", QStringLiteral("0"));
     mf.bt_prizesort->show();
     mf.bt_prizesort->raise();

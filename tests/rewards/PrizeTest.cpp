@@ -466,3 +466,20 @@ TEST_F(PrizeTest, RechargeButtonsOpenOncePerPress) {
 }
 
 } // namespace
+
+// The winner-list button and panel keep their pictures' size: on the small table they are moved in just
+// far enough that their right ends stay on the table; where they fit they stand where the layout puts them.
+TEST_F(PrizeTest, WinnerListButtonAndPanelStayOnTheTable) {
+    struct Case {
+        float scale;
+        int tableWidth, buttonLeft, panelLeft;
+    };
+    for (const Case& c : {Case{1.0f, 1024, 930, 150}, Case{800.0f / 1024.0f, 800, 727, 117}}) {
+        ScaleX = ScaleY = c.scale;
+        Mod_prize_chip::InitPrizeUI();
+        const QWidget* button = F().bt_prizesort;
+        EXPECT_EQ(button->x(), std::min(c.buttonLeft, c.tableWidth - button->width())) << c.scale;
+        EXPECT_EQ(F().Pic_prizesort->x(), std::min(c.panelLeft, c.tableWidth - 718)) << c.scale;
+    }
+    ScaleX = ScaleY = 1.0f;
+}
