@@ -1,4 +1,5 @@
 #include "link/MainForm.h"
+#include "platform/CaretRest.h"
 #include "platform/Clock.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     // The web panels need shared GL contexts, set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    CaretRest caretRest;
     // The hall hands over one "$"-separated line; arguments split by the shell are joined back.
     MainForm::CommandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));
     // A blocking pause shows the table as it stands first (a discard in the middle, a claim bubble).
