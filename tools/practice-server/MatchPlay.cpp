@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t kMatchId = MatchPlay::kMatchId;
 constexpr int kTableBase = 100;       // the table's base number, as the table scores its hands
 constexpr int64_t kStartScore = 1000; // each seat's match score when the round starts
 const char* const kPath = "/match/practice_cup.xml";
