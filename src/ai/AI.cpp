@@ -67,17 +67,20 @@ void TimeoutAction() {
         if (!TablePass::MustDiscard()) return;
         MayDiscard = 0;
         SeatRec& c = custom[0];
-        if (c.sum <= 0) return; // no concealed tile to discard (only a crafted snapshot leaves none)
+        // Nothing to throw (no concealed tile, or none on a picture, which only a crafted frame leaves):
+        // the pass already queued is the answer.
         const int k = c.First + c.sum - 1;
-        if (k < 0 || k >= kSlots) throw std::out_of_range("last concealed slot");
+        if (c.sum <= 0 || k < 0 || k >= kSlots) return;
         const int16_t code = c.mj[k].value;
+        const int16_t img = c.mj[k].img;
+        if (!IsValidTile(code) || img < 0 || img > 135 || !f.MJ_Image.Has(img)) return;
         MsgHead h;
         h.cmd = 2;
         h.seat = c.seat;
         h.Value[3] = static_cast<int16_t>((code & 0xFFF) | 0x4000);
         Bianma(h);
         isMyClickMJ = static_cast<int16_t>(code & 0xFF);
-        lastOutImg = c.mj[k].img;
+        lastOutImg = img;
         OutSeat = 0;
         ShowOwnDiscard(lastOutImg, code);
         f.MJ_Image[lastOutImg]->show();

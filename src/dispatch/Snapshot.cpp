@@ -214,6 +214,25 @@ void FixStacking(int s) {
     }
 }
 
+// A snapshot for a seat that already holds a hand (no new hand came before it) replaces that hand: the
+// melds are laid from the first meld slot again and the concealed slots rebuilt behind them, so no meld
+// covers a concealed tile and the hand stays inside the slots.
+void ClearHeldHand(int s) {
+    SeatRec& r = custom[s];
+    bool holds = r.sum > 0 || r.dealCount1 > 0 || r.dealCount2 > 0;
+    for (const MJSlot& m : r.mj)
+        holds = holds || m.img >= 0 || m.state != 0;
+    if (!holds) return;
+    for (MJSlot& m : r.mj)
+        m = MJSlot{};
+    for (int16_t& d : DealImg[s])
+        d = 0;
+    r.First = 4;
+    r.sum = 0;
+    r.meldTop = s == 0 ? 3 : 4;
+    r.dealCount1 = r.dealCount2 = 0;
+}
+
 // A player (not a spectator) who rejoins a hand gets its own concealed tiles laid as backs like every
 // seat's; turn them face up and playable, sorted as after the deal.
 void ShowOwnHand() {
@@ -294,6 +313,7 @@ void DealWall(MsgHead& info) {
             concealed.push_back(tile);
     }
     Sizes(kExposedW, kExposedH);
+    ClearHeldHand(s);
     SeatRec& r = custom[s];
     for (size_t i = 0; i < exposed.size();) {
         const bool red = exposed[i] == 0x15;

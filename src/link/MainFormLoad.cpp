@@ -177,6 +177,8 @@ void MainForm::ReadCmdLine(const QString& raw) {
         }
         case 6:
             ProxyType = int16Field(f);
+            // Only a direct link and SOCKS5 connect: any other type would wait for ever.
+            if (ProxyType != 0 && ProxyType != 5) throw StartupError{kFromHall};
             break;
         case 7:
             ProxyHost.host = f;

@@ -3,12 +3,14 @@
 #include "match/Mod_Match.h"
 #include "match/Mod_Md5.h"
 #include "platform/ProgramFolder.h"
+#include "platform/XmlGuard.h"
 #include "table/SeatRec.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <cmath>
 #include <limits>
@@ -63,6 +65,20 @@ QDomElement child(const QDomElement& parent, const QString& name) {
     return parent.firstChildElement(name);
 }
 
+// A configuration is a few kilobytes three levels deep; anything far beyond is refused before the
+// document is built, and each numbered list is walked once, so no file can hold up the table.
+constexpr int kMaxDepth = 16;
+
+// Goods by id, the first of each id, as the fee and prize texts look them up.
+using GoodsIndex = QHash<int32_t, int>;
+
+GoodsIndex indexGoods() {
+    GoodsIndex out;
+    for (int k = 1; k <= MatchGoodsNum && k < MatchGoods.size(); ++k)
+        if (!out.contains(MatchGoods[k].id)) out.insert(MatchGoods[k].id, k);
+    return out;
+}
+
 int16_t iconOf(int32_t goodsId) {
     static const int16_t first[8] = {473, 474, 472, 477, 478, 479, 475, 476};
     if (goodsId >= 1 && goodsId <= 8) return first[goodsId - 1];
@@ -72,13 +88,15 @@ int16_t iconOf(int32_t goodsId) {
     return 786;
 }
 
-const MatchGoodsRec* goodsById(double key) {
-    for (int k = 1; k <= MatchGoodsNum && k < MatchGoods.size(); ++k)
-        if (MatchGoods[k].id == key) return &MatchGoods[k];
-    return nullptr;
+const MatchGoodsRec* goodsById(const GoodsIndex& goods, double key) {
+    if (!(key >= std::numeric_limits<int32_t>::min() && key <= std::numeric_limits<int32_t>::max()) ||
+        key != std::trunc(key))
+        return nullptr;
+    const auto it = goods.constFind(static_cast<int32_t>(key));
+    return it == goods.constEnd() ? nullptr : &MatchGoods[*it];
 }
 
-QString buildFee(const QString& ex) {
+QString buildFee(const QString& ex, const GoodsIndex& goods) {
     QString fee;
     for (const QString& raw : ex.split(QLatin1Char(';'))) {
         const QString piece = raw.trimmed();
@@ -88,7 +106,7 @@ QString buildFee(const QString& ex) {
         if (kv[0] == QLatin1String("g")) {
             if (!fee.isEmpty()) fee += QLatin1Char('+');
             fee += kv[1] + QStringLiteral("金币");
-        } else if (const MatchGoodsRec* g = goodsById(leadingNumber(kv[0]))) {
+        } else if (const MatchGoodsRec* g = goodsById(goods, leadingNumber(kv[0]))) {
             if (!fee.isEmpty()) fee += QLatin1Char('+');
             fee += kv[1] + g->na;
         }
@@ -96,7 +114,7 @@ QString buildFee(const QString& ex) {
     return fee;
 }
 
-PrizeTable buildPrizes(const QString& pz) {
+PrizeTable buildPrizes(const QString& pz, const GoodsIndex& goods) {
     const QStringList lines = pz.split(QLatin1Char('|'));
     PrizeTable t;
     t.resize(static_cast<int>(lines.size()));
@@ -119,7 +137,7 @@ PrizeTable buildPrizes(const QString& pz) {
             } else if (leadingNumber(kv[0]) == 1) {
                 add(QStringLiteral("翡翠奖励×") + kv[1]);
                 t.jade[j] = kv[1];
-            } else if (const MatchGoodsRec* g = goodsById(leadingNumber(kv[0]))) {
+            } else if (const MatchGoodsRec* g = goodsById(goods, leadingNumber(kv[0]))) {
                 add(kv[1] + g->un + g->na);
             }
         }
@@ -130,11 +148,10 @@ PrizeTable buildPrizes(const QString& pz) {
 bool loadDocument(const QString& path) {
     AllMatchNum = 0;
     AllMatch = QVector<MatchDef>(1);
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
+    const auto text = XmlGuard::ReadCapped(path, Mod_Match::kMatchFileMaxBytes);
+    if (!text || !XmlGuard::ShallowEnough(*text, kMaxDepth)) return false;
     QDomDocument doc;
-    if (!doc.setContent(&file)) return false;
+    if (!doc.setContent(*text)) return false;
     const QDomElement root = doc.documentElement();
     if (root.isNull()) return false;
     try {
@@ -143,8 +160,9 @@ bool loadDocument(const QString& path) {
             const int16_t n = number<int16_t>(item, "n");
             if (n < 0) throw BadFile{};
             QVector<MatchGoodsRec> goods(n + 1);
+            const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(item);
             for (int i = 1; i <= n; ++i) {
-                const QDomElement g = child(item, QStringLiteral("g%1").arg(i));
+                const QDomElement g = byName.value(QStringLiteral("g%1").arg(i));
                 if (g.isNull()) throw BadFile{};
                 MatchGoodsRec& r = goods[i];
                 r.id = number<int32_t>(g, "id");
@@ -162,8 +180,9 @@ bool loadDocument(const QString& path) {
             const int16_t n = number<int16_t>(rooms, "n");
             if (n < 0) throw BadFile{};
             QVector<RoomChipRec> chips(n + 1);
+            const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(rooms);
             for (int i = 1; i <= n; ++i) {
-                const QDomElement c = child(rooms, QStringLiteral("roomchipnum%1").arg(i));
+                const QDomElement c = byName.value(QStringLiteral("roomchipnum%1").arg(i));
                 if (c.isNull()) continue;
                 chips[i].id = c.attribute(QStringLiteral("id"));
                 chips[i].num = number<int32_t>(c, "num");
@@ -176,8 +195,10 @@ bool loadDocument(const QString& path) {
         const int16_t m = number<int16_t>(info, "n");
         if (m < 1) return false;
         QVector<MatchDef> defs(m + 1);
+        const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(info);
+        const GoodsIndex goods = indexGoods();
         for (int i = 1; i <= m; ++i) {
-            const QDomElement e = child(info, QStringLiteral("m%1").arg(i));
+            const QDomElement e = byName.value(QStringLiteral("m%1").arg(i));
             if (e.isNull()) throw BadFile{};
             MatchDef& d = defs[i];
             d.id = number<int32_t>(e, "id");
@@ -189,13 +210,13 @@ bool loadDocument(const QString& path) {
             if (!mtype) throw BadFile{};
             d.mtype = *mtype;
             d.ex = e.attribute(QStringLiteral("ex"));
-            d.feeText = buildFee(d.ex);
+            d.feeText = buildFee(d.ex, goods);
             d.ut = number<int32_t>(e, "ut");
             d.utl = number<int32_t>(e, "utl");
             d.des = e.attribute(QStringLiteral("des"));
             d.rl = e.attribute(QStringLiteral("rl"));
             d.pz = e.attribute(QStringLiteral("pz"));
-            d.prizeTable = buildPrizes(d.pz);
+            d.prizeTable = buildPrizes(d.pz, goods);
         }
         AllMatch = defs;
         AllMatchNum = m;

@@ -16,9 +16,10 @@
 
 namespace {
 
-// A configuration is a few kilobytes; anything far larger is not one.
-qint64 g_maxBytes = 4 * 1024 * 1024;
+qint64 g_maxBytes = Mod_Match::kMatchFileMaxBytes;
 int g_timeoutMs = 30000;
+// The whole transfer, however the server paces it.
+int g_deadlineMs = 120000;
 
 Downloader* g_downloader = nullptr;
 
@@ -96,6 +97,7 @@ namespace Mod_Match {
 void StartDownload(const QString& url) {
     downloader().Cancel();
     QDir().mkpath(QDir(ProgramFolder::Path()).filePath(QStringLiteral("match")));
+    downloader().SetDeadline(g_deadlineMs);
     if (!downloader().Get(QUrl(url), stagingPath(), g_maxBytes, g_timeoutMs, completed)) failed();
 }
 
@@ -103,9 +105,10 @@ void CancelDownload() {
     if (g_downloader) g_downloader->Cancel();
 }
 
-void SetDownloadLimits(qint64 maxBytes, int timeoutMs) {
+void SetDownloadLimits(qint64 maxBytes, int timeoutMs, int deadlineMs) {
     g_maxBytes = maxBytes;
     g_timeoutMs = timeoutMs;
+    g_deadlineMs = deadlineMs;
 }
 
 bool DownloadRunning() {

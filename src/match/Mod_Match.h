@@ -159,6 +159,8 @@ bool checkMd5();
 bool GetAllMatch();
 // Loads a configuration file from a path (GetAllMatch's parser; tests and the fuzz target use it).
 bool LoadMatchFile(const QString& path);
+// A configuration is a few kilobytes: a larger one is neither downloaded nor loaded.
+constexpr qint64 kMatchFileMaxBytes = 256 * 1024;
 
 // Time texts.
 QString TimeNumToStr(int64_t timeNum, bool dateFlag);
@@ -192,8 +194,8 @@ void TickerAdd(const QString& text, int32_t color = -1);
 void StartDownload(const QString& url);
 void CancelDownload();
 bool DownloadRunning();
-// Size cap and time-out without data (defaults 4 MiB and 30 s).
-void SetDownloadLimits(qint64 maxBytes, int timeoutMs);
+// Size cap, time-out without data and the whole transfer's deadline (defaults 256 kB, 30 s, 120 s).
+void SetDownloadLimits(qint64 maxBytes, int timeoutMs, int deadlineMs = 120000);
 
 // Seams of the match panels (the panels' own code fills them in).
 void initMatchUI();

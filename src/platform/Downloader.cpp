@@ -1,11 +1,20 @@
 #include "platform/Downloader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <cstdio>
 
-Downloader::Downloader(QObject* parent) : QObject(parent), nam_(new QNetworkAccessManager(this)) {}
+Downloader::Downloader(QObject* parent)
+    : QObject(parent), nam_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, &Downloader::onDeadline);
+}
 
 Downloader::~Downloader() {
     Cancel();
@@ -19,23 +28,29 @@ bool Downloader::Fetchable(const QUrl& url) {
 
 bool Downloader::Get(const QUrl& url, const QString& filePath, qint64 maxBytes, int timeoutMs, Done done) {
     if (reply_ || !Fetchable(url)) return false;
-    auto* file = new QFile(filePath, this);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // A fresh name of the target's folder, opened with O_EXCL: it cannot be anything that stood there.
+    auto* file = new QTemporaryFile(
+        QDir(QFileInfo(filePath).absolutePath()).filePath(QStringLiteral(".dl-XXXXXX")), this);
+    if (!file->open()) {
         delete file;
         return false;
     }
     file_ = file;
+    target_ = filePath;
+    origin_ = url;
     max_ = maxBytes;
     written_ = 0;
     tooBig_ = false;
     done_ = std::move(done);
     QNetworkRequest req(url);
-    // Redirects may only stay on http/https and never step down from https.
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Each redirect is judged by onRedirected.
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     req.setTransferTimeout(timeoutMs);
     reply_ = nam_->get(req);
     connect(reply_, &QNetworkReply::readyRead, this, &Downloader::onReadyRead);
     connect(reply_, &QNetworkReply::finished, this, &Downloader::onFinished);
+    connect(reply_, &QNetworkReply::redirected, this, &Downloader::onRedirected);
+    if (deadlineMs_ > 0) deadline_->start(deadlineMs_);
     return true;
 }
 
@@ -45,6 +60,7 @@ void Downloader::Cancel() {
 }
 
 void Downloader::release() {
+    deadline_->stop();
     if (QNetworkReply* r = reply_) {
         reply_ = nullptr;
         r->disconnect(this);
@@ -52,10 +68,34 @@ void Downloader::release() {
         r->deleteLater();
     }
     if (file_) {
-        file_->close();
-        delete file_;
+        delete file_; // removes the staging file unless it was moved into place
         file_ = nullptr;
     }
+}
+
+// A redirect may stay on the address's host, on http or https, and never step down from https: the
+// address names the host the body comes from.
+void Downloader::onRedirected(const QUrl& to) {
+    if (!reply_) return;
+    const QUrl next = reply_->url().resolved(to);
+    const bool down = origin_.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+                      next.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0;
+    if (!Fetchable(next) || down || next.host().compare(origin_.host(), Qt::CaseInsensitive) != 0) {
+        Result r;
+        r.error = QStringLiteral("redirected to %1").arg(next.toDisplayString(QUrl::RemoveUserInfo));
+        finish(r);
+        return;
+    }
+    emit reply_->redirectAllowed();
+}
+
+void Downloader::onDeadline() {
+    if (!reply_) return;
+    Result r;
+    r.status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    r.bytes = written_;
+    r.error = QStringLiteral("not complete after %1 ms").arg(deadlineMs_);
+    finish(r);
 }
 
 void Downloader::onReadyRead() {
@@ -99,6 +139,17 @@ void Downloader::onFinished() {
 
 void Downloader::finish(Result r) {
     Done done = std::move(done_);
+    if (r.ok && file_) {
+        // rename(2) replaces the name itself, never what a link there points to.
+        const bool moved = file_->flush() && std::rename(QFile::encodeName(file_->fileName()).constData(),
+                                                         QFile::encodeName(target_).constData()) == 0;
+        if (moved) {
+            file_->setAutoRemove(false);
+        } else {
+            r.ok = false;
+            r.error = QStringLiteral("cannot write %1").arg(target_);
+        }
+    }
     release();
     if (done) done(r);
 }

@@ -1,14 +1,15 @@
 #pragma once
 // The HTTP download control: one GET of an http or https address, the body streamed into a file, with
-// a size cap and a time-out; the completion arrives on the UI loop.
+// a size cap, an idle time-out and an overall deadline; the completion arrives on the UI loop.
 #include <QObject>
 #include <QString>
 #include <QUrl>
 #include <functional>
 
-class QFile;
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTemporaryFile;
+class QTimer;
 
 class Downloader : public QObject {
     Q_OBJECT
@@ -25,8 +26,15 @@ class Downloader : public QObject {
     ~Downloader() override;
 
     // Starts the transfer; false (and no completion) when the address is not http or https or a
-    // transfer already runs. The file is created or truncated; on failure it may hold a partial body.
+    // transfer already runs. timeoutMs counts silence only. The body goes into a new file of the
+    // target's folder (created exclusively) that replaces whatever stands at filePath once the body is
+    // whole, so nothing there, a link included, is ever written through; on failure filePath is left as
+    // it was. A redirect may only stay on the address's host.
     bool Get(const QUrl& url, const QString& filePath, qint64 maxBytes, int timeoutMs, Done done);
+    // The most a transfer may take from Get to its end, however the server paces it (0: no limit);
+    // applies to the transfers started after it.
+    void SetDeadline(int ms) { deadlineMs_ = ms; }
+    static constexpr int kDefaultDeadlineMs = 120000;
     // Ends a running transfer without its completion.
     void Cancel();
     bool Running() const { return reply_ != nullptr; }
@@ -36,12 +44,18 @@ class Downloader : public QObject {
   private:
     void onReadyRead();
     void onFinished();
+    void onRedirected(const QUrl& to);
+    void onDeadline();
     void finish(Result r);
     void release();
 
     QNetworkAccessManager* nam_;
     QNetworkReply* reply_ = nullptr;
-    QFile* file_ = nullptr;
+    QTemporaryFile* file_ = nullptr;
+    QString target_;
+    QUrl origin_;
+    QTimer* deadline_;
+    int deadlineMs_ = kDefaultDeadlineMs;
     qint64 max_ = 0;
     qint64 written_ = 0;
     bool tooBig_ = false;

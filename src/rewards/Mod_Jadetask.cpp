@@ -7,6 +7,7 @@
 #include "link/TextNumber.h"
 #include "platform/Clock.h"
 #include "platform/ProgramFolder.h"
+#include "platform/XmlGuard.h"
 #include "rewards/Mod_prize_chip.h"
 
 #include <QDomDocument>
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QStringDecoder>
-#include <QXmlStreamReader>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -76,26 +76,6 @@ std::optional<int64_t> strict32(const QString& s) {
 constexpr qint64 kMaxFileBytes = 1 << 20;
 constexpr int kMaxDepth = 16;
 
-// One linear pass over the text: false when elements nest deeper than kMaxDepth.
-bool shallowEnough(const QByteArray& text) {
-    QXmlStreamReader r(text);
-    int depth = 0;
-    while (!r.atEnd()) {
-        const QXmlStreamReader::TokenType t = r.readNext();
-        if (t == QXmlStreamReader::StartElement && ++depth > kMaxDepth) return false;
-        if (t == QXmlStreamReader::EndElement) --depth;
-    }
-    return true; // a malformed text is the DOM reader's to refuse
-}
-
-// The first child element of each name, from one walk over the children.
-QHash<QString, QDomElement> childrenByName(const QDomElement& parent) {
-    QHash<QString, QDomElement> out;
-    for (QDomElement c = parent.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        if (!out.contains(c.tagName())) out.insert(c.tagName(), c);
-    return out;
-}
-
 bool readLevels(const QDomElement& root) {
     const QDomElement rank = root.firstChildElement(QStringLiteral("rank"));
     if (rank.isNull()) return true;
@@ -103,7 +83,7 @@ bool readLevels(const QDomElement& root) {
     const auto n = leading(rank.attribute(QStringLiteral("n")), 0, std::numeric_limits<int16_t>::max());
     if (!n) return false;
     JadeLevels = QVector<JadeLevel>(static_cast<int>(*n) + 1);
-    const QHash<QString, QDomElement> levels = childrenByName(rank);
+    const QHash<QString, QDomElement> levels = XmlGuard::ChildrenByName(rank);
     for (int i = 1; i <= *n; ++i) {
         const QDomElement e = levels.value(QStringLiteral("lvl") + QString::number(i));
         if (e.isNull()) continue;
@@ -127,7 +107,7 @@ bool readTasks(const QDomElement& root) {
     const auto m = leading(task.attribute(QStringLiteral("n")), 0, std::numeric_limits<int16_t>::max());
     if (!m) return false;
     JadeTasks = QVector<JadeTask>(static_cast<int>(*m) + 1);
-    const QHash<QString, QDomElement> tasks = childrenByName(task);
+    const QHash<QString, QDomElement> tasks = XmlGuard::ChildrenByName(task);
     for (int j = 1; j <= *m; ++j) {
         const QDomElement e = tasks.value(QStringLiteral("task_") + QString::number(j));
         if (e.isNull()) continue;
@@ -212,12 +192,11 @@ namespace Mod_Jadetask {
 
 bool ReadJadeTaskXml() {
     resetTables();
-    QFile f(ProgramFolder::File(QStringLiteral("jadetask.xml")));
-    if (!f.exists() || !f.open(QIODevice::ReadOnly) || f.size() > kMaxFileBytes) return false;
-    const QByteArray text = f.read(kMaxFileBytes + 1);
-    if (text.size() > kMaxFileBytes || !shallowEnough(text)) return false;
+    const auto text =
+        XmlGuard::ReadCapped(ProgramFolder::File(QStringLiteral("jadetask.xml")), kMaxFileBytes);
+    if (!text || !XmlGuard::ShallowEnough(*text, kMaxDepth)) return false;
     QDomDocument doc;
-    if (!doc.setContent(text)) return false;
+    if (!doc.setContent(*text)) return false;
     const QDomElement root = doc.documentElement();
     if (root.isNull()) return false;
     // A file that breaks the format turns jade tasks off rather than half-reading them.

@@ -11,6 +11,7 @@
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "platform/Clock.h"
+#include "platform/Process.h"
 #include "platform/Timer.h"
 #include "table/Operate.h"
 #include "table/SeatRec.h"
@@ -152,6 +153,148 @@ void putCaption(const QString& text) {
     }
 }
 
+void releaseComponent() {
+    // The object belongs to the library; only the reference is dropped. The library stays mapped, as
+    // code of it may still be on the stack.
+    PropDllObj = nullptr;
+}
+
+// Shut-downs so far: a routine that waited finds out whether the plug-in was shut down meanwhile.
+int g_shutdowns = 0;
+
+// The chest pictures go through the event loop: a flight or a click of one may still be on the stack.
+void retireChestImages() {
+    for (const QPointer<QLabel>& l : ImgProp) {
+        if (!l) continue;
+        l->hide();
+        l->setObjectName(QString());
+        l->deleteLater();
+    }
+    ImgProp.clear();
+}
+
+bool isChestImage(QLabel* l) {
+    return l && std::find(ImgProp.begin(), ImgProp.end(), l) != ImgProp.end();
+}
+
+// A call into the plug-in that threw: the plug-in is off for the rest of the run. What it left on the
+// table (a chest round, a settlement waiting for its scores) goes on without it.
+void pluginFaulted() {
+    Prop_GameDllState = -1;
+    if (!PropScorePending && !ChestRoundOn && !FlyOn) PropSendOn = 0;
+    TipOn = 0;
+    if (QLabel* lb = lbProp(); lb && !FlyOn && !ChestRoundOn) {
+        lb->setText(QString());
+        lb->hide();
+    }
+}
+
+// What the client holds as the plug-in: every call goes through here, and a call that throws is that
+// call failing (its fallback answer) and releases the plug-in.
+class GuardedPropDll final : public PropDll {
+  public:
+    void Wrap(PropDll* inner) {
+        inner_ = inner;
+        faulted_ = false;
+    }
+    bool Faulted() const { return faulted_; }
+
+    bool Initdll(QString& user, QString& ticket, const QString& mode, quintptr window, const QString& name,
+                 int16_t& screenMode, int16_t& arg15) override {
+        return call(false, [&](PropDll& p) {
+            return p.Initdll(user, ticket, mode, window, name, screenMode, arg15);
+        });
+    }
+    bool GetBaoInfo(PropChestInfo& info) override {
+        return call(false, [&](PropDll& p) { return p.GetBaoInfo(info); });
+    }
+    void Rec_MSG(Frame& frame) override {
+        run([&](PropDll& p) { p.Rec_MSG(frame); });
+    }
+    double CheckSendBuff() override {
+        return call(0.0, [&](PropDll& p) { return p.CheckSendBuff(); });
+    }
+    void GetSendBuff(QByteArray& picture, QString& text, std::vector<uint8_t>& frame, int& kind,
+                     std::vector<int32_t>& rect, std::vector<int32_t>& fmt) override {
+        run([&](PropDll& p) { p.GetSendBuff(picture, text, frame, kind, rect, fmt); });
+        if (faulted_) kind = -1; // half-filled outputs are not an item
+    }
+    int GetScoreInfo(QStringList& names, std::vector<double>& scores, QStringList& prizes) override {
+        return call(0, [&](PropDll& p) { return p.GetScoreInfo(names, scores, prizes); });
+    }
+    void InitShowNext(bool show) override {
+        run([&](PropDll& p) { p.InitShowNext(show); });
+    }
+    void rec_state(int what, bool on) override {
+        run([&](PropDll& p) { p.rec_state(what, on); });
+    }
+    void SetKeyDown(int keyCode) override {
+        run([&](PropDll& p) { p.SetKeyDown(keyCode); });
+    }
+    void FixBuffPos() override {
+        run([&](PropDll& p) { p.FixBuffPos(); });
+    }
+    void UpdataMyProp(bool on) override {
+        run([&](PropDll& p) { p.UpdataMyProp(on); });
+    }
+    void InitExit(int flag) override {
+        run([&](PropDll& p) { p.InitExit(flag); });
+    }
+    bool ClearUser(int16_t seat) override {
+        return call(false, [&](PropDll& p) { return p.ClearUser(seat); });
+    }
+    void InitShowEnd() override {
+        run([&](PropDll& p) { p.InitShowEnd(); });
+    }
+    bool SetUserinfo(const QString& username, const QString& name, int seatBit, int16_t seat, bool member,
+                     uint8_t sex, const QString& rank, const QString& face) override {
+        return call(false, [&](PropDll& p) {
+            return p.SetUserinfo(username, name, seatBit, seat, member, sex, rank, face);
+        });
+    }
+    void rec_state(int what, bool on, int16_t seat) override {
+        run([&](PropDll& p) { p.rec_state(what, on, seat); });
+    }
+    void setbankstate(int16_t state) override {
+        run([&](PropDll& p) { p.setbankstate(state); });
+    }
+    void ShowGif(int16_t kind, bool show) override {
+        run([&](PropDll& p) { p.ShowGif(kind, show); });
+    }
+    bool ShowQvVideo(int16_t seat, bool show, int16_t mode) override {
+        return call(false, [&](PropDll& p) { return p.ShowQvVideo(seat, show, mode); });
+    }
+    void Ainit(const QString& file) override {
+        run([&](PropDll& p) { p.Ainit(file); });
+    }
+
+  private:
+    template <class R, class F> R call(R fallback, F&& f) {
+        if (!inner_) return fallback;
+        try {
+            return f(*inner_);
+        } catch (const Process::Ended&) {
+            throw; // the client ending (a test's hook) is not the plug-in's fault
+        } catch (...) {
+            inner_ = nullptr;
+            faulted_ = true;
+            pluginFaulted();
+            return fallback;
+        }
+    }
+    template <class F> void run(F&& f) {
+        call(0, [&](PropDll& p) {
+            f(p);
+            return 0;
+        });
+    }
+
+    PropDll* inner_ = nullptr;
+    bool faulted_ = false;
+};
+
+GuardedPropDll g_guard;
+
 PropDll* loadLibrary() {
     const QString path = PropPluginPath.isEmpty()
                              ? QCoreApplication::applicationDirPath() + QStringLiteral("/plugin/PropDll")
@@ -167,13 +310,8 @@ PropDll* loadLibrary() {
         return nullptr;
     }
     g_propLib = lib;
-    return obj;
-}
-
-void releaseComponent() {
-    // The object belongs to the library; only the reference is dropped. The library stays mapped, as
-    // code of it may still be on the stack.
-    PropDllObj = nullptr;
+    g_guard.Wrap(obj);
+    return &g_guard;
 }
 
 } // namespace
@@ -217,16 +355,21 @@ bool InitGameDll() {
     if (!PropDllObj->Initdll(user, ticket, QStringLiteral("DLL"), static_cast<quintptr>(f.winId()),
                              QStringLiteral("newqvp"), screenMode, arg15)) {
         PropSendOn = 0;
-        Prop_GameDllState = 0;
+        // A plug-in that refused is tried again at the next table; one that threw stays off.
+        Prop_GameDllState = PropDllObj == &g_guard && g_guard.Faulted() ? -1 : 0;
         releaseComponent();
         return false;
     }
     PropChest = PropChestInfo{};
-    Prop_GameDllState = PropDllObj->GetBaoInfo(PropChest) ? 2 : 1;
+    const bool chests = PropDllObj->GetBaoInfo(PropChest);
+    if (PropDllObj == &g_guard && g_guard.Faulted()) {
+        PropChest = PropChestInfo{};
+        return false;
+    }
+    Prop_GameDllState = chests ? 2 : 1;
     QWidget* parent = f.LbProp ? f.LbProp->parentWidget() : f.Pic1;
-    for (QLabel* l : ImgProp)
-        delete l;
-    ImgProp.clear();
+    ++g_shutdowns;
+    retireChestImages();
     for (int i = 0; i < kChestImages; ++i) {
         auto* l = new ChestImage(static_cast<int16_t>(i), parent);
         l->setObjectName(QStringLiteral("ImgProp%1").arg(i));
@@ -246,9 +389,8 @@ void Prop_Exit(int16_t flag) {
         MainForm::instance().TimerProp->setEnabled(false);
     ChestRoundOn = 0;
     FlyOn = 0;
-    for (QLabel* l : ImgProp)
-        delete l;
-    ImgProp.clear();
+    ++g_shutdowns;
+    retireChestImages();
     if (QLabel* lb = lbProp()) {
         lb->setText(QString());
         lb->hide();
@@ -378,6 +520,7 @@ void ImgProp_Click(int16_t index) {
 }
 
 void Prop_OpenBao(int16_t& index) {
+    const int shutdowns = g_shutdowns;
     if (index == -1) {
         for (int i = 1; i <= 3; ++i)
             if (Prop_BaoChs[i] != -1) Prop_FlyBao(Prop_BaoChs[i], -1, 0);
@@ -387,6 +530,8 @@ void Prop_OpenBao(int16_t& index) {
         Prop_BaoChs[0] = index;
         Prop_FlyBao(index, -1, 0);
     }
+    // The flights wait, and a shut-down meanwhile ends the round.
+    if (shutdowns != g_shutdowns) return;
     for (int16_t c : Prop_BaoChs)
         if (c != -1) hideImage(img(c));
     if (Prop_GameDllState == 2 && PropDllObj) PropDllObj->ShowGif(1, true);
@@ -403,7 +548,7 @@ void Prop_OpenBao(int16_t& index) {
 }
 
 void Prop_FlyBao(int16_t index, int16_t mode, int16_t seat) {
-    QLabel* l = img(index);
+    const QPointer<QLabel> l = img(index);
     if (!l) return;
     const int32_t cx = at(PropChest.centre, 0), cy = at(PropChest.centre, 1);
     if (mode != 0) {
@@ -413,7 +558,7 @@ void Prop_FlyBao(int16_t index, int16_t mode, int16_t seat) {
             if (j != index && img(j) && !img(j)->isHidden()) hideImage(img(j));
         MoveBao(l->x(), l->y(), static_cast<int32_t>(std::nearbyint(cx - at(PropChest.size, 0) / 2.0)),
                 static_cast<int32_t>(std::nearbyint(cy - at(PropChest.size, 1) / 2.0)), l);
-        l->hide();
+        if (l) l->hide();
         return;
     }
     if (seat < 0 || seat > 3) return;
@@ -427,12 +572,15 @@ void Prop_FlyBao(int16_t index, int16_t mode, int16_t seat) {
 }
 
 int16_t MoveBao(int32_t x0, int32_t y0, int32_t x1, int32_t y1, QLabel* image) {
-    if (!image) return 0;
+    const QPointer<QLabel> chest(image);
+    if (!chest) return 0;
     const float dx = (x1 - x0) / 5.0f, dy = (y1 - y0) / 5.0f;
     for (int i = 1; i <= 5; ++i) {
-        image->move(static_cast<int>(std::nearbyint(x0 + i * dx)),
+        chest->move(static_cast<int>(std::nearbyint(x0 + i * dx)),
                     static_cast<int>(std::nearbyint(y0 + i * dy)));
         Prop_Delay(37);
+        // The wait runs the tick and clicks: a shut-down may have retired the picture meanwhile.
+        if (!isChestImage(chest)) return 0;
     }
     return -1;
 }
@@ -600,9 +748,8 @@ void ResetPropEffects() {
     FlyOn = FlyStep = FlyStepMax = 0;
     for (int16_t& c : Prop_BaoChs)
         c = -1;
-    for (QLabel* l : ImgProp)
-        delete l;
-    ImgProp.clear();
+    ++g_shutdowns;
+    retireChestImages();
     PropChest = PropChestInfo{};
     PropPluginPath.clear();
 }

@@ -260,3 +260,49 @@ TEST_F(SnapshotTest, APlayerSeesItsOwnHandFaceUpAfterTheSnapshotASpectatorBacks)
         EXPECT_EQ(ResIdOf(F().MJ_Image[back1]), TilePicIds[43].toInt()) << watch;
     }
 }
+
+// A snapshot for the local seat of a hand already dealt, with no new hand before it, then a prompt whose
+// countdown runs out: the snapshot replaces the hand (the melds first, the concealed slots rebuilt behind
+// them), and the answer is a tile of the new hand, or no tile when it holds none.
+TEST_F(SnapshotTest, ASnapshotOverADealtHandReplacesItAndTheTimeOutStillAnswers) {
+    WatchMode = 0;
+    for (const int concealed : {11, 0}) {
+        SCOPED_TRACE(concealed);
+        StartHand();
+        for (int round = 0; round < 3; ++round)
+            for (int s = 0; s < 4; ++s)
+                Feed(FrameBuild(1, custom[s].seat,
+                                {TileOf(s, 4 * round), TileOf(s, 4 * round + 1), TileOf(s, 4 * round + 2),
+                                 TileOf(s, 4 * round + 3)}));
+        Feed(FrameBuild(5, custom[0].seat, {0x41}));
+        Feed(FrameBuild(5, custom[0].seat, {0x42}));
+        ASSERT_EQ(custom[0].sum, 14);
+        Sent();
+        FrameBuild b(40, custom[0].seat, {0, 30, 0, 0});
+        for (int i = 0; i < 3; ++i)
+            b.at(16 + 2 * i, {0x20, 0x81}); // a pung
+        for (int i = 3; i < 3 + concealed; ++i)
+            b.at(16 + 2 * i, {0x10, 0x41 + (i - 3) % 9});
+        Feed(b);
+        const SeatRec& r = custom[0];
+        EXPECT_EQ(r.sum, concealed);
+        EXPECT_LE(r.First + r.sum, kSlots);
+        EXPECT_EQ(r.mj[r.meldTop - 1].value, 0x81);
+        EXPECT_LE(r.meldTop, r.First) << "no meld over a concealed slot";
+        for (int k = r.First; k < r.First + r.sum; ++k)
+            EXPECT_TRUE(r.mj[k].img >= 0 && r.mj[k].img < 136) << k;
+
+        Feed(FrameBuild(6, custom[0].seat, {1, 0, 0, 0}));
+        EXPECT_NO_THROW(AI::TimeoutAction());
+        std::vector<int> cmds;
+        int discarded = -1;
+        for (const Frame& f : Sent()) {
+            cmds.push_back(f[3]);
+            if (f[3] == 2) discarded = f[15];
+        }
+        // Without a concealed tile the prompt answers by itself (a pass and an empty discard), and the
+        // time-out adds nothing.
+        EXPECT_EQ(cmds, (std::vector<int>{7, 2}));
+        EXPECT_EQ(discarded, concealed ? r.mj[r.First + r.sum - 1].value : 0) << "a tile of the new hand";
+    }
+}

@@ -267,17 +267,18 @@ TEST_F(StartupTest, ExistingVideoFileIsLeftAlone) {
     classIniFile video;
     video.INIFileName_Let(folder + QStringLiteral("/vidiosetting.ini"));
     video.WriteIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue"), QStringLiteral("0"));
-    MainForm::CommandLine = QStringLiteral("alice$tk$127.0.0.1$1$Room$9$");
+    ScriptedServer server;
+    MainForm::CommandLine = QStringLiteral("alice$tk$127.0.0.1$%1$Room$0$").arg(server.port());
     form().Form_Load();
     EXPECT_EQ(video.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue")),
               QStringLiteral("0"));
-    EXPECT_FALSE(form().TimerBong.Enabled()) << "an unknown connection mode starts no connection";
-    EXPECT_EQ(form().Winsock1.State(), Winsock::sckClosed);
 }
 
 TEST_F(StartupTest, CustomLobbyKeepsItsHallAndCaption) {
     FakeHall hall(QStringLiteral("MyLobby"));
-    MainForm::CommandLine = QStringLiteral("bob$tk$127.0.0.1$1$Room$9$$0$$$1$MyLobby$我的桌子$0$0$");
+    ScriptedServer server;
+    MainForm::CommandLine =
+        QStringLiteral("bob$tk$127.0.0.1$%1$Room$0$$0$$$1$MyLobby$我的桌子$0$0$").arg(server.port());
     form().Form_Load();
     EXPECT_EQ(form().windowTitle(), QStringLiteral("我的桌子"));
     EXPECT_EQ(TurnTime, 1);
@@ -294,16 +295,21 @@ TEST_F(StartupTest, LoadErrorsRestoreTheHallAndEnd) {
     EXPECT_EQ(MsgBox::Recorded()[0].title, QStringLiteral("警告"));
     EXPECT_EQ(hall.Restores(), 1);
 
-    ClientState::Reset();
-    MsgBox::ClearRecorded();
-    MainForm::CommandLine = QStringLiteral("a$tk$127.0.0.1$port$R$0$$0$$$0$H1$");
-    EXPECT_THROW(form().Form_Load(), Process::Ended);
-    ASSERT_EQ(MsgBox::Recorded().size(), 1u) << "a bad field is refused with the start-up message";
-    EXPECT_EQ(MsgBox::Recorded()[0].text, QStringLiteral("本游戏需从游戏大厅中启动！"));
+    // A bad field is refused with the start-up message: a port that is no number, a connection type that
+    // is neither direct (0) nor SOCKS5 (5), which would otherwise wait at "connecting" for ever.
+    for (const char* line : {"a$tk$127.0.0.1$port$R$0$$0$$$0$H1$", "a$tk$127.0.0.1$80$R$7$$0$$$0$H1$"}) {
+        ClientState::Reset();
+        MsgBox::ClearRecorded();
+        MainForm::CommandLine = QString::fromLatin1(line);
+        EXPECT_THROW(form().Form_Load(), Process::Ended) << line;
+        ASSERT_EQ(MsgBox::Recorded().size(), 1u) << line;
+        EXPECT_EQ(MsgBox::Recorded()[0].text, QStringLiteral("本游戏需从游戏大厅中启动！")) << line;
+    }
 }
 
 TEST_F(StartupTest, MissingHallEndsTheStart) {
-    MainForm::CommandLine = QStringLiteral("a$tk$127.0.0.1$80$R$9$$0$$$0$NoSuchHall$");
+    ScriptedServer server;
+    MainForm::CommandLine = QStringLiteral("a$tk$127.0.0.1$%1$R$0$$0$$$0$NoSuchHall$").arg(server.port());
     EXPECT_THROW(form().Form_Load(), Process::Ended);
 }
 

@@ -132,6 +132,62 @@ TEST_F(MatchConfigTest, BrokenFilesLoadNothing) {
     EXPECT_EQ(AllMatch[1].utl, 16);
 }
 
+// Goods g<n> down to g1 (a scan for each number finds it last), one match whose fee names the first
+// 2000.
+QByteArray GoodsInReverse(int n) {
+    QByteArray x = "<config><item n=\"" + QByteArray::number(n) + "\">";
+    for (int i = n; i >= 1; --i)
+        x += "<g" + QByteArray::number(i) + " id=\"" + QByteArray::number(i) + "\" na=\"x\" price=\"1\"/>";
+    QByteArray fee;
+    for (int i = 1; i <= 2000 && i <= n; ++i)
+        fee += QByteArray::number(i) + ":" + QByteArray::number(i) + ";";
+    return x + "</item><matchinfo n=\"1\"><m1 id=\"101\" mtype=\"2\" ex=\"" + fee +
+           "\" ut=\"1\" utl=\"1\" pz=\"1;g:1\"/></matchinfo></config>";
+}
+
+QByteArray Nested(int depth) {
+    return "<config>" + QByteArray("<a>").repeated(depth) + QByteArray("</a>").repeated(depth) +
+           "<matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"/></matchinfo></config>";
+}
+
+// What a server can make the client load: a file above the cap and one nested too deep are refused
+// before a document is built (bench_files times them), and a list of the most entries the cap lets
+// through is walked once. Each case finishes at once; a refused one loads nothing.
+TEST_F(MatchConfigTest, LargeDeepAndLongFilesAreRefusedBeforeTheyAreBuilt) {
+    const QByteArray good = ExampleConfig();
+    QByteArray atCap = good;
+    atCap.insert(atCap.indexOf("<config>"),
+                 "<!--" + QByteArray(int(Mod_Match::kMatchFileMaxBytes) - good.size() - 7, 'x') + "-->");
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"32767 goods in reverse order (1.3 MB)", GoodsInReverse(32767), false},
+        {"200000 nested elements (1.4 MB)", Nested(200000), false},
+        {"30000 nested elements within the cap", Nested(30000), false},
+        {"17 levels", Nested(16), false},
+        {"16 levels", Nested(15), true},
+        {"the cap and one byte", atCap + " ", false},
+        {"the cap", atCap, true},
+        {"6000 goods in reverse order within the cap", GoodsInReverse(6000), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Load(good));
+        EXPECT_EQ(Load(c.file), c.loads);
+        EXPECT_EQ(AllMatchNum, c.loads ? 1 : 0);
+    }
+    // The long list is read whole and in its numbers' order, and the fee finds every one of its goods.
+    ASSERT_TRUE(Load(GoodsInReverse(6000)));
+    ASSERT_EQ(MatchGoodsNum, 6000);
+    EXPECT_EQ(MatchGoods[1].id, 1);
+    EXPECT_EQ(MatchGoods[6000].id, 6000);
+    EXPECT_TRUE(AllMatch[1].feeText.startsWith(QStringLiteral("1x+2x+3x")));
+    EXPECT_EQ(AllMatch[1].feeText.count(QLatin1Char('x')), 2000);
+}
+
 TEST_F(MatchConfigTest, FileNameRule) {
     struct Case {
         const char* url;

@@ -5,6 +5,8 @@
 #include "support/ScriptedServer.h"
 
 #include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <cstring>
 
 namespace {
 
@@ -21,7 +23,7 @@ class MatchDownloadTest : public MatchTest {
     }
     void TearDown() override {
         Mod_Match::CancelDownload();
-        Mod_Match::SetDownloadLimits(4 * 1024 * 1024, 30000);
+        Mod_Match::SetDownloadLimits(Mod_Match::kMatchFileMaxBytes, 30000);
     }
     void Announce(const QString& digest, const QString& url) {
         Decode(MF(80).text(16, digest).text(48, url));
@@ -115,6 +117,78 @@ TEST_F(MatchDownloadTest, OnlyHttpAddressesAndPlainNamesAreUsed) {
     ZoomAbort = 0;
     EXPECT_EQ(MatchOn, 0);
     EXPECT_EQ(Installed(), QByteArray("<none>"));
+}
+
+// The body is written into a new file of match/: a link standing at the staging name or at the
+// configuration's name is replaced, never written through, whether the download succeeds or fails.
+TEST_F(MatchDownloadTest, ALinkAtTheStagingOrTheConfigurationNameIsReplacedNotFollowed) {
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    const QByteArray body = ExampleConfig();
+    http.Set(QStringLiteral("/cfg.xml"), {200, body, 0});
+    http.Set(QStringLiteral("/gone.xml"), {404, QByteArray("not found"), 0});
+    for (const char* name : {"match/.tmp.xml", "match/cfg.xml"})
+        for (const char* path : {"/gone.xml", "/cfg.xml"}) {
+            SCOPED_TRACE(std::string(name) + " " + path);
+            QFile::remove(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+            {
+                QFile v(victim);
+                ASSERT_TRUE(v.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                v.write("keep");
+            }
+            const QString link = QDir(home).filePath(QString::fromLatin1(name));
+            QFile::remove(link);
+            ASSERT_TRUE(QFile::link(victim, link));
+            Announce(Md5Of(body), http.Url(QString::fromLatin1(path)));
+            ASSERT_TRUE(Settle());
+            QFile v(victim);
+            ASSERT_TRUE(v.open(QIODevice::ReadOnly));
+            EXPECT_EQ(v.readAll(), QByteArray("keep"));
+            const bool good = std::strcmp(path, "/cfg.xml") == 0;
+            EXPECT_EQ(MatchOn, good ? -1 : 0);
+            if (good) {
+                EXPECT_EQ(Installed(), body);
+                EXPECT_FALSE(QFileInfo(QDir(home).filePath(QStringLiteral("match/cfg.xml"))).isSymLink());
+            }
+        }
+    EXPECT_TRUE(QDir(QDir(home).filePath(QStringLiteral("match")))
+                    .entryList(QStringList{QStringLiteral(".dl-*")}, QDir::Hidden | QDir::Files)
+                    .isEmpty())
+        << "no staging file is left behind";
+}
+
+// A server that drips its body (a byte every 20 ms never trips the time-out without data) is stopped by
+// the whole transfer's deadline; a redirect may not leave the announced host. Neither installs anything.
+TEST_F(MatchDownloadTest, ADripIsStoppedByTheDeadlineAndARedirectMayNotChangeTheHost) {
+    const QByteArray good = ExampleConfig();
+    QByteArray other = good;
+    other.replace("Weekend Cup", "Other Cup");
+    Mod_Match::SetDownloadLimits(64 * 1024, 1500, 1000);
+    http.Set(QStringLiteral("/drip.xml"), {200, other, 0, 20});
+    http.Set(QStringLiteral("/m/cfg.xml"), {200, other, 0});
+    const QByteArray port = QByteArray::number(http.Port());
+    // The same server under another host name: a followed redirect would reach it.
+    http.Set(QStringLiteral("/away/cfg.xml"),
+             {302, QByteArray(), 0, 0, "http://localhost:" + port + "/m/cfg.xml"});
+    http.Set(QStringLiteral("/here/cfg.xml"),
+             {302, QByteArray(), 0, 0, "http://127.0.0.1:" + port + "/m/cfg.xml"});
+    struct Case {
+        const char* path;
+        int requests;
+        bool installs;
+    };
+    for (const Case& c :
+         {Case{"/drip.xml", 1, false}, Case{"/away/cfg.xml", 1, false}, Case{"/here/cfg.xml", 2, true}}) {
+        SCOPED_TRACE(c.path);
+        WriteFile(QStringLiteral("match/cfg.xml"), good);
+        const int before = http.Requests();
+        Announce(Md5Of(other), http.Url(QString::fromLatin1(c.path)));
+        ASSERT_EQ(MatchDownloading, -1);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(http.Requests() - before, c.requests);
+        EXPECT_EQ(MatchOn, c.installs ? -1 : 0);
+        EXPECT_EQ(Installed(), c.installs ? other : good);
+    }
 }
 
 } // namespace

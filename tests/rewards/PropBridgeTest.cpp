@@ -10,7 +10,11 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <cmath>
+#include <functional>
 
 namespace FB = FrameBuilder;
 
@@ -27,6 +31,10 @@ class PropBridge : public SettleFixture {
         sock().SetFakeState(Winsock::sckConnected);
         LoggedIn = -1;
         MainForm::instance().CreateOverlayControls();
+        freshPlugin();
+    }
+    // No plug-in loaded, a fresh test object in the library.
+    void freshPlugin() {
         PropDllObj = nullptr;
         Prop_GameDllState = PropSendOn = PropScoreReady = PropScorePending = 0;
         ChestPending = ChestRoundOn = ChestPicked = PropNextShown = 0;
@@ -403,6 +411,69 @@ TEST_F(PropBridge, ShutDownStopsTheRound) {
     EXPECT_FALSE(MainForm::instance().TimerProp->Enabled());
     EXPECT_TRUE(ImgProp.empty());
     EXPECT_TRUE(caption().isHidden());
+}
+
+// A call into the plug-in that throws is that call failing: the plug-in is switched off and released for
+// the rest of the run (never called or loaded again) and the table plays on, the settlement included.
+TEST_F(PropBridge, APlugInThatThrowsIsSwitchedOffAndTheTablePlaysOn) {
+    struct Case {
+        const char* member;
+        bool loads; // the throw comes after a good load
+        std::function<void(PropBridge&)> play;
+    };
+    const Case cases[] = {
+        {"Initdll", false, [](PropBridge&) { EXPECT_FALSE(Mod_Prop::InitGameDll()); }},
+        {"GetBaoInfo", false, [](PropBridge&) { EXPECT_FALSE(Mod_Prop::InitGameDll()); }},
+        {"CheckSendBuff", true, [](PropBridge&) { tick(); }},
+        {"Rec_MSG", true,
+         [](PropBridge&) {
+             sock().FakeReceive(FB::Bytes(FB::Make(44, 1)));
+             tick(4);
+         }},
+        {"GetScoreInfo", true,
+         [](PropBridge& t) {
+             t.fake().sheetTexts = QStringList(4);
+             drawnHandEnds();
+             tick(2);
+             EXPECT_TRUE(sheetShown()) << "the sheet comes without the plug-in's lines";
+             EXPECT_EQ(PropScorePending, 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        if (Prop_GameDllState > 0) Mod_Prop::Prop_Exit(1);
+        if (Score::exists()) Score::instance().hide();
+        LoggedIn = -1;
+        freshPlugin();
+        if (c.loads) load(true);
+        fake().throwIn = c.member;
+        EXPECT_NO_THROW(c.play(*this));
+        EXPECT_EQ(Prop_GameDllState, -1);
+        const int calls = fake().calls;
+        tick(3);
+        LoggedIn = -1;
+        EXPECT_FALSE(Mod_Prop::InitGameDll()) << "not loaded again";
+        EXPECT_EQ(fake().calls, calls) << "nothing more is asked of it";
+    }
+}
+
+// The chests' flight waits (running the tick and clicks): a shut-down inside that wait retires the
+// pictures, and the flight that was under way touches none of them after it.
+TEST_F(PropBridge, AShutDownDuringAChestsFlightLeavesThePicturesAlone) {
+    load(true);
+    ownPrizeRound(10);
+    const QPointer<QLabel> chest = ImgProp[2];
+    ASSERT_TRUE(chest && chest->isEnabled());
+    QTimer::singleShot(0, [] { Mod_Prop::Prop_Exit(1); });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), chest->mapToGlobal(QPointF(5, 5)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(chest, &press);
+    EXPECT_EQ(fake().exits, std::vector<int>{1});
+    EXPECT_TRUE(ImgProp.empty());
+    EXPECT_EQ(FlyOn, 0);
+    EXPECT_FALSE(MainForm::instance().TimerProp->Enabled()) << "no flight starts after the shut-down";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chest.isNull());
 }
 
 } // namespace

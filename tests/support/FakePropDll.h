@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 class FakePropDll : public PropDll {
@@ -26,6 +28,10 @@ class FakePropDll : public PropDll {
     int initCalls = 0, baoInfoCalls = 0;
     // Runs before each item is handed out (a test can shut the plug-in down from here).
     std::function<void()> beforeItem;
+    // The member that throws when called ("Initdll", "GetBaoInfo", "Rec_MSG", "CheckSendBuff",
+    // "GetSendBuff", "GetScoreInfo"), as a faulty plug-in does; empty: none.
+    std::string throwIn;
+    int calls = 0; // calls of those members
 
     std::vector<int> keys;
     std::vector<std::pair<int, bool>> states;
@@ -37,18 +43,27 @@ class FakePropDll : public PropDll {
 
     bool Initdll(QString&, QString&, const QString&, quintptr, const QString&, int16_t&, int16_t&) override {
         ++initCalls;
+        fault("Initdll");
         return initResult;
     }
     bool GetBaoInfo(PropChestInfo& info) override {
         ++baoInfoCalls;
+        fault("GetBaoInfo");
         info = chestInfo;
         return chests;
     }
-    void Rec_MSG(Frame&) override { ++received; }
-    double CheckSendBuff() override { return static_cast<double>(items.size()); }
+    void Rec_MSG(Frame&) override {
+        fault("Rec_MSG");
+        ++received;
+    }
+    double CheckSendBuff() override {
+        fault("CheckSendBuff");
+        return static_cast<double>(items.size());
+    }
     void GetSendBuff(QByteArray&, QString& text, std::vector<uint8_t>& frame, int& kind,
                      std::vector<int32_t>& rect, std::vector<int32_t>& fmt) override {
         if (beforeItem) beforeItem();
+        fault("GetSendBuff");
         if (items.empty()) return;
         Item it = items.front();
         items.pop_front();
@@ -59,6 +74,7 @@ class FakePropDll : public PropDll {
         fmt = it.fmt;
     }
     int GetScoreInfo(QStringList& names, std::vector<double>& amounts, QStringList& prizeTexts) override {
+        fault("GetScoreInfo");
         if (scoreResult == 1) {
             names = sheetTexts;
             amounts = scores;
@@ -83,5 +99,11 @@ class FakePropDll : public PropDll {
     bool ShowQvVideo(int16_t seat, bool show, int16_t) override {
         videos.emplace_back(seat, show);
         return videoAnswer;
+    }
+
+  private:
+    void fault(const char* member) {
+        ++calls;
+        if (throwIn == member) throw std::runtime_error(member);
     }
 };

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <memory>
 
 HttpTestServer::HttpTestServer(QObject* parent) : QObject(parent) {
     connect(&server_, &QTcpServer::newConnection, this, &HttpTestServer::onConnection);
@@ -37,15 +38,29 @@ void HttpTestServer::onConnection() {
                 QByteArray("HTTP/1.1 ") + QByteArray::number(r.status) +
                 (r.status == 200   ? " OK"
                  : r.status == 404 ? " Not Found"
+                 : r.status == 302 ? " Found"
                                    : " Error") +
                 "\r\nContent-Type: text/xml\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+                (r.location.isEmpty() ? QByteArray() : "\r\nLocation: " + r.location) +
                 "\r\nConnection: close\r\n\r\n";
             s->write(head);
             QPointer<QTcpSocket> guard(s);
             auto body = [guard, r] {
                 if (!guard) return;
-                guard->write(r.body);
-                guard->disconnectFromHost();
+                if (r.dripMs <= 0 || r.body.isEmpty()) {
+                    guard->write(r.body);
+                    guard->disconnectFromHost();
+                    return;
+                }
+                auto* drip = new QTimer(guard);
+                auto sent = std::make_shared<int>(0);
+                QObject::connect(drip, &QTimer::timeout, guard, [guard, drip, sent, r] {
+                    guard->write(r.body.mid(*sent, 1));
+                    if (++*sent < r.body.size()) return;
+                    drip->stop();
+                    guard->disconnectFromHost();
+                });
+                drip->start(r.dripMs);
             };
             if (r.delayMs > 0)
                 QTimer::singleShot(r.delayMs, s, body);

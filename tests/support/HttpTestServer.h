@@ -1,6 +1,6 @@
 #pragma once
 // A loopback HTTP server for download tests: each path answers with a status, a body and, when asked,
-// a pause before the body; it counts the requests it served.
+// a pause before the body, a body dripped byte by byte or a redirect; it counts the requests it served.
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
@@ -13,7 +13,9 @@ class HttpTestServer : public QObject {
     struct Route {
         int status = 200;
         QByteArray body;
-        int delayMs = 0; // the headers go at once, the body after this pause
+        int delayMs = 0;          // the headers go at once, the body after this pause
+        int dripMs = 0;           // then one byte of it every dripMs
+        QByteArray location = {}; // sent as the Location header (with a 3xx status: a redirect)
     };
 
     explicit HttpTestServer(QObject* parent = nullptr);
