@@ -1,7 +1,9 @@
 // Reading time of crafted start-up files: "jadetask.xml" nested 100 000 deep, one with 32 767 levels
-// among 100 000 other elements, and a "chat.ini" of 200 000 keys read for the quick phrases. Prints
-// milliseconds for each.
+// among 100 000 other elements, a "chat.ini" of 200 000 keys read for the quick phrases, and the match
+// configurations a server can send (32 767 goods in reverse order, 200 000 nested elements, the longest
+// list the cap lets through). Prints milliseconds for each.
 #include "chat/SideWindows.h"
+#include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
 #include "rewards/Mod_Jadetask.h"
 
@@ -60,5 +62,31 @@ int main(int argc, char** argv) {
     chat += "[Phrase2]\r\nnum=1000\r\n";
     write(home.filePath(QStringLiteral("chat.ini")), chat);
     std::printf("chat.ini, 200000 keys, first quick phrase: %.1f ms\n", timeMs([] { huifu::instance(); }));
+
+    const QString cfg = home.filePath(QStringLiteral("cfg.xml"));
+    auto goods = [](int n) {
+        QByteArray x = "<config><item n=\"" + QByteArray::number(n) + "\">";
+        for (int i = n; i >= 1; --i)
+            x +=
+                "<g" + QByteArray::number(i) + " id=\"" + QByteArray::number(i) + "\" na=\"x\" price=\"1\"/>";
+        return x + "</item><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"2\" ex=\"g:1\" ut=\"1\" utl=\"1\" " +
+               "pz=\"1;g:1\"/></matchinfo></config>";
+    };
+    const struct {
+        const char* what;
+        QByteArray text;
+    } configs[] = {
+        {"32767 goods in reverse order", goods(32767)},
+        {"200000 nested elements",
+         "<config>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</config>"},
+        {"6000 goods in reverse order", goods(6000)},
+    };
+    for (const auto& c : configs) {
+        write(cfg, c.text);
+        bool loaded = false;
+        const double ms = timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); });
+        std::printf("match configuration, %s (%lld bytes): %s in %.1f ms\n", c.what,
+                    static_cast<long long>(c.text.size()), loaded ? "loaded" : "refused", ms);
+    }
     return 0;
 }

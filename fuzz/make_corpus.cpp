@@ -1,6 +1,7 @@
 // fuzz_corpus DIR [HANDS]: plays whole hands on the practice table, the client's seat answered by its
 // deadlines, and writes what the client would receive as seed inputs of fuzz_dispatch: the login and
-// seating, then windows of each hand alone and behind the seating, in play, robot and watch mode.
+// seating, then windows of each hand alone and behind the seating, in play, robot and watch mode, and a
+// few crafted from them.
 #include "Table.h"
 #include "Wire.h"
 
@@ -74,6 +75,24 @@ int main(int argc, char** argv) {
                 write(dir, QStringLiteral("seated-") + name, mode, bytes(frames, 0, seating) + part);
                 n += 2;
             }
+    }
+    // The client's prompts of the first hand behind a snapshot of its own seat (a pung, no new hand
+    // before it): the shape that once ended the client when the prompt's time ran out.
+    const uint8_t me = Table::Bit(o.clientSeat);
+    int prompts = 0;
+    for (size_t i = handStarts.front(); i < handStarts[1] && prompts < 4; ++i) {
+        const Wire::Frame& f = frames[i];
+        if (f[3] != Wire::kPrompt || f[6] != me) continue;
+        Wire::Frame snap = Wire::Make(40, me, 0, 30, 0, 0);
+        for (int k = 0; k < 3; ++k) {
+            snap[size_t(16 + 2 * k)] = 0x20;
+            snap[size_t(17 + 2 * k)] = 0x81;
+        }
+        QByteArray body = bytes(frames, 0, i);
+        body.append(reinterpret_cast<const char*>(snap.data()), Wire::kSize);
+        body.append(reinterpret_cast<const char*>(f.data()), Wire::kSize);
+        write(dir, QStringLiteral("snapshot-over-hand-%1").arg(prompts++), '\0', body);
+        ++n;
     }
     std::printf("fuzz_corpus: %zu frames, %zu hands, %d inputs in %s\n", frames.size(), handStarts.size() - 1,
                 n, argv[1]);
