@@ -279,6 +279,15 @@ class GuardedPropDll final : public PropDll {
             inner_ = nullptr;
             faulted_ = true;
             pluginFaulted();
+            // The routine that called may call again before it returns (this answers those with the
+            // fallback); once it is done the client holds no plug-in at all.
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(
+                    app,
+                    [this] {
+                        if (PropDllObj == this && faulted_) PropDllObj = nullptr;
+                    },
+                    Qt::QueuedConnection);
             return fallback;
         }
     }
@@ -364,6 +373,7 @@ bool InitGameDll() {
     const bool chests = PropDllObj->GetBaoInfo(PropChest);
     if (PropDllObj == &g_guard && g_guard.Faulted()) {
         PropChest = PropChestInfo{};
+        releaseComponent();
         return false;
     }
     Prop_GameDllState = chests ? 2 : 1;

@@ -451,6 +451,7 @@ TEST_F(PropBridge, APlugInThatThrowsIsSwitchedOffAndTheTablePlaysOn) {
         EXPECT_EQ(Prop_GameDllState, -1);
         const int calls = fake().calls;
         tick(3);
+        EXPECT_EQ(PropDllObj, nullptr) << "released";
         LoggedIn = -1;
         EXPECT_FALSE(Mod_Prop::InitGameDll()) << "not loaded again";
         EXPECT_EQ(fake().calls, calls) << "nothing more is asked of it";
