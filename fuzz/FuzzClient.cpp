@@ -41,6 +41,9 @@ void Fresh(Mode mode) {
     QFile::remove(HandRecordPath()); // the hands of this input only, as a fresh start leaves it
     ResetNetBuffers();
     ClientState::ResetTable();
+    // The account the practice table's seeds give the client: with it the seating finds the local seat,
+    // so the inputs reach the local player's paths (prompts, time-outs, its own hand).
+    custom[0].name = CmdLineUser = QStringLiteral("player");
     WatchMode = mode == Mode::Watch ? -1 : 0;
     RobotMode = mode == Mode::Robot ? -1 : 0;
     if (RobotMode) TurnTime = 1;

@@ -76,21 +76,25 @@ int main(int argc, char** argv) {
                 n += 2;
             }
     }
-    // The client's prompts of the first hand behind a snapshot of its own seat (a pung, no new hand
-    // before it): the shape that once ended the client when the prompt's time ran out.
+    // The seating, the first hand's start and what the client's seat was dealt, drew and threw up to one of
+    // its prompts, then a snapshot of its own seat (a pung, no new hand before it) and that prompt: the shape
+    // that once ended the client when the prompt's time ran out. Short, so that the fuzzer's budget of
+    // ticks reaches the prompt's time-out.
     const uint8_t me = Table::Bit(o.clientSeat);
     int prompts = 0;
+    QByteArray kept = bytes(frames, 0, seating);
     for (size_t i = handStarts.front(); i < handStarts[1] && prompts < 4; ++i) {
         const Wire::Frame& f = frames[i];
+        const QByteArray one(reinterpret_cast<const char*>(f.data()), Wire::kSize);
+        if (f[3] == 41 || f[3] == 4 || ((f[3] == 1 || f[3] == 2 || f[3] == 5) && f[6] == me)) kept += one;
         if (f[3] != Wire::kPrompt || f[6] != me) continue;
         Wire::Frame snap = Wire::Make(40, me, 0, 30, 0, 0);
         for (int k = 0; k < 3; ++k) {
             snap[size_t(16 + 2 * k)] = 0x20;
             snap[size_t(17 + 2 * k)] = 0x81;
         }
-        QByteArray body = bytes(frames, 0, i);
-        body.append(reinterpret_cast<const char*>(snap.data()), Wire::kSize);
-        body.append(reinterpret_cast<const char*>(f.data()), Wire::kSize);
+        const QByteArray body =
+            kept + QByteArray(reinterpret_cast<const char*>(snap.data()), Wire::kSize) + one;
         write(dir, QStringLiteral("snapshot-over-hand-%1").arg(prompts++), '\0', body);
         ++n;
     }
