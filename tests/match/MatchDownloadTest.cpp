@@ -191,4 +191,28 @@ TEST_F(MatchDownloadTest, ADripIsStoppedByTheDeadlineAndARedirectMayNotChangeThe
     }
 }
 
+// A configuration of the right digest that the loader refuses (here nested far too deep) switches matches
+// off at once, whether it is the local copy or the download.
+TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOff) {
+    const QByteArray deep =
+        "<config>" + QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000) +
+        "<matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"/></matchinfo></config>";
+    http.Set(QStringLiteral("/cfg.xml"), {200, deep, 0});
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "local copy" : "download");
+        if (local)
+            WriteFile(QStringLiteral("match/cfg.xml"), deep);
+        else
+            QFile::remove(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+        const int before = http.Requests();
+        MatchOn = MatchListReady = -1;
+        Announce(Md5Of(deep), http.Url(QStringLiteral("/cfg.xml")));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(http.Requests() - before, local ? 0 : 1);
+        EXPECT_EQ(MatchOn, 0);
+        EXPECT_EQ(MatchListReady, 0);
+        EXPECT_EQ(AllMatchNum, 0);
+    }
+}
+
 } // namespace
