@@ -81,10 +81,14 @@ class WebHelperLink : public QObject {
         }
         sock_ = new QLocalSocket(this);
         sock_->setSocketDescriptor(sv[0]);
+        // Queued, and only for this helper: a report of an earlier one must not end its successor.
+        const int generation = ++generation_;
+        const auto lost = [this, generation] {
+            if (generation == generation_) Drop();
+        };
         connect(sock_, &QLocalSocket::readyRead, this, &WebHelperLink::read);
-        connect(sock_, &QLocalSocket::disconnected, this, &WebHelperLink::Drop, Qt::QueuedConnection);
-        connect(proc_, &QProcess::finished, this, &WebHelperLink::Drop, Qt::QueuedConnection);
-        ++generation_;
+        connect(sock_, &QLocalSocket::disconnected, this, lost, Qt::QueuedConnection);
+        connect(proc_, &QProcess::finished, this, lost, Qt::QueuedConnection);
         return true;
     }
 
@@ -112,7 +116,7 @@ class WebHelperLink : public QObject {
 
     ~WebHelperLink() override {
         // Closing the socket is the helper's signal to end; it gets a moment to close its engine.
-        stop(2000);
+        stop(1000);
     }
 
   private:
