@@ -34,6 +34,7 @@ FrmVip::FrmVip() {
     Imgclose = RewardWindows::Image(this, "Imgclose");
     ImgOpenvip->setStretch(false);
     Imgclose->setStretch(false);
+    Popup::ShapeBy(this, Picture);
     Popup::DragBy(this, Picture);
     RewardWindows::OnMove(Picture, [this] { Form_MouseMove(); });
     RewardWindows::OnMove(ImgOpenvip, [this] { ImgOpenvip_MouseMove(); });
