@@ -2,6 +2,7 @@
 // unanswered prompts, claim ranking, kong replacement draws and drawn hands.
 #include "Table.h"
 #include "Robot.h"
+#include "Server.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -493,6 +494,45 @@ TEST(Table, PungOutranksTheClientsChow) {
     EXPECT_EQ(h.got[0][17], 2);
     EXPECT_EQ(h.t.turn(), x);
     EXPECT_EQ(h.t.seat(c).hand.size(), 13u) << "the chow was not made";
+}
+
+// A chow is offered only to a client that plays itself: a person's table has no chow button, so a
+// discard only he could chow asks him nothing and the hand goes on to his draw.
+TEST(Table, OnlyAClientThatPlaysItselfIsOfferedAChow) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4, x = (d + 2) % 4, z = (d + 3) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x41, 0x41, 0x42, 0x42, 0x43, 0x43, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x47});
+    hands[size_t(c)] = H({0x27, 0x28, 0x81, 0x84, 0x87, 0x82, 0x85, 0x88, 0x11, 0x12, 0x13, 0x14, 0x15});
+    hands[size_t(x)] = H({0x21, 0x25, 0x83, 0x86, 0x89, 0x11, 0x12, 0x13, 0x14, 0x16, 0x22, 0x24, 0x26});
+    hands[size_t(z)] = H({0x83, 0x86, 0x89, 0x11, 0x12, 0x13, 0x14, 0x16, 0x22, 0x24, 0x26, 0x21, 0x23});
+    for (bool chows : {true, false}) {
+        Table::Options o = Opt(seed, c);
+        o.clientChows = chows;
+        Harness h(o);
+        h.answer = false;
+        h.t.SetNextWall(Wall(d, hands, H({0x29})), 0x17);
+        h.t.Seat(0);
+        h.Step();
+        ASSERT_EQ(h.t.seat(d).discards, H({0x29})) << chows;
+        if (chows) {
+            EXPECT_TRUE(h.t.promptOpen());
+            EXPECT_EQ(h.t.phase(), Table::Phase::Claims);
+            EXPECT_EQ(h.t.promptBits(), 1 | 4);
+        } else {
+            EXPECT_EQ(h.t.phase(), Table::Phase::Turn);
+            EXPECT_EQ(h.t.turn(), c);
+            EXPECT_EQ(h.t.seat(c).hand.size(), 14u) << "the client drew";
+            EXPECT_EQ(h.t.promptBits() & Rules::kChow, 0);
+        }
+    }
+    // The server tells the two apart by who plays the client.
+    for (bool robot : {true, false}) {
+        PracticeServer::Options so;
+        so.startClient = false;
+        so.robotClient = robot;
+        EXPECT_EQ(PracticeServer(so).table().options().clientChows, robot);
+    }
 }
 
 // With props allowed the details say so and every hand's results follow the plug-in's score message.

@@ -88,6 +88,10 @@ int Table::TakeForMeld(int seat, Tile t, int n) {
 }
 
 void Table::FilterChows(int seat, Rules::ClaimOptions& o) const {
+    if (seat == opt_.clientSeat && !opt_.watch && !opt_.clientChows) {
+        o.chows.clear();
+        return;
+    }
     // A run is made of hand tiles only: the client's chow picks two of its row.
     const std::vector<Tile> free = seats_[size_t(seat)].FreeTiles();
     auto& c = o.chows;
