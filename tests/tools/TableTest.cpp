@@ -901,6 +901,39 @@ TEST(Table, AReconnectingClientGetsTheHandAsItStandsAndThePromptItMissed) {
     }
 }
 
+// A koupai offer made while the client's link was down is made again at the rejoin, and the client's
+// countdown runs from that offer: its answer, later than the first offer's deadline, counts once.
+TEST(Table, AKoupaiOfferLostWithTheLinkIsMadeAgainWithItsWholeWait) {
+    const uint32_t seed = 21;
+    const int c = (DealerOf(seed) + 1) % 4;
+    Table::Options o = Opt(seed, c);
+    o.koupai = true;
+    o.holdSeat = true; // the seat waits for the player, as with a cut link
+    o.graceMs = 10000;
+    Harness h(o);
+    h.Step();
+    h.t.SetClientLinked(false, h.now);
+    h.t.Seat(0);
+    for (int i = 0; i < 200 && h.t.phase() != Table::Phase::Cover; ++i)
+        h.Step();
+    ASSERT_EQ(h.t.phase(), Table::Phase::Cover);
+    h.Step(11000); // the reconnect took its time: the first offer's wait is nearly over
+    h.got.clear();
+    h.t.SetClientLinked(true, h.now);
+    h.Step(600);
+    const auto offers = std::count_if(h.got.begin(), h.got.end(), [&](const Wire::Frame& f) {
+        return f[3] == Wire::kKoupai && f[6] == h.bit && Wire::Low(f, 3) == Wire::kKoupaiOffer;
+    });
+    EXPECT_EQ(offers, 1);
+    h.Step(6000); // the client's countdown of 5 s, counted in whole seconds
+    EXPECT_EQ(h.t.phase(), Table::Phase::Cover) << "the offer still waits for the answer";
+    h.queue.push_back(Wire::Make(Wire::kKoupai, h.bit, 0, 0, 0, 0));
+    h.Step();
+    EXPECT_EQ(h.t.phase(), Table::Phase::Turn);
+    EXPECT_EQ(h.t.stats().unanswered, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+}
+
 // The table picture has no kind for covered tiles. A rejoining client is told every other seat's covering
 // again (one command 8 per group, after the picture), so that seat's reveal lays open on it; its own
 // covering, its answer's or the computer's while it was away, cannot be laid again on its table, so

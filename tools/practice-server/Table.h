@@ -281,6 +281,7 @@ class Table {
 
     // The frames a reconnecting client queued reach the table within this time of the reconnect reply.
     static constexpr int kRejoinSettleMs = 500;
+    static constexpr int kCoverAnswerMs = 5000; // the client's countdown for a koupai offer
     // Reconnecting: when the table picture is due, what the client missed, and the hand's end as sent.
     bool seated_ = false;
     int64_t rejoinAt_ = -1;

@@ -33,7 +33,7 @@ void Table::CoverRound(int64_t now) {
             coverOffered_ = true;
             Send(Wire::Koupai(Bit(s), Wire::kKoupaiOffer));
             // The client answers within its 5 s countdown.
-            Schedule(now + 5000 + opt_.graceMs, Step::ClientCoverDeadline);
+            Schedule(now + kCoverAnswerMs + opt_.graceMs, Step::ClientCoverDeadline);
             return;
         }
         const std::vector<Tile> four = Robot::ChooseCover(seats_[size_t(s)].hand, wild_);
