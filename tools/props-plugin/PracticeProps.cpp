@@ -157,7 +157,9 @@ class PracticeProps : public PropDll {
         }
         c.centre = {x(512), y(384)};
         c.seatPos = {x(482), y(560), x(860), y(350), x(482), y(120), x(110), y(350)};
-        c.labelPos = {x(512), y(220)};
+        // The caption in the band below the own discards (the second group of chests is for a second
+        // winner, which this plug-in never has).
+        c.labelPos = {x(512), y(497)};
         c.anim = {60, 20};
         c.size = {x(60), y(50)};
         c.openSize = {x(90), y(75)};
