@@ -110,7 +110,7 @@ TEST_F(RemoteGif, ArrivedStreamIsShownAsGiflibComposesIt) {
 
 TEST_F(RemoteGif, WhatIsNoGifOrNeverArrivesKeepsTheAnimationShown) {
     c.setRemoteLimits(4096, 400);
-    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+    const QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20);
     const struct {
         const char* what;
         int status;
