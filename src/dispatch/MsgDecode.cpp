@@ -5,6 +5,7 @@
 #include "chat/ChatState.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
+#include "controls/inode_pic.h"
 #include "dispatch/Arrival.h"
 #include "dispatch/Departures.h"
 #include "dispatch/FrameReader.h"
