@@ -12,8 +12,6 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
-    // The web panels need shared GL contexts, set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     CaretRest caretRest;
     // The hall hands over one "$"-separated line; arguments split by the shell are joined back.
