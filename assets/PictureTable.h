@@ -143,8 +143,8 @@ inline std::vector<Entry> Table() {
     add(463, 47, 23, "button 刷新");
     add(464, 47, 23, "button 刷新, hover");
     add(465, 47, 23, "button 刷新, disabled");
-    add(466, 86, 30, "jade exchange button 翡翠兑换");
-    add(467, 86, 30, "jade exchange button 翡翠兑换, hover");
+    add(466, 58, 18, "jade exchange button 翡翠兑换");
+    add(467, 58, 18, "jade exchange button 翡翠兑换, hover");
     add(468, 16, 36, "match drawer arrow, closed (points right)");
     add(470, 16, 36, "match drawer arrow, open (points left)");
     // Goods icons: goods 1 to 8 use 473, 474, 472, 477, 478, 479, 475, 476; 9 to 20 use 855 to 866.
@@ -274,7 +274,7 @@ inline std::vector<Entry> Table() {
     add(2033, 655, 454, "hand history window background");
     add(2034, 640, 480, "settlement window background 结算");
     add(2035, 220, 330, "player information window background");
-    add(2036, 337, 534, "rules window background 游戏规则");
+    add(2036, 337, 534, "rules window background, a plate for its title label");
     add(2037, 296, 220, "goods window background 仓库");
     add(2038, 523, 491, "jade exchange window background 翡翠兑换");
     add(2039, 620, 400, "match panel background 比赛");

@@ -1043,9 +1043,11 @@ QImage Design(const Pictures::Entry& s) {
         break;
     }
     case 2011: {
+        // A doubling hand lays its badge and number over the frame's upper left and its two small dice along
+        // the top edge, up to 40 px in at either table size: the title keeps the top right corner.
         Paint::Panel(p, Full(s), QString(), QColor(0x6a, 0x2a, 0x10), kGold);
-        Paint::Text(p, QRectF(10, 14, s.w - 20, 30), U("宝牌"), QColor(0xff, 0xe0, 0x80), Fit::Em, 1.0,
-                    QColor(0x40, 0x10, 0x00), 1.2);
+        Paint::Text(p, QRectF(43, 5, s.w - 48, 15), U("宝牌"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.6,
+                    QColor(0x40, 0x10, 0x00), 1.0);
         p.setPen(QPen(kGold.darker(130), 1, Qt::DashLine));
         p.setBrush(QColor(0, 0, 0, 60));
         p.drawRect(QRectF(19, 58, 38, 58));
@@ -1225,10 +1227,10 @@ QImage Design(const Pictures::Entry& s) {
         static const struct {
             int id;
             const char* title;
-        } titles[] = {{2030, ""},         {2031, ""},         {2032, "设置"},     {2033, ""},
-                      {2034, ""},         {2035, "玩家信息"}, {2036, "游戏规则"}, {2037, "仓库"},
-                      {2038, "翡翠兑换"}, {2039, "比赛"},     {2040, "排行榜"},   {2041, ""},
-                      {2042, "香烟商店"}, {2044, "下注规则"}, {2045, "中奖榜"},   {2046, ""}};
+        } titles[] = {{2030, ""},         {2031, ""},         {2032, "设置"},   {2033, ""},
+                      {2034, ""},         {2035, "玩家信息"}, {2036, ""},       {2037, "仓库"},
+                      {2038, "翡翠兑换"}, {2039, "比赛"},     {2040, "排行榜"}, {2041, ""},
+                      {2042, "香烟商店"}, {2044, "下注规则"}, {2045, "中奖榜"}, {2046, ""}};
         // The three chat windows put their tabs and lists right under their top strip: no title band.
         QString title;
         for (const auto& t : titles)
@@ -1245,6 +1247,11 @@ QImage Design(const Pictures::Entry& s) {
                 p.drawRoundedRect(QRectF(x, 84, 152, 330), 5, 5);
                 p.drawRoundedRect(QRectF(x + 2, 420, 150, 52), 5, 5);
             }
+        }
+        if (s.id == 2036) { // the title is the window's dark red label at (139, 32): a light plate, no text
+            p.setPen(QPen(wellEdge, 1));
+            p.setBrush(well);
+            p.drawRoundedRect(QRectF(10, 24, s.w - 20, 36), 5, 5);
         }
         if (s.id == 2037) { // the eight goods cells
             for (int k = 0; k < 8; ++k) {
@@ -1354,8 +1361,16 @@ QImage Numbered(const Pictures::Entry& s) {
     case 465:
         return ButtonPic(s, QColor(0x2a, 0x7a, 0xb0), U("刷新"), s.id - 463);
     case 466:
-    case 467:
-        return ButtonPic(s, QColor(0x1a, 0x8a, 0x50), U("翡翠兑换"), s.id - 466);
+    case 467: {
+        // No taller than its caption: the button stands in front of the player's covered tiles.
+        QImage img = ButtonPic(s, QColor(0x1a, 0x8a, 0x50), QString(), s.id - 466, Qt::white, 5);
+        QPainter p;
+        Paint::Begin(p, img);
+        Paint::Text(p, QRectF(3, 2, s.w - 6, s.h - 4), U("翡翠兑换"), Qt::white, Fit::Em, 0.5,
+                    QColor(0x0a, 0x40, 0x20), 0.8);
+        p.end();
+        return img;
+    }
     case 468:
         return ArrowButton(s, 2, 0);
     case 470:

@@ -13,8 +13,6 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
-    // The web panels need shared GL contexts, set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     const bool x11 = X11Platform::Prefer();
     QApplication app(argc, argv);
     X11Platform::Forget(x11);

@@ -1,5 +1,6 @@
 #include "chat/Information.h"
 
+#include "chat/Popup.h"
 #include "link/MainForm.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
@@ -39,12 +40,12 @@ Information::Information()
               Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus) {
     setObjectName(QStringLiteral("Information"));
     setAttribute(Qt::WA_ShowWithoutActivating);
-    // The framed panel has rounded corners.
-    setAttribute(Qt::WA_TranslucentBackground);
     resize(tw(3300), tw(4950));
     Background = new ResImage(this);
     Background->setGeometry(rect());
     Image_Resource::LoadResPicture(2035, QStringLiteral("GIF"), Background);
+    // The framed panel has rounded corners: cut to them, not drawn see-through (black without a compositor).
+    Popup::ShapeBy(this, Background);
     static const char* const captions[9] = {"玩家昵称", "性    别", "所 在 地", "积    分", "会员等级",
                                             "登录次数", "掉线次数", "胜场次数", "败场次数"};
     QFont capFont(QStringLiteral("LiSu"));

@@ -1,10 +1,15 @@
 #include "chat/Popup.h"
 
 #include "link/MainForm.h"
+#include "platform/ResImage.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QRegion>
 #include <QWindow>
 #include <cmath>
 
@@ -36,9 +41,55 @@ class Dragger : public QObject {
     QPoint grab_;
 };
 
+// Keeps a window cut to its background picture; lives as long as the picture's control.
+class Shaper : public QObject {
+  public:
+    Shaper(QWidget* window, ResImage* background) : QObject(background), window_(window), bg_(background) {
+        window->installEventFilter(this);
+        background->installEventFilter(this);
+        QObject::connect(background, &ResImage::pictureChanged, this, [this] { Apply(); });
+        Apply();
+    }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Resize || e->type() == QEvent::Move) Apply();
+        return false;
+    }
+
+  private:
+    void Apply() {
+        if (!window_ || !bg_) return;
+        const QRect all = window_->rect();
+        QRegion shape(all);
+        if (bg_->hasPicture()) {
+            QImage img = bg_->picture().toImage();
+            if (bg_->stretch() && img.size() != bg_->size() && !bg_->size().isEmpty())
+                img = img.scaled(bg_->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            if (img.hasAlphaChannel()) {
+                const QRegion opaque(QBitmap::fromImage(img.createAlphaMask(Qt::ThresholdAlphaDither)));
+                shape -= QRegion(QRect(bg_->pos(), img.size()));
+                shape += opaque.translated(bg_->pos());
+                shape &= QRegion(all);
+            }
+        }
+        if (shape == QRegion(all))
+            window_->clearMask();
+        else
+            window_->setMask(shape);
+    }
+    QPointer<QWidget> window_;
+    QPointer<ResImage> bg_;
+};
+
 } // namespace
 
 namespace Popup {
+
+void ShapeBy(QWidget* w, ResImage* background) {
+    if (!w || !background) return;
+    for (QObject* c : background->children())
+        if (dynamic_cast<Shaper*>(c)) return;
+    new Shaper(w, background);
+}
 
 void Make(QWidget* w, bool translucent) {
     w->setParent(MainForm::exists() ? &MainForm::instance() : nullptr, Qt::Tool | Qt::FramelessWindowHint);

@@ -48,6 +48,7 @@ ResImage* background(QWidget* w, int resId, bool drag = true) {
     Image_Resource::LoadResPicture(resId, kGif, bg);
     bg->setGeometry(0, 0, w->width(), w->height());
     bg->lower();
+    Popup::ShapeBy(w, bg);
     if (drag) Popup::DragBy(w, bg);
     return bg;
 }

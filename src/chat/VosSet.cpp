@@ -96,6 +96,7 @@ VosSet::VosSet() {
     auto* bg = new ResImage(this);
     Image_Resource::LoadResPicture(2032, QStringLiteral("GIF"), bg);
     bg->setGeometry(0, 0, 220, 365);
+    Popup::ShapeBy(this, bg);
     const int tops[5] = {40, 96, 152, 208, 256};
     for (int i = 0; i < 5; ++i) {
         Image1[i] = new ResImage(this);

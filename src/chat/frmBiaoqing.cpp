@@ -54,6 +54,7 @@ frmBiaoqing::frmBiaoqing() {
     auto* bg = new ResImage(this);
     Image_Resource::LoadResPicture(2031, kGif, bg);
     bg->setGeometry(rect());
+    Popup::ShapeBy(this, bg);
     Popup::DragBy(this, bg);
     Pic_dynamicBQ = new QWidget(this);
     Pic_dynamicBQ->setObjectName(QStringLiteral("Pic_dynamicBQ"));

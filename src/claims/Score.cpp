@@ -1,5 +1,6 @@
 #include "claims/Score.h"
 
+#include "chat/Popup.h"
 #include "claims/HandRecord.h"
 #include "link/MainForm.h"
 #include "platform/ResImage.h"
@@ -73,6 +74,7 @@ void background(QWidget* w, int id) {
     Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), bg);
     bg->lower();
     bg->setAttribute(Qt::WA_TransparentForMouseEvents); // a press on it drags the window
+    Popup::ShapeBy(w, bg);
 }
 
 // The two hot spots over the buttons drawn at the top right of the background; either closes the window.

@@ -91,7 +91,9 @@ void OnKouPai(MsgHead& info) {
         ShowKouBubble(rel);
     }
     if (rel == 0 && what == 2) ShowOffer();
-    Raise(MainForm::instance().ImgJadeExch);
+    MainForm& f = MainForm::instance();
+    Raise(f.bt_prizesort);
+    Raise(f.ImgJadeExch);
 }
 
 // Command 15, covered tiles of a seat. Reads: byte 6 the seat bit; bytes 8..15 (Value 0..3, signed)

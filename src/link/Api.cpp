@@ -1,5 +1,6 @@
 #include "link/Api.h"
 
+#include "chat/ChatState.h"
 #include "chat/Mod_SpeakBox.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
@@ -9,6 +10,7 @@
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
 #include "link/SmallRoutines.h"
+#include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/Process.h"
 #include "platform/ProgramFolder.h"
@@ -178,6 +180,7 @@ void exitBianma() {
     BubbleOn = 0;
     DBQS_flag = 0;
     DBQS_Num = 0;
+    DBQ_click_time = 0;
     if (G_MatchType <= 1) f.TimerKeepAlive.setEnabled(false);
     if (f.Winsock1.State() == Winsock::sckConnected) f.Winsock1.SendData(leave.data(), kFrameSize);
     WaitSec(Reconnected ? 0.8f : 0.4f);
@@ -200,6 +203,7 @@ void ResetGame() {
     WatchdogTicks = 0;
     DBQS_flag = 0;
     DBQS_Num = 0;
+    DBQ_click_time = 0;
     CountdownOn = HandEndOn = false;
     BubbleOn = 0;
     f.TimerBong.setEnabled(false);
@@ -280,10 +284,19 @@ void ResetGame() {
     }
     if (f.Pic_matchDetail) f.Pic_matchDetail->hide();
     if (f.Pic_sortDetail) f.Pic_sortDetail->hide();
+    if (f.ImgOpenMatchBtn) {
+        f.ImgOpenMatchBtn->hide();
+        f.ImgOpenMatchBtn->setEnabled(false);
+    }
     Mod_prize_chip::InitPrizeUI();
     g_can_buy_flg = 0;
     g_buy_smoke_num = 0;
     g_start_buy_flg = 0;
+    if (f.lbl_matchtime) {
+        f.lbl_matchtime->clear();
+        f.lbl_matchtime->hide();
+    }
+    MatchView.matchTimeShown = false;
     Mod_Jadetask::InitJadeTask();
 }
 

@@ -8,6 +8,7 @@
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"
 #include "link/frmReconnect.h"
+#include "match/Mod_Match.h"
 #include "platform/ResImage.h"
 #include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
@@ -157,6 +158,8 @@ void frmExit::pbCloseMe_Click() {
     MainForm& f = MainForm::instance();
     rule::destroyInstance();
     LeaveRequested = -1;
+    // A panel still zooming open and a configuration still downloading stop at their next step.
+    ZoomAbort = -1;
     if (Prop_GameDllState > 0 && PropDllObj) {
         PropDllObj->UpdataMyProp(false);
         WaitSec(0.25f);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {
@@ -207,16 +208,32 @@ bool loadDocument(const QString& path) {
     return true;
 }
 
+// Printable ASCII as it is; anything else, and the quote and backslash, as \u escapes.
+QByteArray printable(const QString& s) {
+    QByteArray out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\')
+            out += static_cast<char>(u);
+        else
+            out += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');
+    }
+    return out;
+}
+
 } // namespace
 
 namespace Mod_Match {
 
 QString MatchFilePath(const QString& name) {
-    static const QRegularExpression ok(QStringLiteral("^[A-Za-z0-9_-]{1,64}\\.xml$"));
+    // Letters, digits, "_" and "-" in dot-separated pieces: no folder, no leading dot, no "..".
+    // ASCII classes spelt out: a caseless match would let the Kelvin sign pass for a k.
+    static const QRegularExpression ok(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9_-]+(\\.[A-Za-z0-9_-]+)*\\.[Xx][Mm][Ll]")));
     // Device names stay devices whatever their extension on some systems: never one of those either.
     static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[0-9]|lpt[0-9])\\."),
                                            QRegularExpression::CaseInsensitiveOption);
-    if (!ok.match(name).hasMatch() || device.match(name).hasMatch()) return QString();
+    if (name.size() > 68 || !ok.match(name).hasMatch() || device.match(name).hasMatch()) return QString();
     return QDir(ProgramFolder::Path()).filePath(QStringLiteral("match/") + name);
 }
 
@@ -229,6 +246,9 @@ bool GetMatchFileName() {
     }
     MatchFileName = MatchUrl.split(QLatin1Char('/')).last().trimmed();
     if (MatchFilePath(MatchFileName).isEmpty()) {
+        // The operator's only clue why matches stay off; the name is the server's, so it is escaped.
+        const QByteArray line = "match configuration name refused: \"" + printable(MatchFileName) + "\"\n";
+        std::fputs(line.constData(), stderr);
         MatchListReady = 0;
         return false;
     }

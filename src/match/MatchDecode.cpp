@@ -6,6 +6,7 @@
 // Numbers are little-endian. Texts are code page 936: a byte of 0x80 or more takes the next byte with it,
 // a zero byte ends the text, and so does the end of its field (byte 255 for the open-ended ones).
 #include "chat/SideWindows.h"
+#include "chat/frmBiaoqing.h"
 #include "claims/FanLines.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
@@ -836,6 +837,7 @@ void cmd86(const Frame& msg) {
             f->pic_gskh_back->show();
             f->pic_gskh_back->raise();
         }
+        if (frmBiaoqing::exists()) frmBiaoqing::instance().hide();
         rule::instance().hide();
         if (Hero::exists()) Hero::instance().hide();
         if (Score::exists()) Score::instance().hide();

@@ -122,6 +122,7 @@ QPoint matchButtonSpot(const MainForm& f) {
 
 // Every run: the drawer, both panels and their controls back to empty.
 void resetPanels(MainForm& f) {
+    Mod_Match::StopZoom();
     f.ImgShowMatch->move(matchButtonSpot(f));
     f.ImgOpenMatchBtn->move(f.ImgShowMatch->x() + 94, f.ImgShowMatch->y());
     f.ImgOpenMatchBtn->hide();

@@ -79,6 +79,11 @@ void restore(ResImage* b, int id, bool live) {
 bool panelOpening = false; // a press of the match button is being handled
 bool sortOpening = false;  // a press of the ranking button is being handled
 
+// Every zoom takes the next number, and a zoom whose number is no longer the last gives way, so a panel
+// opened while the other one grows ends up the only one open.
+int zoomSerial = 0;
+QWidget* zoomPic = nullptr; // the panel of the last zoom started
+
 QWidget* table() {
     MainForm& f = MainForm::instance();
     return f.Pic1 ? f.Pic1 : static_cast<QWidget*>(&f);
@@ -375,6 +380,19 @@ SortPanel* RankPanel() {
 
 void ZoomShowPic(QWidget* pic, float width, float height, float left, float top, float startLeft,
                  float startTop) {
+    const int mine = ++zoomSerial;
+    zoomPic = pic;
+    bool shown = false;
+    // Stops on a confirmed leave, on a newer zoom, and when someone else closed the panel meanwhile.
+    auto stopped = [&] {
+        if (ZoomAbort || (shown && pic->isHidden())) {
+            pic->hide();
+            return true;
+        }
+        if (zoomSerial == mine) return false;
+        if (zoomPic != pic) pic->hide();
+        return true;
+    };
     pic->hide();
     pic->raise();
     pic->setGeometry(static_cast<int>(startLeft), static_cast<int>(startTop), static_cast<int>(width * 0.1f),
@@ -386,22 +404,23 @@ void ZoomShowPic(QWidget* pic, float width, float height, float left, float top,
         t.start();
         while (t.elapsed() < 20) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (ZoomAbort) {
-                pic->hide();
-                return;
-            }
+            if (stopped()) return;
         }
         const QPointF at =
             s == 9 ? QPointF(left, top) : QPointF(startLeft + (s + 1) * dx, startTop + (s + 1) * dy);
         pic->setGeometry(static_cast<int>(std::lround(at.x())), static_cast<int>(std::lround(at.y())),
                          static_cast<int>(std::lround(f * width)), static_cast<int>(std::lround(f * height)));
-        if (ZoomAbort) {
-            pic->hide();
-            return;
-        }
+        if (stopped()) return;
         QCoreApplication::processEvents();
+        if (stopped()) return;
         pic->show();
+        shown = true;
     }
+}
+
+void StopZoom() {
+    ++zoomSerial;
+    zoomPic = nullptr;
 }
 
 void ImgShowMatch_MouseDown() {

@@ -85,9 +85,11 @@ namespace Mod_Match {
 MatchListPanel* ListPanel();
 SortPanel* RankPanel();
 // Shows a panel by growing it from (startLeft, startTop) to width x height at (left, top) in ten steps of
-// at least 20 ms, processing window messages; a confirmed leave of the table stops it, panel hidden.
+// at least 20 ms, processing window messages. A confirmed leave of the table, a newer zoom or StopZoom
+// stops it with the panel hidden; so does the panel closed meanwhile.
 void ZoomShowPic(QWidget* pic, float width, float height, float left, float top, float startLeft,
                  float startTop);
+void StopZoom();
 // The table window's handlers of the match buttons and panels.
 void ImgShowMatch_MouseDown();
 void ImgShowSort_MouseDown();

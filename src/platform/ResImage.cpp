@@ -13,6 +13,7 @@ void ResImage::setResPicture(int id, const QPixmap& pm) {
     m_pixmap = pm;
     fitToPicture();
     update();
+    emit pictureChanged();
 }
 
 void ResImage::copyPictureFrom(const ResImage& other) {
@@ -20,12 +21,14 @@ void ResImage::copyPictureFrom(const ResImage& other) {
     m_pixmap = other.m_pixmap;
     fitToPicture();
     update();
+    emit pictureChanged();
 }
 
 void ResImage::clearPicture() {
     m_id = 0;
     m_pixmap = QPixmap();
     update();
+    emit pictureChanged();
 }
 
 void ResImage::setStretch(bool on) {

@@ -23,6 +23,7 @@ class ResImage : public QWidget {
     void setStretch(bool on);
 
   signals:
+    void pictureChanged();
     void mousePressed(int button, int x, int y);
     void mouseReleased(int button, int x, int y);
     void mouseMoved(int buttons, int x, int y);

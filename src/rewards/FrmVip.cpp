@@ -34,6 +34,7 @@ FrmVip::FrmVip() {
     Imgclose = RewardWindows::Image(this, "Imgclose");
     ImgOpenvip->setStretch(false);
     Imgclose->setStretch(false);
+    Popup::ShapeBy(this, Picture);
     Popup::DragBy(this, Picture);
     RewardWindows::OnMove(Picture, [this] { Form_MouseMove(); });
     RewardWindows::OnMove(ImgOpenvip, [this] { ImgOpenvip_MouseMove(); });
@@ -49,8 +50,8 @@ void FrmVip::Form_Load() {
     ImgOpenvip->move(45, 250);
     Imgclose->move(280, 12);
     RewardWindows::SetPicture(ImgOpenvip, 413, "0");
-    // The plain cross while the pointer is elsewhere, the lit one under it.
-    RewardWindows::SetPicture(Imgclose, 434, "0");
+    // This window's cross rests on the lit picture and turns plain under the pointer.
+    RewardWindows::SetPicture(Imgclose, 435, "0");
 }
 
 void FrmVip::initFrm(int16_t vipLevel) {
@@ -63,12 +64,12 @@ void FrmVip::ImgOpenvip_MouseMove() {
 }
 
 void FrmVip::Imgclose_MouseMove() {
-    if (RewardWindows::Tag(Imgclose) == QLatin1String("0")) RewardWindows::SetPicture(Imgclose, 435, "1");
+    if (RewardWindows::Tag(Imgclose) == QLatin1String("0")) RewardWindows::SetPicture(Imgclose, 434, "1");
 }
 
 void FrmVip::Form_MouseMove() {
     if (RewardWindows::Tag(ImgOpenvip) == QLatin1String("1")) RewardWindows::SetPicture(ImgOpenvip, 413, "0");
-    if (RewardWindows::Tag(Imgclose) == QLatin1String("1")) RewardWindows::SetPicture(Imgclose, 434, "0");
+    if (RewardWindows::Tag(Imgclose) == QLatin1String("1")) RewardWindows::SetPicture(Imgclose, 435, "0");
 }
 
 void FrmVip::ImgOpenvip_Click() {

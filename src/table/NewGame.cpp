@@ -177,7 +177,8 @@ void CreateDeskControls() {
     for (int i = 0; i <= 3; ++i)
         MakeEl(f.img_vip, "img_vip", i, false, p);
     f.ImgJadeExch = Make<ResImage>(p, QStringLiteral("ImgJadeExch"), true);
-    f.ImgJadeExch->resize(60, 40);
+    // As large as its picture, which is kept small: it stands in front of the player's covered tiles.
+    f.ImgJadeExch->setStretch(false);
     for (int i = 0; i <= 2; ++i)
         f.lbl_matchinfo.Set(i, MakeLabel(p, Indexed("lbl_matchinfo", i), QString(), false));
     for (int i = 1; i <= 3; ++i)

@@ -2,12 +2,15 @@
 // placement, the emoticon and phrase buttons, the boss key, the rules window.
 #include "ChatFixture.h"
 #include "chat/ChatSend.h"
+#include "chat/Information.h"
 #include "chat/Popup.h"
 #include "chat/frmBiaoqing.h"
+#include "claims/Score.h"
 #include "controls/ucAniGIF.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
+#include "rewards/FrmVip.h"
 #include "rewards/Mod_Prop.h"
 #include "support/FakePropDll.h"
 #include "table/Image_Resource.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QStringEncoder>
+#include <cmath>
 
 namespace {
 
@@ -322,6 +326,74 @@ TEST_F(ChatWindowsTest, APopUpIsDraggedByItsPicturesWhateverItsFirstChild) {
     QMouseEvent move(QEvent::MouseMove, to, w.mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(pic, &move);
     EXPECT_EQ(w.pos(), start + QPoint(30, 20));
+}
+
+} // namespace
+
+namespace {
+
+QWidget* BackgroundOf(QWidget* w) {
+    for (QObject* c : w->children())
+        if (auto* r = dynamic_cast<ResImage*>(c); r && r->geometry().topLeft() == QPoint(0, 0) &&
+                                                  r->width() >= w->width() && r->height() >= w->height())
+            return r;
+    return nullptr;
+}
+
+// Without a compositor a see-through window shows black where its picture is transparent, and an opaque one
+// its window colour: every pop-up whose background has rounded corners is cut to its picture instead.
+TEST_F(ChatWindowsTest, PopUpsAreCutToTheirRoundedPictures) {
+    FrmVip::instance().initFrm(3);
+    struct Case {
+        const char* name;
+        QWidget* w;
+    } cases[] = {{"player card", &Information::instance()},
+                 {"chat log", &Talk::instance()},
+                 {"phrases", &huifu::instance()},
+                 {"rules", &rule::instance()},
+                 {"settings", &VosSet::instance()},
+                 {"emoticons", &frmBiaoqing::instance()},
+                 {"score sheet", &Score::instance()},
+                 {"winners", &Hero::instance()},
+                 {"VIP", &FrmVip::instance()}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* bg = dynamic_cast<ResImage*>(BackgroundOf(c.w));
+        ASSERT_NE(bg, nullptr);
+        ASSERT_EQ(qAlpha(bg->picture().toImage().pixel(0, 0)), 0) << "the picture has a rounded corner";
+        EXPECT_FALSE(c.w->testAttribute(Qt::WA_TranslucentBackground));
+        const QRegion mask = c.w->mask();
+        EXPECT_FALSE(mask.contains(QPoint(0, 0)));
+        EXPECT_FALSE(mask.contains(QPoint(c.w->width() - 1, c.w->height() - 1)));
+        EXPECT_TRUE(mask.contains(QPoint(c.w->width() / 2, c.w->height() / 2)));
+        EXPECT_TRUE(mask.contains(QPoint(12, c.w->height() / 2))) << "the frame's edge stays";
+    }
+    // The cut follows the picture: the VIP window's level picture is taken away, and the window is whole.
+    FrmVip::instance().Picture->clearPicture();
+    EXPECT_TRUE(FrmVip::instance().mask().isEmpty());
+}
+
+// The rules window's title is its dark red label: the picture gives it a light plate and no title of its
+// own, so the label reads.
+TEST_F(ChatWindowsTest, RulesTitleLabelStandsOnALightPlate) {
+    rule& r = rule::instance();
+    auto* bg = dynamic_cast<ResImage*>(BackgroundOf(&r));
+    ASSERT_NE(bg, nullptr);
+    const QImage pic = bg->picture().toImage().scaled(bg->size());
+    const QRect title = r.Label1->geometry();
+    auto luminance = [](QRgb c) {
+        auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    const double ink = luminance(r.Label1->palette().color(QPalette::WindowText).rgb());
+    double darkest = 1;
+    for (int y = title.top(); y <= title.bottom(); ++y)
+        for (int x = title.left(); x <= title.right(); ++x)
+            darkest = std::min(darkest, luminance(pic.pixel(x, y)));
+    EXPECT_GE((darkest + 0.05) / (ink + 0.05), 4.5) << "contrast of the title against its plate";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // answers, the announcements of the seats, and the wall marks of the covered tiles.
 #include "SocketTableFixture.h"
 #include "dispatch/Snapshot.h"
+#include "rewards/Mod_prize_chip.h"
 #include "table/Mod_Resource.h"
 #include "ui/table/InputControls.h"
 
@@ -168,6 +169,28 @@ TEST_F(KouPaiArms, AnotherSeatsAnnouncementCoversItsTilesWithItsBubbleAndVoice) 
     EXPECT_EQ(KouPaiCount[0], 0);
     EXPECT_EQ(BubbleOn, 0);
     EXPECT_TRUE(ButtonsHidden());
+}
+
+// Whatever a koupai command says, the prize ranking button and the jade exchange stay over the tiles it
+// may lay, the exchange on top.
+TEST_F(KouPaiArms, EveryKoupaiCommandKeepsThePrizeButtonsInFront) {
+    MainForm& f = F();
+    Mod_prize_chip::InitPrizeUI();
+    ASSERT_TRUE(f.bt_prizesort && f.ImgJadeExch);
+    ASSERT_EQ(f.bt_prizesort->parentWidget(), f.ImgJadeExch->parentWidget());
+    const QObjectList& kids = f.bt_prizesort->parentWidget()->children();
+    struct Case {
+        int seat, what;
+    } cases[] = {{4, 1}, {1, 2}, {1, 1}, {4, 2}, {4, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("seat %1, value %2").arg(c.seat).arg(c.what).toStdString());
+        QWidget cover(f.bt_prizesort->parentWidget());
+        cover.show();
+        cover.raise();
+        Feed(FrameBuild(8, c.seat, {0, 0, 0, c.what}));
+        EXPECT_EQ(kids.indexOf(f.ImgJadeExch), kids.size() - 1);
+        EXPECT_EQ(kids.indexOf(f.bt_prizesort), kids.size() - 2);
+    }
 }
 
 TEST_F(KouPaiArms, TheFirstRevealWithTilesSetsTheWallMarksOnce) {

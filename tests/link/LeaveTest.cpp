@@ -1,6 +1,8 @@
 // Leaving the table through the exit dialog or the other-player-left dialog, the client reset, and the
 // hall's connect-now message that starts the client again.
+#include "chat/ChatState.h"
 #include "chat/SideWindows.h"
+#include "chat/frmBiaoqing.h"
 #include "dispatch/UserDetail.h"
 #include "link/Api.h"
 #include "link/Frame.h"
@@ -111,6 +113,29 @@ TEST_F(LeaveTest, ExitDialogSendsTheLeaveFrameResetsAndHandsOverToTheHall) {
     EXPECT_EQ(LeaveRequested, -1);
     EXPECT_FALSE(frmExit::Loaded());
     EXPECT_FALSE(frmReconnect::Loaded());
+}
+
+// The next table starts without the last one's match drawer arrow, match time or emoticon pause.
+TEST_F(LeaveTest, TheResetPutsAwayTheMatchDrawerAndTheEmoticonPause) {
+    G_MatchType = 2;
+    Mod_Match::initMatchUI();
+    Mod_Match::ShowMainFormByMatchType();
+    MainForm& f = form();
+    ASSERT_TRUE(f.ImgOpenMatchBtn && f.lbl_matchtime);
+    f.ImgOpenMatchBtn->setEnabled(true);
+    f.ImgOpenMatchBtn->show();
+    f.lbl_matchtime->setText(QStringLiteral("12:30"));
+    f.lbl_matchtime->show();
+    Detail[0].gold = 5000;
+    frmBiaoqing::instance().ucAni_DBQ_Click(0);
+    ASSERT_NE(DBQ_click_time, 0) << "the emoticon went out and its pause began";
+    frmExit::instance().pbCloseMe_Click();
+    EXPECT_TRUE(f.ImgOpenMatchBtn->isHidden());
+    EXPECT_FALSE(f.ImgOpenMatchBtn->isEnabled());
+    EXPECT_TRUE(f.lbl_matchtime->text().isEmpty());
+    EXPECT_TRUE(f.lbl_matchtime->isHidden());
+    EXPECT_EQ(DBQ_click_time, 0);
+    G_MatchType = 0;
 }
 
 TEST_F(LeaveTest, AfterAReconnectTheLeaveWaitsLongerAndUnconnectedItSendsNothing) {

@@ -3,6 +3,8 @@
 #include "match/Mod_Md5.h"
 #include "table/SeatRec.h"
 
+#include <algorithm>
+
 namespace {
 
 class MatchConfigTest : public MatchTest {
@@ -152,16 +154,47 @@ TEST_F(MatchConfigTest, FileNameRule) {
         {"http://h/console.xml", true, "console.xml"},
         {"http://h/.xml", false, ".xml"},
         {"http://h/tmp.txt", false, "tmp.txt"},
+        {"http://h/match.v2.xml", true, "match.v2.xml"},
+        {"http://h/Match.XML", true, "Match.XML"},
+        {"http://h/a.b-c_d.Xml", true, "a.b-c_d.Xml"},
+        {"http://h/a..xml", false, "a..xml"},
+        {"http://h/..a.xml", false, "..a.xml"},
+        {"http://h/.hidden.xml", false, ".hidden.xml"},
+        {"http://h/a.xml.", false, "a.xml."},
+        {"http://h/a.xml.bak", false, "a.xml.bak"},
+        {"http://h/a b.xml", false, "a b.xml"},
+        {"http://h/con.v2.xml", false, "con.v2.xml"},
+        {"http://h/\xe6\xaf\x94\xe8\xb5\x9b.xml", false, "\xe6\xaf\x94\xe8\xb5\x9b.xml"},
     };
     for (const Case& c : cases) {
         Md5_Server = QStringLiteral("abc");
-        MatchUrl = QString::fromLatin1(c.url);
+        MatchUrl = QString::fromUtf8(c.url);
         MatchOn = MatchListReady = -1;
+        testing::internal::CaptureStderr();
         EXPECT_EQ(Mod_Match::GetMatchFileName(), c.ok) << c.url;
-        EXPECT_EQ(MatchFileName, QString::fromLatin1(c.name)) << c.url;
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(MatchFileName, QString::fromUtf8(c.name)) << c.url;
         EXPECT_EQ(MatchListReady, c.ok ? -1 : 0) << c.url;
         EXPECT_EQ(MatchOn, -1) << c.url;
+        // A refused name is one line on the error output that names it; a used one says nothing.
+        if (c.ok) {
+            EXPECT_EQ(err, "") << c.url;
+        } else {
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            EXPECT_EQ(err.back(), '\n');
+        }
+        const std::string name = c.name;
+        if (!c.ok && std::all_of(name.begin(), name.end(), [](char ch) { return ch > ' ' && ch != '\\'; })) {
+            EXPECT_NE(err.find("\"" + name + "\""), std::string::npos) << err;
+        }
     }
+    // What the server wrote cannot move the operator's terminal: control and other characters are escaped.
+    MatchUrl = QStringLiteral("http://h/a\x1b[2J\n\u6bd4.xml");
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Mod_Match::GetMatchFileName());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("\"a\\u001b[2J\\u000a\\u6bd4.xml\""), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     EXPECT_TRUE(Mod_Match::MatchFilePath(QString(64, QLatin1Char('a')) + QStringLiteral(".xml")).size() > 0);
     EXPECT_TRUE(Mod_Match::MatchFilePath(QString(65, QLatin1Char('a')) + QStringLiteral(".xml")).isEmpty());
     // No address or digest: off.

@@ -1,6 +1,9 @@
 // The configuration download against a loopback HTTP server: only a verified body replaces the copy.
 #include "MatchFixture.h"
+#include "link/LinkState.h"
+#include "link/frmExit.h"
 #include "match/Mod_Md5.h"
+#include "support/FakeHall.h"
 #include "support/HttpTestServer.h"
 #include "support/ScriptedServer.h"
 
@@ -108,11 +111,19 @@ TEST_F(MatchDownloadTest, OnlyHttpAddressesAndPlainNamesAreUsed) {
     Announce(Md5Of(ExampleConfig()), http.Url(QStringLiteral("/x/cfg.ini")));
     EXPECT_FALSE(Mod_Match::DownloadRunning());
     EXPECT_EQ(http.Requests(), 0);
-    // The player leaving while the body travels: nothing is installed.
-    ZoomAbort = -1;
+}
+
+// The player confirms leaving while the body travels: nothing is installed and the feature is off.
+TEST_F(MatchDownloadTest, ALeaveDuringTheTransferInstallsNothing) {
+    HallTitle = QStringLiteral("Orvik山庄");
+    FakeHall hall(HallTitle);
+    http.Set(QStringLiteral("/cfg.xml"), {200, ExampleConfig(), 300});
     Announce(Md5Of(ExampleConfig()), http.Url(QStringLiteral("/cfg.xml")));
+    ASSERT_EQ(MatchDownloading, -1);
+    frmExit::instance().pbCloseMe_Click();
+    ASSERT_EQ(hall.Restores(), 1);
     ASSERT_TRUE(Settle());
-    ZoomAbort = 0;
+    EXPECT_EQ(http.Requests(), 1);
     EXPECT_EQ(MatchOn, 0);
     EXPECT_EQ(Installed(), QByteArray("<none>"));
 }

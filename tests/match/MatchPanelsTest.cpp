@@ -1,13 +1,18 @@
 // The match and ranking panels: list pages, paging, detail, sign-up, ranking pages, drag.
 #include "match/MatchPanels.h"
 #include "MatchFixture.h"
+#include "chat/frmBiaoqing.h"
+#include "claims/Score.h"
 #include "controls/moveWord.h"
+#include "dispatch/MsgDecode.h"
 #include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "link/frmExit.h"
 #include "match/Mod_Md5.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
+#include "support/FakeHall.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
@@ -16,6 +21,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -52,8 +59,8 @@ class MatchPanelsTest : public MatchTest {
     // round) and the player's list (74) with `mine` entries (id, state).
     void Ready(int defs, int open, bool noRound = false, std::vector<std::pair<int, int>> mine = {}) {
         WriteFile(QStringLiteral("match/cfg.xml"), Config(defs));
-        const QString digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
-        Decode(MF(80).text(16, digest).text(48, QStringLiteral("http://127.0.0.1:9/cfg.xml")));
+        digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+        Announce();
         ASSERT_EQ(MatchOn, -1);
         MF o(82);
         o.u8(16, open);
@@ -73,6 +80,18 @@ class MatchPanelsTest : public MatchTest {
         Decode(l);
         SentFrames();
     }
+    // The configuration announced again, the copy in place.
+    void Announce() {
+        Decode(MF(80).text(16, digest).text(48, QStringLiteral("http://127.0.0.1:9/cfg.xml")));
+    }
+    // Ready with match 101 running and the player in it, so the ranking button opens its panel.
+    void ReadyRunning() {
+        Ready(2, 2, false, {{101, 2}});
+        Decode(MF(75).u32(16, 101).u32(20, kStart).u8(24, 1));
+        ASSERT_EQ(MatchView.sortMatchId, 101);
+        SentFrames();
+    }
+    QString digest;
     MatchListPanel& P() { return *Mod_Match::ListPanel(); }
     SortPanel& S() { return *Mod_Match::RankPanel(); }
     static QString Tag(const QObject* o) { return o->property("Tag").toString(); }
@@ -342,6 +361,20 @@ TEST_F(MatchPanelsTest, ButtonsOpenAndCloseThePanels) {
     EXPECT_EQ(f.ImgOpenMatchBtn->resId(), 470);
 }
 
+// Pixels of the ranking drawing within 40 of `c` on every channel (the inside of its glyphs, not their
+// blended edges), in row band `band` (-1: the header line) from x0 to x1.
+int Ink(const QImage& img, int band, int x0, int x1, const QColor& c) {
+    const int top = 68 + (band + 1) * 28;
+    int n = 0;
+    for (int y = top; y < top + 28 && y < img.height(); ++y)
+        for (int x = x0; x < x1 && x < img.width(); ++x) {
+            const QColor p = img.pixelColor(x, y);
+            n += std::abs(p.red() - c.red()) <= 40 && std::abs(p.green() - c.green()) <= 40 &&
+                 std::abs(p.blue() - c.blue()) <= 40;
+        }
+    return n;
+}
+
 void Mouse(QWidget* w, QEvent::Type t, QPoint at, Qt::MouseButton b, Qt::MouseButtons held) {
     QMouseEvent e(t, QPointF(at), w->mapToGlobal(QPointF(at)), b, held, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
@@ -426,9 +459,35 @@ TEST_F(MatchPanelsTest, RankingRowsFromFramesWithOwnPlaceAndPaging) {
     sent = SentFrames();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0][3], 79);
-    // The page drawn holds the header and ten rows, the place colours on the first three.
-    const QImage shot = S().grab().toImage();
-    EXPECT_FALSE(shot.isNull());
+    // The pages drawn: the header in its colour over the three columns, a row per place in the place's
+    // colour (gold, green, cyan, then white), nothing below the last row.
+    const QColor gold(255, 229, 0), green(3, 255, 0), cyan(0, 254, 255), white(255, 255, 255);
+    const QColor place[4] = {gold, green, cyan, white};
+    auto expectPage = [&](int first) {
+        SCOPED_TRACE(first);
+        const QImage shot = S().grab().toImage();
+        for (int x0 : {25, 80, 240})
+            EXPECT_GT(Ink(shot, -1, x0, x0 + 50, cyan), 3) << "header at " << x0;
+        for (const QColor& c : {gold, green, white})
+            EXPECT_EQ(Ink(shot, -1, 25, 300, c), 0) << "header in " << c.name().toStdString();
+        for (int k = 0; k < 10; ++k) {
+            const int r = first + k;
+            for (int c = 0; c < 4; ++c) {
+                const bool want = r <= 12 && c == std::min(r, 4) - 1;
+                const QString what = QStringLiteral("row %1 in %2").arg(r).arg(place[c].name());
+                if (want) {
+                    EXPECT_GT(Ink(shot, k, 25, 80, place[c]), 3) << what.toStdString() << ": place";
+                    EXPECT_GT(Ink(shot, k, 80, 160, place[c]), 3) << what.toStdString() << ": name";
+                    EXPECT_GT(Ink(shot, k, 240, 260, place[c]), 3) << what.toStdString() << ": score";
+                } else {
+                    EXPECT_EQ(Ink(shot, k, 25, 260, place[c]), 0) << what.toStdString();
+                }
+            }
+        }
+    };
+    expectPage(1);
+    Mod_Match::ImgDownpage_Click(1);
+    expectPage(11);
     // Esc closes the panel.
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(&S(), &esc);
@@ -449,6 +508,191 @@ TEST_F(MatchPanelsTest, RankingOfAStoppedMatchAsksNothing) {
     MatchView.sortMatchId = 999;
     Mod_Match::ImgShowSort_MouseDown();
     EXPECT_FALSE(S().isVisible());
+}
+
+// The first row asked is corrected to a page start: past the list or not at a start, the last page.
+TEST_F(MatchPanelsTest, RankingPagesCorrectTheFirstRow) {
+    ReadyRunning();
+    struct Case {
+        int rows;
+        int16_t asked, first, page;
+        const char* caption;
+        bool more;
+    };
+    const Case cases[] = {
+        {7, 1, 1, 1, "1/1", false},   {25, 11, 11, 2, "2/3", true}, {25, 31, 21, 3, "3/3", true},
+        {25, 15, 21, 3, "3/3", true}, {20, 20, 11, 2, "2/2", true}, {10, 10, 1, 1, "1/1", false},
+        {21, 21, 21, 3, "3/3", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 rows from %2").arg(c.rows).arg(c.asked).toStdString());
+        CurMatch[1].SortList = QVector<SortRow>(c.rows + 1, SortRow{QStringLiteral("p"), 1});
+        EXPECT_EQ(Mod_Match::DrawSortList(c.asked), c.more);
+        EXPECT_EQ(MatchView.sortFirstRow, c.first);
+        EXPECT_EQ(MatchView.sortPage, c.page);
+        EXPECT_EQ(MatchView.sortPageCaption, QString::fromLatin1(c.caption));
+    }
+    // No rows: false, and the pager's texts stay as they were.
+    CurMatch[1].SortList = QVector<SortRow>(1);
+    EXPECT_FALSE(Mod_Match::DrawSortList(1));
+    EXPECT_EQ(MatchView.sortPageCaption, QStringLiteral("3/3"));
+}
+
+// A ranking request that gets no answer locks the refresh out for 15.5 s. The clock looks once a second:
+// a request 0.5 s after its pass comes back at the 16th pass (15.5 s), one 0.6 s after at the 17th.
+TEST_F(MatchPanelsTest, TheRefreshComesBackAfterFifteenAndAHalfSeconds) {
+    for (const auto& [after, back] : {std::pair{500, 15500}, std::pair{600, 16400}}) {
+        SCOPED_TRACE(after);
+        SetUp();
+        Clock::InstallFake(1000000);
+        LoggedIn = -1;
+        ReadyRunning();
+        Decode(MF(81).u32(16, kStart));
+        Mod_Match::RefreshMatchShow();
+        Clock::Advance(after);
+        Mod_Match::ImgShowSort_MouseDown();
+        ASSERT_EQ(SentFrames().size(), 1u);
+        ResImage* refresh = MainForm::instance().ImgRefresh;
+        ASSERT_FALSE(refresh->isHidden());
+        int64_t t = 0;
+        while (t < 20000 && !refresh->isEnabled()) {
+            Clock::Advance(100);
+            t += 100;
+            Mod_Match::RefreshMatchShow();
+        }
+        EXPECT_EQ(t, back);
+        EXPECT_EQ(refresh->resId(), 463);
+        Mod_Match::ImgRefresh_Click();
+        const auto sent = SentFrames();
+        ASSERT_EQ(sent.size(), 1u) << "the refresh asks again";
+        EXPECT_EQ(sent[0][3], 79);
+        Clock::UninstallFake();
+    }
+}
+
+// A panel opened while the other one grows is the only one open; a configuration announced while a panel
+// grows closes it for good.
+TEST_F(MatchPanelsTest, APanelOpenedDuringAZoomIsTheOnlyOneOpen) {
+    using Press = void (*)();
+    const Press match = Mod_Match::ImgShowMatch_MouseDown, sort = Mod_Match::ImgShowSort_MouseDown;
+    struct Case {
+        const char* name;
+        Press first;
+        std::function<void()> second;
+        bool matchOpen, sortOpen;
+    };
+    const Case cases[] = {
+        {"ranking during the match zoom", match, sort, false, true},
+        {"match during the ranking zoom", sort, match, true, false},
+        {"announcement during the match zoom", match, [this] { Announce(); }, false, false},
+        {"announcement during the ranking zoom", sort, [this] { Announce(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        for (int delay : {0, 90}) { // before the first step shows the panel, and halfway
+            SCOPED_TRACE(
+                QStringLiteral("%1 after %2 ms").arg(QLatin1String(c.name)).arg(delay).toStdString());
+            ReadyRunning();
+            P().hide();
+            S().hide();
+            QTimer::singleShot(delay, c.second);
+            c.first();
+            QCoreApplication::processEvents();
+            EXPECT_EQ(P().isVisible(), c.matchOpen);
+            EXPECT_EQ(S().isVisible(), c.sortOpen);
+            QWidget* open = c.matchOpen ? static_cast<QWidget*>(&P()) : c.sortOpen ? &S() : nullptr;
+            if (open) {
+                EXPECT_EQ(open->size(), QSize(620, 400));
+            }
+        }
+    }
+}
+
+// The server's login reply, accepted.
+void LoginReply() {
+    Msg = MF(18).u8(6, 1).u8(15, 1);
+    MsgHead h;
+    h.cmd = 18;
+    h.seat = 1;
+    h.Value[3] = 1;
+    MsgDecode(h);
+}
+
+// The player confirms leaving while a panel grows: the zoom stops and the panel stays closed. The next
+// table's login reply lets the panels open again.
+TEST_F(MatchPanelsTest, ALeaveConfirmedDuringTheZoomKeepsThePanelClosed) {
+    ReadyRunning();
+    HallTitle = QStringLiteral("Orvik山庄");
+    FakeHall hall(HallTitle);
+    QTimer::singleShot(0, [] { frmExit::instance().pbCloseMe_Click(); });
+    Mod_Match::ImgShowMatch_MouseDown();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(hall.Restores(), 1) << "the leave went through";
+    EXPECT_TRUE(P().isHidden());
+    LoginReply();
+    ReadyRunning();
+    Mod_Match::ImgShowMatch_MouseDown();
+    EXPECT_TRUE(P().isVisible());
+}
+
+// A login reply in the middle of a match puts the match module back to its start: the feature is off,
+// its panels and buttons away, until the next announcement. The room bet limits stay.
+TEST_F(MatchPanelsTest, ALoginReplyResetsTheMatchModule) {
+    LoggedIn = -1;
+    ReadyRunning();
+    Decode(MF(81).u32(16, kStart));
+    Decode(MF(85).u8(16, 1).u16(17, 9).u32(19, 2));
+    RoomChip = QVector<RoomChipRec>{RoomChipRec{}, RoomChipRec{QStringLiteral("other"), 5}};
+    RoomChipNum = 1;
+    Mod_Match::ImgShowSort_MouseDown();
+    ASSERT_TRUE(S().isVisible());
+    ASSERT_TRUE(SortReqStamp);
+    MainForm& f = MainForm::instance();
+    LoginReply();
+    EXPECT_EQ(MatchOn, 0);
+    EXPECT_EQ(MatchListReady, 0);
+    EXPECT_EQ(MatchConfigLoaded, 0);
+    EXPECT_EQ(ServerTime, 0);
+    EXPECT_FALSE(TimeSyncTick || SortReqStamp);
+    EXPECT_EQ(Mod_Match::FindCurMatchIndex(101), 0);
+    EXPECT_EQ(Mod_Match::FindAllMatchIndex(101), 0);
+    EXPECT_EQ(MatchItem.size(), 1);
+    EXPECT_TRUE(MatchFileName.isEmpty());
+    for (QWidget* w : {static_cast<QWidget*>(&P()), static_cast<QWidget*>(&S()),
+                       static_cast<QWidget*>(f.ImgShowMatch), static_cast<QWidget*>(f.ImgShowSort)})
+        EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
+    EXPECT_EQ(RoomChipNum, 1);
+    EXPECT_EQ(RoomChip[1].num, 5);
+    // The player's list before an announcement is not taken; after one it is.
+    Decode(MF(74).u8(16, 1).u32(17, 101).u32(21, kStart).u8(25, 2));
+    EXPECT_EQ(MatchListArrived, 0);
+    ReadyRunning();
+    EXPECT_EQ(MatchOn, -1);
+    EXPECT_EQ(Mod_Match::FindCurMatchIndex(101), 1);
+}
+
+// A contest ticket gained brings up the contest notice and puts the pop-ups away; a count that did not
+// grow shows nothing.
+TEST_F(MatchPanelsTest, AContestTicketGainedShowsTheNoticeOverThePopups) {
+    Ready(1, 1);
+    QWidget* notice = MainForm::instance().pic_gskh_back;
+    const std::vector<QWidget*> popups{&frmBiaoqing::instance(), &rule::instance(), &Hero::instance(),
+                                       &Score::instance()};
+    struct Case {
+        uint32_t count;
+        bool shown;
+    } cases[] = {{2, true}, {2, false}, {1, false}, {3, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        notice->hide();
+        for (QWidget* w : popups)
+            w->show();
+        Decode(MF(86).u16(16, 4).u32(18, c.count));
+        EXPECT_EQ(notice->isVisible(), c.shown);
+        for (QWidget* w : popups)
+            EXPECT_EQ(w->isVisible(), !c.shown) << w->objectName().toStdString();
+    }
+    for (QWidget* w : popups)
+        w->hide();
 }
 
 // The contest notice closes from either of its pictures.

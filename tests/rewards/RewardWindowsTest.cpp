@@ -13,6 +13,7 @@
 #include "platform/Settings.h"
 #include "rewards/FrmGoods.h"
 #include "rewards/FrmVip.h"
+#include "rewards/RewardWindows.h"
 #include "rewards/WebPages.h"
 #include "rewards/exchangeFrm.h"
 
@@ -136,15 +137,17 @@ TEST_F(RewardWindows, VipWindowLevelsAndHoverPictures) {
     }
     vip.initFrm(2);
     EXPECT_EQ(vip.Picture->resId(), 422);
-    // The close cross is plain until the pointer is on it.
-    EXPECT_EQ(vip.Imgclose->resId(), 434);
-    move(vip.Imgclose);
+    // The close cross rests on the lit picture and shows the plain one under the pointer, once per entry.
     EXPECT_EQ(vip.Imgclose->resId(), 435);
+    move(vip.Imgclose);
+    EXPECT_EQ(vip.Imgclose->resId(), 434);
+    EXPECT_EQ(::RewardWindows::Tag(vip.Imgclose), "1");
     move(vip.ImgOpenvip);
     EXPECT_EQ(vip.ImgOpenvip->resId(), 414);
     move(vip.Picture);
     EXPECT_EQ(vip.ImgOpenvip->resId(), 413);
-    EXPECT_EQ(vip.Imgclose->resId(), 434);
+    EXPECT_EQ(vip.Imgclose->resId(), 435);
+    EXPECT_EQ(::RewardWindows::Tag(vip.Imgclose), "0");
     vip.show();
     Mouse::Click(vip.Imgclose);
     EXPECT_TRUE(vip.isHidden());

@@ -60,7 +60,7 @@ void Reset() {
         s = SeatRec{};
     for (DetailRec& d : Detail)
         d = DetailRec{};
-    InGame = HandStarted = KouPaiDone = PropScorePending = 0;
+    InGame = HandStarted = KouPaiDone = PropScorePending = ZoomAbort = 0;
     BlinkImg = -1;
     ProxyDone = -1;
     PropDllObj = nullptr;

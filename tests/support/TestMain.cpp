@@ -7,12 +7,11 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Where the sources and the built programs are, so a test program run on its own finds them.
-    if (qEnvironmentVariableIsEmpty("TESMOR_SOURCE_DIR")) qputenv("TESMOR_SOURCE_DIR", TESMOR_TEST_SOURCE_DIR);
+    if (qEnvironmentVariableIsEmpty("TESMOR_SOURCE_DIR"))
+        qputenv("TESMOR_SOURCE_DIR", TESMOR_TEST_SOURCE_DIR);
     if (qEnvironmentVariableIsEmpty("TESMOR_BIN_DIR")) qputenv("TESMOR_BIN_DIR", TESMOR_TEST_BIN_DIR);
     QTemporaryDir programFolder;
     if (qEnvironmentVariableIsEmpty("TESMOR_HOME")) qputenv("TESMOR_HOME", programFolder.path().toUtf8());
-    // The web panels need shared GL contexts, set before the application exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

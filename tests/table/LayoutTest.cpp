@@ -1,12 +1,89 @@
 #include "TableFixture.h"
 
+#include "claims/KouPai.h"
+
+#include <QImage>
 #include <QRect>
+#include <QRegion>
 
 namespace {
 QRect G(QWidget* w) {
     return w->geometry();
 }
+
+// The light gold of the wild-tile frame's title, which nothing else of the frame uses.
+bool TitleInk(QRgb c) {
+    return qAlpha(c) > 128 && qRed(c) > 240 && qGreen(c) > 200 && qBlue(c) < 170;
+}
+
+long Area(const QRegion& r) {
+    long a = 0;
+    for (const QRect& x : r)
+        a += static_cast<long>(x.width()) * x.height();
+    return a;
+}
+
+// What of w shows: its rectangle less every shown sibling stacked above it.
+QRegion InSight(QWidget* w) {
+    QRegion r(w->geometry());
+    const QObjectList& all = w->parentWidget()->children();
+    for (qsizetype i = all.indexOf(w) + 1; i < all.size(); ++i)
+        if (auto* s = qobject_cast<QWidget*>(all[i]); s && !s->isHidden()) r -= s->geometry();
+    return r;
+}
 } // namespace
+
+// A doubling hand shows its badge, number and small dice on the wild-tile frame's upper part; the
+// frame's title must stay clear of all of them at either table size.
+TEST(Layout, DoublingGroupLeavesTheWildTileTitleInSight) {
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        const QImage frame =
+            f.Orvik->picture().toImage().scaled(f.Orvik->size()).convertToFormat(QImage::Format_ARGB32);
+        int ink = 0;
+        for (int y = 0; y < frame.height(); ++y)
+            for (int x = 0; x < frame.width(); ++x)
+                ink += TitleInk(frame.pixel(x, y));
+        ASSERT_GT(ink, 20) << "the frame shows its title";
+        f.lblDifen->setText(QStringLiteral("12"));
+        for (QWidget* c : {static_cast<QWidget*>(f.imgBeishu), static_cast<QWidget*>(f.lblDifen),
+                           static_cast<QWidget*>(f.imgsezi[0]), static_cast<QWidget*>(f.imgsezi[1])}) {
+            const QRect over = G(c).translated(-f.Orvik->pos()).intersected(frame.rect());
+            int covered = 0;
+            for (int y = over.top(); y <= over.bottom(); ++y)
+                for (int x = over.left(); x <= over.right(); ++x)
+                    covered += TitleInk(frame.pixel(x, y));
+            EXPECT_EQ(covered, 0) << c->objectName().toStdString();
+        }
+    }
+}
+
+// The jade exchange button is brought in front of the player's first covered stacks: each covered tile
+// must keep a part of itself in sight, and the button must stay off the player's portrait.
+TEST(Layout, JadeButtonLeavesTheCoveredTilesAndThePortraitInSight) {
+    for (float scale : {1.0f, 0.78125f})
+        for (bool lowerInFront : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale << (lowerInFront ? " lower tiles in front" : ""));
+            TableWindow w(scale);
+            MainForm& f = w.f();
+            NewGame::ClearDesk();
+            custom[0].First = 4;
+            custom[0].sum = 13;
+            for (int k = 0; k < 13; ++k) {
+                custom[0].mj[4 + k].value = static_cast<int16_t>(0x21 + k % 9);
+                custom[0].mj[4 + k].img = static_cast<int16_t>(lowerInFront ? 40 + k : 40 - k);
+            }
+            KouPai(0, 1);
+            f.ImgJadeExch->raise(); // as the offer does
+            EXPECT_FALSE(G(f.ImgJadeExch).intersects(G(f.Tou[0])));
+            for (int s = 4; s <= 7; ++s) {
+                ResImage* t = f.MJ_Image[custom[0].mj[s].img];
+                EXPECT_GE(Area(InSight(t)) * 10, static_cast<long>(t->width()) * t->height()) << "slot " << s;
+            }
+        }
+}
 
 TEST(Layout, FullScreenPlaces) {
     TableWindow w(1.0f);

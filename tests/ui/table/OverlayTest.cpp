@@ -12,8 +12,9 @@
 #include "support/ScriptedServer.h"
 #include "ui/table/InputFixture.h"
 
+#include <QFile>
 #include <QLabel>
-#include <QWebEngineView>
+#include <QTemporaryDir>
 #include <unistd.h>
 
 namespace {
@@ -200,13 +201,16 @@ TEST_F(Overlay, ChestRevealStepsThenPlacesChestsAndEndsTheHand) {
     Prop_GameDllState = 0;
 }
 
-// The advert panel with the real browser engine, against pages served on loopback.
+// The advert panel with the real page helper, against pages served on loopback.
 class AdvertPanel : public Overlay {
   protected:
     static void SetUpTestSuite() {
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
+        // A loaded machine may start the helper slowly.
+        WebBrowser::SetHelper({}, 30000);
     }
+    static void TearDownTestSuite() { WebBrowser::SetHelper({}); }
     void SetUp() override {
         Overlay::SetUp();
         WebBrowser::SetEngineEnabled(true);
@@ -249,9 +253,9 @@ TEST_F(AdvertPanel, PageOpensOverBirdAndAFailureHidesItForGood) {
     EXPECT_EQ(f.WebBrowser1->pos(), f.Bird->pos() + QPoint(2, 2));
     EXPECT_EQ(AdFailed, 0);
     EXPECT_EQ(ShuffleAdUrl, pages.Url(QStringLiteral("/ad.gamead")));
-    // No context menu over the advert.
-    ASSERT_NE(f.WebBrowser1->View(), nullptr);
-    EXPECT_EQ(f.WebBrowser1->View()->contextMenuPolicy(), Qt::CustomContextMenu);
+    // The page's pixels are in the panel; no context menu over the advert.
+    EXPECT_TRUE(
+        WaitUntil([&] { return f.WebBrowser1->Frame().pixelColor(5, 5) == QColor(0xff, 0xcc, 0); }, 10000));
     EXPECT_FALSE(f.WebBrowser1->onContextMenu());
 
     Login(pages.Url(QStringLiteral("/gone")));
@@ -279,6 +283,47 @@ TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
     ASSERT_TRUE(Loaded(3));
     EXPECT_FALSE(f.WebBrowser2->isVisible());
     EXPECT_EQ(AdFailed, 0); // only the first panel remembers its failure
+}
+
+// A helper that is missing, ends at once or never answers is a page that failed: the panel goes and stays
+// hidden, and the table goes on.
+TEST_F(AdvertPanel, BrokenHelperHidesThePanelAndTheTablePlaysOn) {
+    MainForm& f = F();
+    QTemporaryDir dir;
+    const auto script = [&](const char* name, const QByteArray& body) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\n" + body + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file.fileName();
+    };
+    const struct {
+        const char* name;
+        QString program;
+    } cases[] = {
+        {"missing", dir.filePath(QStringLiteral("no-such-helper"))},
+        {"exits at once", script("exits", "exit 0")},
+        {"never answers", script("mute", "exec sleep 60")},
+    };
+    for (const auto& c : cases) {
+        AdFailed = 0;
+        f.WebBrowser1->hide();
+        WebBrowser::SetHelper(c.program, 1000);
+        Login(pages.Url(QStringLiteral("/ad")));
+        EXPECT_TRUE(WaitUntil([] { return AdFailed == -1; }, 10000)) << c.name;
+        EXPECT_FALSE(f.WebBrowser1->isVisible()) << c.name;
+        EXPECT_EQ(pages.Requests(), 0) << c.name;
+        // The table still answers: the ready button starts the shuffle display, whose panel fails the same
+        // way.
+        AnNiuOff[2] = 0;
+        HandStarted = -1;
+        ShuffleAllowed = ShuffleAsk = -1;
+        int16_t ready = 2;
+        f.AnNiu_Click(ready);
+        EXPECT_TRUE(WaitUntil([&] { return !f.WebBrowser2->isVisible(); }, 10000)) << c.name;
+        EXPECT_TRUE(f.ImgShuffle->isVisible()) << c.name;
+    }
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#pragma once
+// What the table and its page helper (tesmor-web) say to each other over the socket pair the table hands
+// the helper as descriptor 3. A message is its length (32 bits, big-endian), then its kind, the panel it
+// is about and its fields, all written with QDataStream.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+namespace WebWire {
+
+enum class Kind : quint8 {
+    // table to helper
+    Navigate = 1, // url, allowed host, width, height
+    Resize,       // width, height
+    Mouse,        // event type, x, y, button, buttons, modifiers
+    Wheel,        // x, y, angle delta x, angle delta y, buttons, modifiers
+    // helper to table
+    Frame = 64,  // width, height, RGB32 pixels
+    Started,     // the page began to load
+    Loaded,      // ok, HTTP status (0 when none)
+    Url,         // the address the page shows now
+    ContextMenu, // the page asked for its context menu (never shown)
+};
+
+constexpr int kSocketFd = 3;
+// Panels are small; a frame larger than this is a broken stream.
+constexpr int kMaxSide = 4096;
+constexpr quint32 kMaxMessage = kMaxSide * kMaxSide * 4 + 64;
+
+struct Message {
+    Kind kind;
+    quint32 panel;
+    QByteArray fields;
+};
+
+QByteArray Pack(Kind kind, quint32 panel, const QByteArray& fields = {});
+// Moves the complete messages at the front of buf to out; false when the stream is malformed.
+bool Take(QByteArray& buf, std::vector<Message>& out);
+
+// Only http and https addresses on the host (case-insensitive), without user names, are opened.
+bool AddressAllowed(const QString& url, const QString& host);
+
+} // namespace WebWire

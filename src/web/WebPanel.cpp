@@ -1,0 +1,139 @@
+#include "WebPanel.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QMouseEvent>
+#include <QQuickWidget>
+#include <QQuickWindow>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWheelEvent>
+
+using WebWire::Kind;
+
+namespace {
+
+template <class... T> QByteArray Fields(const T&... v) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    (s << ... << v);
+    return out;
+}
+
+int Side(int v) {
+    return qBound(1, v, WebWire::kMaxSide);
+}
+
+// A page that opens only addresses of its panel's host and never a new window.
+class AdvertPage : public QWebEnginePage {
+  public:
+    AdvertPage(QWebEngineProfile* profile, WebPanel* owner, QObject* parent)
+        : QWebEnginePage(profile, parent), owner_(owner) {}
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return WebWire::AddressAllowed(url.toString(), owner_->host);
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+  private:
+    WebPanel* owner_;
+};
+
+} // namespace
+
+WebPanel::WebPanel(QWebEngineProfile* profile, Sender send)
+    : send_(std::move(send)), view_(new QWebEngineView) {
+    auto* page = new AdvertPage(profile, this, view_);
+    view_->setPage(page);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view_, &QWidget::customContextMenuRequested, this, [this] { send_(Kind::ContextMenu, {}); });
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { send_(Kind::Started, {}); });
+    connect(page, &QWebEnginePage::urlChanged, this,
+            [this](const QUrl& u) { send_(Kind::Url, Fields(u.toString())); });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        if (!ok && info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
+        const qint32 status =
+            info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain ? info.errorCode() : 0;
+        send_(Kind::Loaded, Fields(ok, status));
+    });
+    // At most one frame per 33 ms, however often the page draws.
+    frameTimer_.setSingleShot(true);
+    frameTimer_.setInterval(33);
+    connect(&frameTimer_, &QTimer::timeout, this, &WebPanel::sendFrame);
+    // The engine swaps the view's drawing surface when a page moves to another renderer.
+    view_->installEventFilter(this);
+}
+
+WebPanel::~WebPanel() {
+    // The page goes before the profile that the helper owns.
+    delete view_;
+}
+
+bool WebPanel::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == view_ && (e->type() == QEvent::ChildAdded || e->type() == QEvent::ChildPolished))
+        QTimer::singleShot(0, this, &WebPanel::hook);
+    return false;
+}
+
+QWidget* WebPanel::target() {
+    return view_->focusProxy() ? view_->focusProxy() : view_;
+}
+
+void WebPanel::hook() {
+    auto* qw = qobject_cast<QQuickWidget*>(view_->focusProxy());
+    QQuickWindow* w = qw ? qw->quickWindow() : nullptr;
+    if (!w || w == hooked_) return;
+    hooked_ = w;
+    connect(w, &QQuickWindow::afterRendering, this, [this] {
+        if (!grabbing_ && !frameTimer_.isActive()) frameTimer_.start();
+    });
+    frameTimer_.start();
+}
+
+void WebPanel::sendFrame() {
+    auto* qw = qobject_cast<QQuickWidget*>(view_->focusProxy());
+    grabbing_ = true;
+    const QImage grabbed = qw ? qw->grabFramebuffer() : view_->grab().toImage();
+    grabbing_ = false;
+    if (grabbed.isNull()) return;
+    const QImage img = grabbed.convertToFormat(QImage::Format_RGB32);
+    if (img.width() > WebWire::kMaxSide || img.height() > WebWire::kMaxSide || img == last_) return;
+    last_ = img;
+    send_(Kind::Frame, Fields(qint32(img.width()), qint32(img.height()),
+                              QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())));
+}
+
+void WebPanel::Navigate(const QString& url, const QString& allowedHost, int w, int h) {
+    host = allowedHost;
+    Resize(w, h);
+    if (!view_->isVisible()) view_->show();
+    hook();
+    // The table checked the address; the page checks it again against the same host.
+    if (WebWire::AddressAllowed(url, host)) view_->load(QUrl(url));
+}
+
+void WebPanel::Resize(int w, int h) {
+    view_->resize(Side(w), Side(h));
+}
+
+void WebPanel::Mouse(int type, QPointF pos, int button, int buttons, int modifiers) {
+    const auto t = QEvent::Type(type);
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease &&
+        t != QEvent::MouseButtonDblClick && t != QEvent::MouseMove)
+        return;
+    QMouseEvent e(t, pos, view_->mapToGlobal(pos), Qt::MouseButton(button), Qt::MouseButtons(buttons),
+                  Qt::KeyboardModifiers(modifiers));
+    QCoreApplication::sendEvent(target(), &e);
+    pointer_ = pos;
+}
+
+void WebPanel::Wheel(QPointF pos, QPoint angle, int buttons, int modifiers) {
+    // The engine turns the wheel over the element under the last pointer position.
+    if (pos != pointer_) Mouse(QEvent::MouseMove, pos, Qt::NoButton, buttons, modifiers);
+    QWheelEvent e(pos, view_->mapToGlobal(pos), QPoint(), angle, Qt::MouseButtons(buttons),
+                  Qt::KeyboardModifiers(modifiers), Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(target(), &e);
+}

@@ -1,0 +1,42 @@
+#pragma once
+// One advert panel inside the page helper: an off-screen browser view whose pixels go to the table when
+// they change, and which takes the player's mouse from the table.
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEngineView>
+#include <functional>
+
+#include "platform/WebWire.h"
+
+class QQuickWindow;
+class QWebEngineProfile;
+
+class WebPanel : public QObject {
+  public:
+    using Sender = std::function<void(WebWire::Kind, const QByteArray&)>;
+    WebPanel(QWebEngineProfile* profile, Sender send);
+    ~WebPanel() override;
+
+    void Navigate(const QString& url, const QString& host, int w, int h);
+    void Resize(int w, int h);
+    void Mouse(int type, QPointF pos, int button, int buttons, int modifiers);
+    void Wheel(QPointF pos, QPoint angle, int buttons, int modifiers);
+    QString host;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void hook();
+    void sendFrame();
+    QWidget* target();
+    Sender send_;
+    QWebEngineView* view_;
+    QPointer<QQuickWindow> hooked_;
+    QTimer frameTimer_;
+    QImage last_;
+    bool grabbing_ = false;
+    QPointF pointer_{-1, -1};
+};

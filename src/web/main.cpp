@@ -1,0 +1,135 @@
+// tesmor-web: the table's page helper. It draws the advert panels' pages off screen and trades pixels and
+// mouse events with the table over the socket it inherits as descriptor 3; it ends when the table does.
+#include "WebPanel.h"
+#include "platform/WebWire.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QLocalSocket>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using WebWire::Kind;
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+class Host : public QObject {
+  public:
+    explicit Host(QLocalSocket* sock) : sock_(sock) {
+        // Off the record: nothing of the pages is kept on disk.
+        profile_ = new QWebEngineProfile(this);
+        profile_->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+        profile_->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        QWebEngineSettings* s = profile_->settings();
+        s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+        s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
+        s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        connect(sock_, &QLocalSocket::readyRead, this, &Host::read);
+        // The table is gone (or closed its end): so is the helper.
+        connect(sock_, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+    ~Host() override {
+        // The pages go before their profile.
+        panels_.clear();
+    }
+
+  private:
+    void read() {
+        buf_ += sock_->readAll();
+        std::vector<WebWire::Message> in;
+        if (!WebWire::Take(buf_, in)) {
+            QCoreApplication::quit();
+            return;
+        }
+        for (const WebWire::Message& m : in)
+            handle(m);
+    }
+
+    void handle(const WebWire::Message& m) {
+        QDataStream in(m.fields);
+        WebPanel* panel = nullptr;
+        if (auto it = panels_.find(m.panel); it != panels_.end()) panel = it->second.get();
+        switch (m.kind) {
+        case Kind::Navigate: {
+            QString url, host;
+            qint32 w = 0, h = 0;
+            in >> url >> host >> w >> h;
+            if (in.status() != QDataStream::Ok) return;
+            if (!panel) {
+                const quint32 id = m.panel;
+                auto made = std::make_unique<WebPanel>(profile_, [this, id](Kind k, const QByteArray& f) {
+                    sock_->write(WebWire::Pack(k, id, f));
+                });
+                panel = made.get();
+                panels_[id] = std::move(made);
+            }
+            panel->Navigate(url, host, w, h);
+            return;
+        }
+        case Kind::Resize: {
+            qint32 w = 0, h = 0;
+            in >> w >> h;
+            if (panel && in.status() == QDataStream::Ok) panel->Resize(w, h);
+            return;
+        }
+        case Kind::Mouse: {
+            qint32 type = 0, button = 0, buttons = 0, mods = 0;
+            double x = 0, y = 0;
+            in >> type >> x >> y >> button >> buttons >> mods;
+            if (panel && in.status() == QDataStream::Ok) panel->Mouse(type, {x, y}, button, buttons, mods);
+            return;
+        }
+        case Kind::Wheel: {
+            double x = 0, y = 0;
+            qint32 dx = 0, dy = 0, buttons = 0, mods = 0;
+            in >> x >> y >> dx >> dy >> buttons >> mods;
+            if (panel && in.status() == QDataStream::Ok) panel->Wheel({x, y}, {dx, dy}, buttons, mods);
+            return;
+        }
+        default:
+            return;
+        }
+    }
+
+    QLocalSocket* sock_;
+    QWebEngineProfile* profile_;
+    QByteArray buf_;
+    std::map<quint32, std::unique_ptr<WebPanel>> panels_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qInstallMessageHandler(quiet);
+    // Ends with the table even when the table is killed.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Only the table's end of the socket pair; anything else is no table to talk to.
+    int type = 0;
+    socklen_t len = sizeof type;
+    if (::getsockopt(WebWire::kSocketFd, SOL_SOCKET, SO_TYPE, &type, &len) != 0 || type != SOCK_STREAM)
+        return 2;
+    ::fcntl(WebWire::kSocketFd, F_SETFD, FD_CLOEXEC);
+    // As in the table: the engine runs as root only when the one who runs it switched its sandbox off.
+    if (::geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) return 3;
+    // Drawn off screen and in software: no window, no display connection, no GL driver.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qunsetenv("DISPLAY");
+    qunsetenv("WAYLAND_DISPLAY");
+    QApplication app(argc, argv);
+    auto* sock = new QLocalSocket(&app);
+    if (!sock->setSocketDescriptor(WebWire::kSocketFd)) return 2;
+    Host host(sock);
+    return app.exec();
+}
