@@ -191,15 +191,16 @@ bool SlotsFit(std::initializer_list<int> indexes) {
 
 // Step 6 of a discard: the seat's last concealed picture shows the tile, stands enlarged in the middle of
 // the table for a second once a dealing display was seen, and goes to the seat's discard row.
-void LayDiscard(int rel, int16_t tile) {
+// False when nothing was laid.
+bool LayDiscard(int rel, int16_t tile) {
     SeatRec& c = custom[rel];
     const int k = c.First + c.sum - 1;
     // A seat with no concealed tile in the spectator's record has nothing to discard from: the next deal
     // puts the table right.
-    if (c.sum <= 0 || !SlotsFit({k})) return;
+    if (c.sum <= 0 || !SlotsFit({k})) return false;
     const int img = c.mj[k].img;
     ResImage* pic = Pic(img);
-    if (!pic) return;
+    if (!pic) return false;
     SetSize(rel, kDiscardW, kDiscardH);
     const int w = mjWidth[rel], h = mjHeight[rel];
     const bool front = rel == 1 || rel == 2;
@@ -223,6 +224,7 @@ void LayDiscard(int rel, int16_t tile) {
     Operate::AdvanceOutRow(rel);
     SetSize(rel, kHandBackW, kHandBackH);
     --c.sum;
+    return true;
 }
 
 // ---- Claims
@@ -504,8 +506,8 @@ void ShowDiscard(uint8_t seat, int16_t tile, int16_t /*img: not read*/) {
             Mod_Sound::SetVolume(3000);
         }
     }
-    OutSeat = static_cast<int16_t>(rel);
-    LayDiscard(rel, tile);
+    // A discard that was not laid is no discard to claim: the last one laid belongs to another turn.
+    OutSeat = LayDiscard(rel, tile) ? static_cast<int16_t>(rel) : int16_t{-1};
     Front(WatchDiscard);
 }
 

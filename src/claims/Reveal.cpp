@@ -19,7 +19,9 @@ ResImage* Image(int img) {
     return f.MJ_Image.Has(img) ? f.MJ_Image[img] : nullptr;
 }
 
-// The covered mark without a code: that covered tile went into a meld.
+// The covered mark without a code: that covered tile went into a meld. A seat's covered list files it
+// as itself, not as 0 (a free entry), so the tiles after it keep their pictures and a later frame does
+// not write into its place.
 constexpr int16_t kCoveredGap = 0x800;
 
 bool SingleSeatBit(int b) {
@@ -66,7 +68,7 @@ bool File(int rel, const int16_t (&Values)[4]) {
         const int16_t code = static_cast<int16_t>(v % 256);
         if (KouPaiCount[rel] > 0 && (v / 256) % 16 == 8) {
             if (k2 >= kSlots) return false;
-            tiles[k2++] = code;
+            tiles[k2++] = code == 0 ? kCoveredGap : code;
             ++rowCnt;
         } else {
             const int slot = c.First + k1;
@@ -152,10 +154,9 @@ void LayTableOpen() {
             }
         if (winner && !selfDrawn) PlaceWinningDiscard(s, n);
         if (KouPaiCount[s] > 0) {
-            std::fill(std::begin(list), std::end(list), int16_t{0});
-            int m = 0;
-            for (int16_t t : KouTiles[s])
-                if (t > 0) list[m++] = t;
+            // Entry k is covered picture k; a melded gap leaves its picture to the meld.
+            for (int k = 0; k < kSlots; ++k)
+                list[k] = KouTiles[s][k] == kCoveredGap ? int16_t{0} : KouTiles[s][k];
             LayKouPaiTiles(s, list, kSlots);
             KouPaiCount[s] = 0;
         }

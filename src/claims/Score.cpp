@@ -8,10 +8,13 @@
 
 #include <QEvent>
 #include <QFont>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace {
 // Owned by the table window: they go with it.
@@ -35,6 +38,42 @@ QFont songti(double points) {
     f.setBold(true);
     return f;
 }
+
+// The sheet's lists: the design's bold 9-point "宋体" is a 12-pixel face in rows of 12 pixels. The CJK
+// face every Linux machine here has, WenQuanYi Micro Hei, inks as high at 11 pixels, so it keeps the
+// design's rows (its own line height would be 13 or 14).
+constexpr int kSheetRow = 12;
+constexpr int kSheetRowMin = 10;
+
+QFont sheetFont() {
+    QFont f;
+    f.setFamilies({QStringLiteral("SimSun"), QStringLiteral("宋体"), QStringLiteral("WenQuanYi Micro Hei")});
+    f.setPixelSize(kSheetRow);
+    f.setBold(true);
+    const QString face = QFontInfo(f).family();
+    if (face != QLatin1String("SimSun") && face != QStringLiteral("宋体")) f.setPixelSize(kSheetRow - 1);
+    return f;
+}
+
+int sheetRowPitch(int listHeight, int rows) {
+    if (rows <= 0 || rows * kSheetRow <= listHeight) return kSheetRow;
+    return std::max(kSheetRowMin, listHeight / rows);
+}
+
+// Rows at the design's pitch; a hand with more lines than the list holds so (dice doubling, several kongs)
+// tightens them, down to kSheetRowMin, so that the whole sheet shows without a scrollbar.
+class SheetRows : public QStyledItemDelegate {
+  public:
+    explicit SheetRows(QListWidget* list) : QStyledItemDelegate(list), list_(list) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(sheetRowPitch(list_->contentsRect().height(), list_->count()));
+        return s;
+    }
+
+  private:
+    QListWidget* list_;
+};
 
 const QColor kListBack(255, 192, 128);
 constexpr int32_t kLightYellow = 0x80FFFF; // 255, 255, 128
@@ -153,6 +192,8 @@ Score::Score() : QWidget(nullptr) {
         const int top = upper ? 1260 : (i == 6 ? 6360 : 6330);
         State[i] =
             makeList(this, twips(kStateL[i], top, kStateW[i], upper ? 4920 : 750), 9, upper ? 0 : kRed);
+        State[i]->setFont(sheetFont());
+        State[i]->setItemDelegate(new SheetRows(State[i]));
     }
     for (int i = 0; i < 4; ++i) {
         Tou[i] = new ResImage(this);

@@ -16,6 +16,9 @@ namespace GifStream {
 constexpr int kMaxFrames = 2048;
 constexpr int kMaxSide = 4096;                          // Left + Width and Top + Height
 constexpr int64_t kMaxStripPixels = 16LL * 1024 * 1024; // sum of frame widths times the largest height
+// A stream larger than this is neither read from a file nor downloaded: an animation within the caps
+// above takes far less.
+constexpr int64_t kMaxStreamBytes = 64LL * 1024 * 1024;
 
 struct GifScreen {
     int32_t Width = 0;  // the largest Left + Width of the kept frames

@@ -1,12 +1,16 @@
 #include "controls/ucAniGIF.h"
 
 #include "controls/DrawnSurface.h"
+#include "platform/Downloader.h"
 
 #include <QFile>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <algorithm>
 
-ucAniGIF::ucAniGIF(QWidget* parent) : QWidget(parent) {
+ucAniGIF::ucAniGIF(QWidget* parent) : QWidget(parent), remoteMaxBytes_(GifStream::kMaxStreamBytes) {
     // Where nothing is drawn the host window shows through.
     setAttribute(Qt::WA_NoSystemBackground);
     setMouseTracking(true);
@@ -19,6 +23,7 @@ ucAniGIF::ucAniGIF(QWidget* parent) : QWidget(parent) {
 }
 
 ucAniGIF::~ucAniGIF() {
+    if (download_) download_->Cancel();
     ClearGif();
 }
 
@@ -78,6 +83,7 @@ void ucAniGIF::setDelayAnimation(int32_t mode) {
 }
 
 void ucAniGIF::setMouseIcon(const QPixmap& icon) {
+    mouseIcon_ = icon;
     if (icon.isNull()) {
         mousePointer_ = 0;
         unsetCursor();
@@ -89,7 +95,7 @@ void ucAniGIF::setMouseIcon(const QPixmap& icon) {
 
 void ucAniGIF::setMousePointer(int32_t pointer) {
     mousePointer_ = static_cast<int16_t>(pointer);
-    if (mousePointer_ == 0) unsetCursor();
+    if (mousePointer_ == 0 && mouseIcon_.isNull()) unsetCursor();
 }
 
 // ---- loading
@@ -115,7 +121,7 @@ bool ucAniGIF::LoadAnimatedGIF_File(const QString& FileName) {
     QFile f(FileName);
     if (!FileName.isEmpty() && f.exists() && f.open(QIODevice::ReadOnly)) {
         // A file larger than any animation the reader would keep is not read whole.
-        if (f.size() <= 64LL * 1024 * 1024) gifData_ = f.readAll();
+        if (f.size() <= GifStream::kMaxStreamBytes) gifData_ = f.readAll();
         f.close();
     }
     if (LoadGifBytes() == 0) return false;
@@ -132,7 +138,59 @@ bool ucAniGIF::LoadAnimatedGIF_Array(const QByteArray& Bytes) {
 
 void ucAniGIF::LoadAnimatedGIF_Remote(const QString& RemotePath) {
     if (RemotePath.isEmpty()) return;
-    emit RemoteLoadFailure();
+    if (!download_) download_ = new Downloader(this);
+    download_->Cancel();
+    // The body goes into a fresh private folder, removed with everything in it once it has been read.
+    downloadDir_ = std::make_unique<QTemporaryDir>();
+    const QString file =
+        downloadDir_->isValid() ? downloadDir_->filePath(QStringLiteral("remote.gif")) : QString();
+    const bool started =
+        !file.isEmpty() &&
+        download_->Get(QUrl(RemotePath), file, remoteMaxBytes_, remoteTimeoutMs_,
+                       [this, file](const Downloader::Result& r) { RemoteArrived(r.ok, file); });
+    if (!started) {
+        downloadDir_.reset();
+        emit RemoteLoadFailure();
+    }
+}
+
+void ucAniGIF::setRemoteLimits(qint64 maxBytes, int timeoutMs) {
+    remoteMaxBytes_ = std::clamp<qint64>(maxBytes, 15, GifStream::kMaxStreamBytes);
+    remoteTimeoutMs_ = std::max(timeoutMs, 1);
+}
+
+bool ucAniGIF::RemoteLoading() const {
+    return download_ && download_->Running();
+}
+
+// A transfer that failed (no answer, a status other than 200, past the cap, no data for too long) is the
+// error status of the download: nothing is loaded.
+void ucAniGIF::RemoteArrived(bool ok, const QString& file) {
+    QByteArray bytes;
+    if (ok) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) bytes = f.read(remoteMaxBytes_);
+    }
+    downloadDir_.reset();
+    if (!ok || bytes.size() < 15) {
+        emit RemoteLoadFailure();
+        return;
+    }
+    const QByteArray signature = bytes.left(6).toLower();
+    if (signature != "gif89a" && signature != "gif87a") {
+        emit RemoteLoadFailure();
+        return;
+    }
+    const auto u8 = [&](int i) { return static_cast<int>(static_cast<uint8_t>(bytes[i])); };
+    const int width = u8(6) | u8(7) << 8, height = u8(8) | u8(9) << 8;
+    bool cancel = false;
+    QPointer<ucAniGIF> self(this);
+    emit RemoteLoadComplete(static_cast<float>(width * containerScale_),
+                            static_cast<float>(height * containerScale_), cancel);
+    // The handler may have started another download, or closed the control's window.
+    if (!self || cancel || RemoteLoading()) return;
+    gifData_ = bytes;
+    if (LoadGifBytes() > 0 && (stretch_ == 1 || stretch_ == 3 || stretch_ == 4)) UserControl_Resize();
 }
 
 void ucAniGIF::Refresh() {
@@ -311,6 +369,8 @@ void ucAniGIF::ReadProperties(const QVariantMap& bag) {
     if (delayAnimation_ == -1) delayAnimation_ = 1;
     mirrored_ = bag.value(QStringLiteral("Mirror"), 0).toInt();
     setEnabled(bag.value(QStringLiteral("Enabled"), true).toBool());
+    mouseIcon_ = bag.value(QStringLiteral("MouseIcon"), QPixmap()).value<QPixmap>();
+    if (!mouseIcon_.isNull()) setCursor(QCursor(mouseIcon_));
     setMousePointer(bag.value(QStringLiteral("MousePointer"), 0).toInt());
     if (LoadGifBytes() > 0) p_.Screen.Loops = bag.value(QStringLiteral("Loops"), p_.Screen.Loops).toInt();
 }
@@ -326,6 +386,7 @@ QVariantMap ucAniGIF::WriteProperties() const {
     put("Loops", p_.Screen.Loops, 0);
     put("DelayLoad", delayAnimation_, 1);
     put("Mirror", mirrored_, 0);
+    if (!mouseIcon_.isNull()) bag.insert(QStringLiteral("MouseIcon"), mouseIcon_);
     put("MousePointer", mousePointer_, 0);
     if (!isEnabled()) bag.insert(QStringLiteral("Enabled"), false);
     return bag;

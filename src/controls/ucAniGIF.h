@@ -1,13 +1,15 @@
 #pragma once
 // ucAniGIF: the animated GIF player.
 //
-// Load a GIF from a picture (`setAnimatedGIF`), a file (`LoadAnimatedGIF_File`) or bytes
-// (`LoadAnimatedGIF_Array`, e.g. PictureStore::Bytes(id)); it plays by itself on its own timer, each frame
-// for its own delay but at least `MinFrameDelay` ms, `loops` passes (0 = endless), then goes blank and
-// raises `LoopsEnded`. `setAction` takes the play commands 0 stop, 1 play, 2 pause, 3 step, 4 restart.
-// `setStretch` picks the scale mode (0 crop, 1 fit keeping the aspect (default), 2 fill, 3 fit without
-// enlarging, 4 the GIF's own size) and `setMirrored` flips left-right (1), top-bottom (2) or both (3).
-// Setting `AnimatedGIF` to a null picture clears the control; reading it gives the frame shown as a GIF.
+// Load a GIF from a picture (`setAnimatedGIF`), a file (`LoadAnimatedGIF_File`), bytes
+// (`LoadAnimatedGIF_Array`, e.g. PictureStore::Bytes(id)) or an http/https address
+// (`LoadAnimatedGIF_Remote`, whose outcome comes as RemoteLoadComplete or RemoteLoadFailure); it plays by
+// itself on its own timer, each frame for its own delay but at least `MinFrameDelay` ms, `loops` passes (0 =
+// endless), then goes blank and raises `LoopsEnded`. `setAction` takes the play commands 0 stop, 1 play, 2
+// pause, 3 step, 4 restart. `setStretch` picks the scale mode (0 crop, 1 fit keeping the aspect (default), 2
+// fill, 3 fit without enlarging, 4 the GIF's own size) and `setMirrored` flips left-right (1), top-bottom (2)
+// or both (3). Setting `AnimatedGIF` to a null picture clears the control; reading it gives the frame shown
+// as a GIF.
 //
 // Inside: the stream reader (GifStream) lists the frames; every frame is rebuilt as a one-frame GIF with
 // an identity colour table and decoded by Qt into an 8-bit strip of colour indices; frames that overlap,
@@ -17,11 +19,16 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QVariantMap>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class Downloader;
+class QTemporaryDir;
 
 // A picture made from GIF data: the bytes and their decoding. Null when it holds no data.
 struct AniPicture {
@@ -55,6 +62,7 @@ class ucAniGIF : public QWidget {
     void setAction(int32_t act);
     int32_t DelayAnimation() const { return delayAnimation_; }
     void setDelayAnimation(int32_t mode);
+    QPixmap MouseIcon() const { return mouseIcon_; }
     void setMouseIcon(const QPixmap& icon);
     void setMousePointer(int32_t pointer);
     int32_t MousePointer() const { return mousePointer_; }
@@ -65,12 +73,19 @@ class ucAniGIF : public QWidget {
     // Methods.
     bool LoadAnimatedGIF_File(const QString& FileName);
     bool LoadAnimatedGIF_Array(const QByteArray& Bytes);
-    // The client downloads no pictures: no download can be started, so this raises RemoteLoadFailure.
+    // Starts a download (http or https only; a new one replaces one that runs). A body that arrives and
+    // begins with a GIF signature raises RemoteLoadComplete and, unless the handler cancels, is loaded;
+    // a download that cannot start or fails, or a body under 15 bytes or without the signature, raises
+    // RemoteLoadFailure and leaves the animation shown before.
     void LoadAnimatedGIF_Remote(const QString& RemotePath);
+    // The download's byte cap and its time without data (tests make them small).
+    void setRemoteLimits(qint64 maxBytes, int timeoutMs);
+    bool RemoteLoading() const;
     void Refresh();
 
     // Stored settings of the host's window definition ("GIF", "Delay", "Stretch", "DelayLoad", "Mirror",
-    // "Enabled", "MousePointer", "Loops"); values equal to their defaults are left out when writing.
+    // "Enabled", "MouseIcon", "MousePointer", "Loops"); values equal to their defaults are left out when
+    // writing.
     void ReadProperties(const QVariantMap& bag);
     QVariantMap WriteProperties() const;
 
@@ -97,6 +112,9 @@ class ucAniGIF : public QWidget {
     void MouseUp(int16_t Button, int16_t Shift, float X, float Y);
     void MouseMove(int16_t Button, int16_t Shift, float X, float Y);
     void LoopsEnded();
+    // A download arrived and looks like a GIF of the logical screen size given (in container units);
+    // setting Cancel keeps it from being loaded. Connect directly (Cancel is a reference).
+    void RemoteLoadComplete(float gifWidth, float gifHeight, bool& Cancel);
     void RemoteLoadFailure();
     void reportOver(int32_t curFrame);
     // A setter changed a stored setting (the name of the property).
@@ -123,6 +141,7 @@ class ucAniGIF : public QWidget {
     void RepaintFrame();
     int32_t FrameDelay(int32_t frame) const;
     void emitMouse(int kind, QMouseEvent* e);
+    void RemoteArrived(bool ok, const QString& file);
 
     // Frame builder and composition (ucAniGIF_Build.cpp).
     bool BuildFrames(bool& firstPass);
@@ -161,4 +180,9 @@ class ucAniGIF : public QWidget {
     bool noStartOnFinish_ = false;
     bool resizing_ = false;
     Timer timer_;
+    QPixmap mouseIcon_;
+    Downloader* download_ = nullptr;
+    std::unique_ptr<QTemporaryDir> downloadDir_; // holds the body while it arrives
+    qint64 remoteMaxBytes_;
+    int remoteTimeoutMs_ = 30000;
 };

@@ -198,7 +198,7 @@ void AllReady() {
     if (!(HandSeen > 0 && Ctl(f.OK, 1) && Ctl(f.OK, 2) && Ctl(f.OK, 3) && !f.OK[1]->isHidden() &&
           !f.OK[2]->isHidden() && !f.OK[3]->isHidden()))
         return;
-    if (ResImage* b = Ctl(f.AnNiu, 2)) Image_Resource::LoadResPicture(ResAnNiu[6], b);
+    Toolbar::ShowReadyPicture();
     NewGame::ResetDeskTiles();
     NewGame::ClearDesk();
     NewGame::InitGameData2();

@@ -17,6 +17,7 @@
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -135,8 +136,7 @@ void Cmd_Ready(MsgHead& /*info*/) {
         }
     }
     if (shown(Ctl(mf.OK, 1)) && shown(Ctl(mf.OK, 2)) && shown(Ctl(mf.OK, 3)) && HandSeen > 0) {
-        const int id = static_cast<int>(ResAnNiu[6].toDouble());
-        if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(id, QStringLiteral("GIF"), b);
+        Toolbar::ShowReadyPicture();
         NewGame::ResetDeskTiles();
         NewGame::ClearDesk();
         NewGame::InitGameData2();

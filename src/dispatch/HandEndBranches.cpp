@@ -194,6 +194,8 @@ void GoldShortage(MsgHead& info) {
         for (int k = 1; k <= 3; ++k) {
             HandStarted = 0;
             --PlayerCount;
+            // The video side finds the seat's slot by its name, which the seat's reset empties.
+            RemotePanelOff(k);
             ResetSeatPanel(k);
             ShuffleNames[k].clear();
             if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->ClearUser(static_cast<int16_t>(k));
@@ -204,7 +206,6 @@ void GoldShortage(MsgHead& info) {
                 Hide(f.Imgwealth);
                 Hide(f.lbwealth);
             }
-            RemotePanelOff(k);
         }
         if (G_MatchType <= 1 && f.TimerKeepAlive.Enabled()) f.TimerKeepAlive.setEnabled(false);
         Api::exitBianma();

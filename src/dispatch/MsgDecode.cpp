@@ -5,6 +5,7 @@
 #include "chat/ChatState.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
+#include "controls/inode_pic.h"
 #include "dispatch/Arrival.h"
 #include "dispatch/Departures.h"
 #include "dispatch/FrameReader.h"
@@ -238,8 +239,7 @@ void OnPlayerName(MsgHead&) {
     if (ID_num == 4) {
         ID_num = 0;
         DetailNum = 0; // the identities and the details they bring are one count
-        MainForm& f = F();
-        Pic(f.AnNiu[2], ResAnNiu[6]);
+        Toolbar::ShowReadyPicture();
         AnNiuOff[2] = -1;
         for (int i = 3; i >= 0; --i) {
             if (PlayerName[i] != custom[0].name) continue;
@@ -302,6 +302,7 @@ void OnNewHand(MsgHead& info) {
         f.OK[i]->setVisible(false);
     DealAnimOn = -1;
     ++JuNum;
+    Toolbar::ShowReadyPicture(); // from the first hand on, the continue pair
     NewGame::ClearDesk();
     NewGame::ShowWall();
 
@@ -733,7 +734,11 @@ void OnSetJoker(MsgHead& info) {
     info.seat &= 15;
     for (int i = 0; i <= 2; ++i) {
         f.AnNiu[i]->setEnabled(false);
-        Pic(f.AnNiu[i], ResAnNiu[static_cast<size_t>(2 * i + 1)]);
+        // The start/continue button keeps its own pair, without a hover rim the pointer never gave it.
+        if (i == 2)
+            Toolbar::ShowReadyPicture();
+        else
+            Pic(f.AnNiu[i], ResAnNiu[static_cast<size_t>(2 * i + 1)]);
     }
     C(f.Zhuang).setText(QStringLiteral("北西南东北西南").mid(SeatIdx(info.seat), 1));
     C(f.Host).setVisible(true);

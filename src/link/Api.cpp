@@ -4,6 +4,7 @@
 #include "chat/Mod_SpeakBox.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
+#include "controls/inode_pic.h"
 #include "dispatch/UserDetail.h"
 #include "link/Frame.h"
 #include "link/LinkState.h"

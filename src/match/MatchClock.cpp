@@ -1,5 +1,6 @@
 // The match clock: the copy of the server's clock, the countdowns, the match button's lines, the
 // ranking refresh lock-out, the automatic sign-up and the server-time request every three minutes.
+#include "controls/inode_pic.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/TextNumber.h"
@@ -110,7 +111,7 @@ void buttonLines(MainForm* f, int64_t now) {
     if (last < 2) return;
     const int j = std::clamp<int>(MatchView.matchBtnLine, 0, last);
     MatchView.matchBtnCaption = MatchBtnLines[j];
-    if (f->ImgShowMatchCaption) f->ImgShowMatchCaption->setText(MatchView.matchBtnCaption);
+    Mod_Match::ShowCaption(f->ImgShowMatch, MatchView.matchBtnCaption);
     MatchView.matchBtnLine = static_cast<int16_t>((j + 1) % (last + 1));
 }
 

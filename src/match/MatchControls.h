@@ -6,14 +6,14 @@
 class QLabel;
 class QWidget;
 class ResImage;
+class inode_pic;
 class moveWord;
 
 struct MatchControls {
     QWidget* Pic_matchDetail = nullptr;
     QWidget* Pic_sortDetail = nullptr;
-    ResImage* ImgShowMatch = nullptr; // the match-list button; its caption is a child label
-    QLabel* ImgShowMatchCaption = nullptr;
-    ResImage* ImgShowSort = nullptr;     // the ranking button
+    inode_pic* ImgShowMatch = nullptr;   // the match-list button, its caption the match lines
+    inode_pic* ImgShowSort = nullptr;    // the ranking button
     ResImage* ImgOpenMatchBtn = nullptr; // the drawer arrow beside the match button
     ResImage* ImgRefresh = nullptr;      // the ranking panel's refresh button
     moveWord* moveWord1 = nullptr;       // the scrolling ticker over the table (TickerQueue feeds it)

@@ -10,6 +10,7 @@
 #include "claims/FanLines.h"
 #include "claims/Operate.h"
 #include "claims/Score.h"
+#include "controls/inode_pic.h"
 #include "dispatch/UserDetail.h"
 #include "link/MainForm.h"
 #include "link/TextNumber.h"

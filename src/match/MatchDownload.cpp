@@ -1,6 +1,7 @@
 // The configuration download that command 80 starts: one GET into a staging file in match/, then the
 // staging file's digest, then an atomic replace of the configuration, then the load. The good copy
 // stays in place until a new one has been verified.
+#include "controls/inode_pic.h"
 #include "link/MainForm.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"

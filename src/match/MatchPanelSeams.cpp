@@ -1,6 +1,7 @@
 // The match panels' side of the match code: the match buttons and what the list page and the ranking
 // work out as data (MatchView). The panels themselves (list rows, detail, ranking drawing, goods
 // window) draw from that data and take these routines over.
+#include "controls/inode_pic.h"
 #include "controls/moveWord.h"
 #include "link/MainForm.h"
 #include "match/MatchPanels.h"
@@ -10,6 +11,8 @@
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <cmath>
 
@@ -164,31 +167,56 @@ void resetPanels(MainForm& f) {
 
 namespace Mod_Match {
 
+void PrepareImageButton(inode_pic* b, int normalId, int hoverId, const QString& caption, int16_t points,
+                        uint32_t colour) {
+    b->init();
+    b->setIState(0);
+    b->setMouseOriPic(Image_Resource::GetResPicture(normalId, QStringLiteral("GIF")));
+    if (hoverId) b->setMouseInPic(Image_Resource::GetResPicture(hoverId, QStringLiteral("GIF")));
+    if (points > 0) {
+        b->setIColor(colour);
+        ShowCaption(b, caption, points);
+    } else {
+        b->setICaption(caption);
+    }
+    b->setProperty("Tag", QStringLiteral("0"));
+    b->Refresh();
+}
+
+void ShowCaption(inode_pic* b, const QString& caption, int16_t points) {
+    if (!b) return;
+    // The longer product name does not fit the design's 12 points on a 94-pixel button: a smaller size
+    // keeps every caption whole.
+    const int room = b->width() - 8; // clear of the picture's rim
+    int16_t size = points;
+    for (; size > 6; --size) {
+        QFont font(b->iFont());
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(caption) <= room) break;
+    }
+    b->setIFontSize(size);
+    b->setICaption(caption);
+}
+
 void initMatchUI() {
     if (!MainForm::exists()) return;
     MainForm& f = MainForm::instance();
     QWidget* host = f.Pic1 ? f.Pic1 : &f;
     if (!f.ImgShowMatch) {
-        f.ImgShowMatch = make<ResImage>(host, "ImgShowMatch");
-        Image_Resource::LoadResPicture(430, QStringLiteral("GIF"), f.ImgShowMatch);
+        f.ImgShowMatch = make<inode_pic>(host, "ImgShowMatch");
         f.ImgShowMatch->setGeometry(QRect(matchButtonSpot(f), QSize(94, 36)));
-        f.ImgShowMatchCaption = new QLabel(f.ImgShowMatch);
-        f.ImgShowMatchCaption->setObjectName(QStringLiteral("ImgShowMatchCaption"));
-        f.ImgShowMatchCaption->setGeometry(0, 0, 94, 36);
-        f.ImgShowMatchCaption->setAlignment(Qt::AlignCenter);
-        f.ImgShowMatchCaption->setStyleSheet(QStringLiteral("color: #FFCC32; font-size: 12pt;"));
-        f.ImgShowMatchCaption->setText(QStringLiteral(" Tesmor麻将"));
+        PrepareImageButton(f.ImgShowMatch, 430, 431, QStringLiteral(" Tesmor麻将"), 12, 0x32CCFF);
     }
     if (!f.ImgOpenMatchBtn) {
         f.ImgOpenMatchBtn = make<ResImage>(host, "ImgOpenMatchBtn");
         f.ImgOpenMatchBtn->setGeometry(f.ImgShowMatch->x() + 94, f.ImgShowMatch->y(), 13, 36);
     }
     if (!f.ImgShowSort) {
-        f.ImgShowSort = make<ResImage>(host, "ImgShowSort");
-        Image_Resource::LoadResPicture(432, QStringLiteral("GIF"), f.ImgShowSort);
+        f.ImgShowSort = make<inode_pic>(host, "ImgShowSort");
         f.ImgShowSort->setGeometry(f.ImgShowMatch->x(),
                                    f.ImgShowMatch->y() + 36 + static_cast<int>(std::nearbyint(5 * ScaleY)),
                                    93, 29);
+        PrepareImageButton(f.ImgShowSort, 432, 433, QStringLiteral(" "), 0, 0);
     }
     f.ImgShowSort->raise();
     f.ImgShowMatch->raise();
@@ -197,10 +225,10 @@ void initMatchUI() {
         // Built once; the buttons lead to the panels' handlers.
         f.Pic_matchDetail = new MatchListPanel(host);
         f.Pic_sortDetail = new SortPanel(host);
-        QObject::connect(f.ImgShowMatch, &ResImage::mousePressed, f.ImgShowMatch,
-                         [](int, int, int) { ImgShowMatch_MouseDown(); });
-        QObject::connect(f.ImgShowSort, &ResImage::mousePressed, f.ImgShowSort,
-                         [](int, int, int) { ImgShowSort_MouseDown(); });
+        QObject::connect(f.ImgShowMatch, &inode_pic::MouseDown, f.ImgShowMatch,
+                         [](int16_t, int16_t, float, float) { ImgShowMatch_MouseDown(); });
+        QObject::connect(f.ImgShowSort, &inode_pic::MouseDown, f.ImgShowSort,
+                         [](int16_t, int16_t, float, float) { ImgShowSort_MouseDown(); });
         QObject::connect(f.ImgOpenMatchBtn, &ResImage::mouseReleased, f.ImgOpenMatchBtn,
                          [](int, int, int) { ImgOpenMatchBtn_MouseUp(); });
         buildNoticePanel(f, host);
@@ -229,9 +257,8 @@ bool InitCurMatchShow(int16_t& page) {
             if (r.DefIdx < 1) return false;
             MatchView.listTitle = AllMatch[r.DefIdx].na;
             MatchView.matchBtnCaption = QStringLiteral(" Tesmor麻将..");
-            if (MainForm::instance().ImgShowMatchCaption)
-                MainForm::instance().ImgShowMatchCaption->setText(MatchView.matchBtnCaption);
-            if (p) p->ImgMatchListName->setText(MatchView.listTitle);
+            ShowCaption(MainForm::instance().ImgShowMatch, MatchView.matchBtnCaption);
+            if (p) ShowCaption(p->ImgMatchListName, MatchView.listTitle);
             r.LastPrize.resize(AllMatch[r.DefIdx].prizeTable.upper() + 1);
             SetCurMatchPrize(r.CId, 0, std::nullopt);
         }
@@ -312,6 +339,21 @@ bool InitCurMatchShow(int16_t& page) {
         }
         if (first + k >= n) break;
     }
+    // The overlay stands for the rows it lies on: the later rows' texts, brought to the front after it was
+    // shown, go back under it, and a row it covers only in part goes whole rather than half.
+    if (p && !p->LMatchShow->isHidden()) {
+        const QRect cover = p->LMatchShow->geometry();
+        for (int k = 0; k < 5; ++k) {
+            if (p->ImgMatch[k]->pos() == cover.topLeft() || !p->ImgMatch[k]->geometry().intersects(cover))
+                continue;
+            for (QWidget* w :
+                 {static_cast<QWidget*>(p->ImgMatch[k]), static_cast<QWidget*>(p->LblMathName[k]),
+                  static_cast<QWidget*>(p->LblMathStart[k]), static_cast<QWidget*>(p->LblMathLeft[k]),
+                  static_cast<QWidget*>(p->LblMathNum[k])})
+                w->hide();
+        }
+        p->LMatchShow->raise();
+    }
     MatchView.listPages = static_cast<int16_t>(n / 5 + (n % 5 != 0 ? 1 : 0));
     if (p) {
         const bool paging = MatchView.listPages > 1;
@@ -376,6 +418,9 @@ void ShowMatchDetail(int16_t row) {
     MatchView.detailName = QStringLiteral(" Tesmor麻将") + d.na;
     MatchView.detailStart = r.StratTime;
     if (!p) return;
+    // The panel's title names the match whose detail it shows, not the last one the list tied.
+    MatchView.listTitle = d.na;
+    ShowCaption(p->ImgMatchListName, MatchView.listTitle);
     p->LblShowName->setProperty("Tag", QString::number(row));
     p->LblShowName->setText(MatchView.detailName);
     p->LblShowInfo[0]->setText(r.StratTime);

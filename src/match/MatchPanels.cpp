@@ -2,6 +2,7 @@
 // match buttons, paging, row choice, sign-up and refresh.
 #include "match/MatchPanels.h"
 
+#include "controls/inode_pic.h"
 #include "controls/moveWord.h"
 #include "link/MainForm.h"
 #include "match/MatchView.h"
@@ -167,9 +168,11 @@ void MatchPanelBase::mouseReleaseEvent(QMouseEvent* e) {
 MatchListPanel::MatchListPanel(QWidget* parent) : MatchPanelBase(parent) {
     setObjectName(QStringLiteral("Pic_matchDetail"));
     const bool low = ScaleY < 1;
-    ImgMatchListName = label(this, QStringLiteral("ImgMatchListName"), 5, 5, 200, 32, 0x32CCFF, 12,
-                             Qt::AlignLeft | Qt::AlignVCenter, true);
-    ImgMatchListName->setText(QStringLiteral(" Tesmor麻将"));
+    // The title is an image button without a hover picture, at its picture's size.
+    ImgMatchListName = new inode_pic(this);
+    ImgMatchListName->setObjectName(QStringLiteral("ImgMatchListName"));
+    ImgMatchListName->setGeometry(5, 5, 85, 32);
+    Mod_Match::PrepareImageButton(ImgMatchListName, 436, 0, QStringLiteral(" Tesmor麻将"), 12, 0x32CCFF);
     for (int k = 0; k < 5; ++k) {
         const QString n = QStringLiteral("(%1)").arg(k);
         const int top = 55 + 65 * k;
@@ -189,10 +192,13 @@ MatchListPanel::MatchListPanel(QWidget* parent) : MatchPanelBase(parent) {
     // countdown.
     LMatchShow = new QWidget(this);
     LMatchShow->setObjectName(QStringLiteral("LMatchShow"));
-    LMatchShow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // It takes the presses on the rows it covers (they pass on to the panel's drag), so no hidden row is
+    // chosen through it.
     LMatchShow->setAutoFillBackground(true);
     QPalette op = LMatchShow->palette();
     op.setColor(QPalette::Window, QColor(58, 30, 14));
+    const QPixmap back = Image_Resource::GetResPicture(2041, kGif);
+    if (!back.isNull()) op.setBrush(QPalette::Window, QBrush(back));
     LMatchShow->setPalette(op);
     LMatchShow->resize(324, 166);
     LMatchShow->hide();
@@ -271,6 +277,7 @@ QLabel* MatchListPanel::prizeLine(int j) {
 }
 
 void MatchListPanel::resetHovers() {
+    ImgMatchListName->MouseOut();
     for (ResImage* r : ImgMatch)
         if (toInt(r->property("Tag").toString()) != 0) {
             r->setProperty("Tag", QStringLiteral("0"));
@@ -509,7 +516,7 @@ void ShowSortPage(int16_t firstRow) {
 void ImgOpenMatchBtn_MouseUp() {
     MainForm& f = MainForm::instance();
     ResImage* arrow = f.ImgOpenMatchBtn;
-    ResImage* btn = f.ImgShowMatch;
+    QWidget* btn = f.ImgShowMatch;
     if (!arrow || !btn) return;
     arrow->setProperty("Tag", QStringLiteral("0"));
     const int left = static_cast<int>(std::lround(3 * ScaleX));

@@ -9,6 +9,7 @@
 
 class QLabel;
 class ResImage;
+class inode_pic;
 
 // A panel that paints its own background and can be dragged with the left button.
 class MatchPanelBase : public QWidget {
@@ -41,7 +42,7 @@ class MatchListPanel : public MatchPanelBase {
     QLabel* LblMathNum[5] = {};
     QWidget* LMatchShow = nullptr;
     QLabel* LblInfoLMatch[7] = {};
-    QLabel* ImgMatchListName = nullptr; // the list title
+    inode_pic* ImgMatchListName = nullptr; // the list title
     QLabel* LblShowName = nullptr;
     QLabel* LblShowTip[4] = {};
     QLabel* LblShowInfo[4] = {};
@@ -102,6 +103,12 @@ void ImgCloseList_Click(int index);
 void LblMathStart_Click(int index);
 // Shows the ranking page that starts at firstRow, with its pager.
 void ShowSortPage(int16_t firstRow);
+// Sets an image button up: its normal and hover pictures (hover 0: none), caption, caption size and colour
+// (size 0: the control's own), hover marker "0", then draws it.
+void PrepareImageButton(inode_pic* button, int normalId, int hoverId, const QString& caption, int16_t points,
+                        uint32_t colour);
+// An image button's caption, at the largest size up to `points` that fits the button's width.
+void ShowCaption(inode_pic* button, const QString& caption, int16_t points = 12);
 // Copies the texts the clock keeps current (countdowns, own place, time labels) into the panels.
 void SyncPanelTexts();
 // Raises an open panel over what the table raised since (claim choices stay over it); every main tick.

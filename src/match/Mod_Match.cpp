@@ -1,6 +1,7 @@
 #include "match/Mod_Match.h"
 
 #include "chat/SideWindows.h"
+#include "controls/inode_pic.h"
 #include "link/ChatRecv.h"
 #include "link/MainForm.h"
 #include "link/SmallRoutines.h"

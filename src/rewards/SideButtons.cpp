@@ -159,12 +159,6 @@ void Connect() {
         for (QLabel* l :
              f->Pic1->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^Lb_prize\\(\\d+\\)$"))))
             watch(l, [](QMouseEvent*) { Lb_prize_MouseMove(); });
-    if (f->Pic1)
-        for (ResImage* c :
-             f->Pic1->findChildren<ResImage*>(QRegularExpression(QStringLiteral("^ImgProp\\(\\d+\\)$")))) {
-            const auto idx = static_cast<int16_t>(c->objectName().mid(8).chopped(1).toInt());
-            onClick(c, [idx] { ImgProp_Click(idx); });
-        }
 }
 
 void bt_prizesort_Click() {
@@ -293,22 +287,6 @@ void Bank_MouseMove() {
     if (!f || f->BankHover) return;
     f->BankHover = -1;
     Image_Resource::LoadResPicture(451, QStringLiteral("GIF"), f->Bank);
-}
-
-void ImgProp_Click(int16_t Index) {
-    MainForm* f = form();
-    if (!f || !f->Pic1) return;
-    if (Prop_GameDllState == 2) {
-        Mod_Prop::ImgProp_Click(Index); // the chest round checks the pick
-        return;
-    }
-    for (ResImage* c :
-         f->Pic1->findChildren<ResImage*>(QRegularExpression(QStringLiteral("^ImgProp\\(\\d+\\)$"))))
-        if (c->objectName() != QLatin1String("ImgProp(0)")) {
-            c->hide();
-            c->setObjectName(QString());
-            c->deleteLater();
-        }
 }
 
 void imgLocation_MouseMove() {

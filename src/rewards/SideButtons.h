@@ -1,16 +1,16 @@
 #pragma once
 // The table window's reward buttons and panels: the prize ranking (bt_prizesort, Pic_prizesort), the
 // rules panel of the bets (Img_yan, Pic_chipinfo, the prize-pool counter Lb_prize), the VIP badges
-// img_vip, the jade exchange and goods buttons (ImgJadeExch, Bank), the chest images ImgProp, and the
-// hover resets of Pic_prize, imgLocation and pic_gskh_back. Controls are found by object name on the
-// table picture, so each handler works with whatever the panels' set-ups have created.
+// img_vip, the jade exchange and goods buttons (ImgJadeExch, Bank), and the hover resets of Pic_prize,
+// imgLocation and pic_gskh_back. Controls are found by object name on the table picture, so each
+// handler works with whatever the panels' set-ups have created. The chest images take their clicks
+// themselves (Mod_Prop).
 #include <cstdint>
 
 class QWidget;
 
 extern int16_t prizeFirstOpen;  // the next ranking opening asks for the whole list (set by the prize set-up)
 extern int16_t prizeNeedUpdate; // the server marked the winner list as changed
-extern int16_t ChestPicked;     // the local player has clicked a chest in this round (Mod_Prop)
 
 namespace SideButtons {
 
@@ -30,7 +30,6 @@ void ImgJadeExch_MouseUp();
 void ImgJadeExch_MouseMove();
 void Bank_Click();
 void Bank_MouseMove();
-void ImgProp_Click(int16_t Index);
 void imgLocation_MouseMove();
 void pic_gskh_back_MouseMove();
 void Pic_prizesort_KeyDown(int16_t KeyCode);

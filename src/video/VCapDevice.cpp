@@ -13,7 +13,9 @@
 #include <QVideoSink>
 
 VCapDevice::VCapDevice(QObject* parent) : QObject(parent) {
-    pattern_.onTimer = [this] { Tick(); };
+    pattern_.onTimer = [this] {
+        if (capturing_) Tick();
+    };
 }
 
 VCapDevice::~VCapDevice() {
@@ -25,11 +27,10 @@ bool VCapDevice::PatternOnly() {
 }
 
 void VCapDevice::OpenDevice() {
-    if (open_) return;
     open_ = true;
-    if (PatternOnly()) return;
+    if (camera_ || PatternOnly()) return;
     const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-    if (inputs.isEmpty()) return; // the test pattern stands in
+    if (inputs.isEmpty()) return; // no device: StartCapture says so
     camera_ = std::make_unique<QCamera>(inputs.front());
     session_ = std::make_unique<QMediaCaptureSession>();
     sink_ = std::make_unique<QVideoSink>();
@@ -38,21 +39,35 @@ void VCapDevice::OpenDevice() {
     // The sink may report from another thread; the frame is taken on this object's (the UI) thread.
     connect(sink_.get(), &QVideoSink::videoFrameChanged, this, &VCapDevice::onVideoFrame,
             Qt::QueuedConnection);
-    connect(camera_.get(), &QCamera::errorOccurred, this, [this](QCamera::Error e, const QString&) {
-        if (e != QCamera::NoError) fallBackToPattern();
-    });
+    // Queued: the camera is released outside its own signal.
+    connect(
+        camera_.get(), &QCamera::errorOccurred, this,
+        [this, cam = camera_.get()](QCamera::Error e, const QString&) {
+            if (e == QCamera::NoError || camera_.get() != cam) return;
+            const bool wasCapturing = capturing_;
+            StopCapture();
+            releaseCamera();
+            if (wasCapturing && onCaptureFailed) onCaptureFailed();
+        },
+        Qt::QueuedConnection);
 }
 
 int16_t VCapDevice::StartCapture() {
     if (!open_) return 1;
-    capturing_ = true;
-    if (camera_) {
-        camera_->start();
-        if (camera_->error() == QCamera::NoError) return 0;
-        fallBackToPattern();
+    if (PatternOnly()) {
+        capturing_ = true;
+        pattern_.setEnabled(true);
         return 0;
     }
-    pattern_.setEnabled(true);
+    if (!camera_) return 1;
+    camera_->start();
+    if (camera_->error() != QCamera::NoError) {
+        // Busy or broken: released, so that the next OpenDevice looks for a camera again.
+        camera_->stop();
+        releaseCamera();
+        return 1;
+    }
+    capturing_ = true;
     return 0;
 }
 
@@ -65,23 +80,21 @@ void VCapDevice::StopCapture() {
 void VCapDevice::CloseDevice() {
     StopCapture();
     open_ = false;
-    if (sink_) sink_->disconnect(this);
-    session_.reset();
-    sink_.reset();
-    camera_.reset();
+    releaseCamera();
 }
 
-void VCapDevice::fallBackToPattern() {
+void VCapDevice::releaseCamera() {
     if (sink_) sink_->disconnect(this);
-    if (camera_) camera_->stop();
+    if (camera_) camera_->disconnect(this);
     session_.reset();
     sink_.reset();
     camera_.reset();
-    if (capturing_) pattern_.setEnabled(true);
 }
 
 void VCapDevice::Tick() {
-    deliver(BmpFrame::TestPattern(kWidth, kHeight, patternFrame_++));
+    const QByteArray frame = BmpFrame::TestPattern(kWidth, kHeight, patternFrame_++);
+    if (View) View->ShowFrame(frame);
+    if (onFrameCaptured) onFrameCaptured(frame);
 }
 
 void VCapDevice::onVideoFrame(const QVideoFrame& frame) {

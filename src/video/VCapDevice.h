@@ -1,8 +1,9 @@
 #pragma once
-// The camera (vcap): a real one through Qt Multimedia where the machine has one, else a moving test
-// pattern. Frames are 320 x 240 BMP files, at most 10 a second; each is shown in the camera's own viewer
-// (the table window's vcap1) and handed to onFrameCaptured. A camera that fails is never fatal: the test
-// pattern takes its place.
+// The camera (vcap) through Qt Multimedia, or with TESMOR_CAMERA=pattern a moving test pattern. Frames
+// are 320 x 240 BMP files, at most 10 a second; each is shown in the camera's own viewer (the table
+// window's vcap1) and handed to onFrameCaptured. Qt Multimedia is first asked for a camera by OpenDevice.
+// Without a camera, or with one that is busy, StartCapture answers "no device" and nothing is sent; a
+// camera that fails later stops and raises onCaptureFailed.
 #include "platform/Timer.h"
 #include "video/VCapShow.h"
 #include "video/VShow.h"
@@ -35,9 +36,9 @@ class VCapDevice : public QObject, public VCap {
 
     // The viewer that shows the own picture (the table window's vcap1).
     QPointer<vshow> View;
-    // True when a real camera delivers the frames, false for the test pattern.
+    // True when a real camera delivers the frames.
     bool RealCamera() const { return camera_ != nullptr; }
-    // One test-pattern frame now, as the capture timer would (tests and the benchmark).
+    // One test-pattern frame now, delivered whether or not capture runs (tests and the benchmark).
     void Tick();
     // With TESMOR_CAMERA=pattern the test pattern is used even where a camera exists.
     static bool PatternOnly();
@@ -45,7 +46,7 @@ class VCapDevice : public QObject, public VCap {
   private:
     void deliver(const QByteArray& frame);
     void onVideoFrame(const QVideoFrame& frame);
-    void fallBackToPattern();
+    void releaseCamera();
 
     std::unique_ptr<QCamera> camera_;
     std::unique_ptr<QMediaCaptureSession> session_;

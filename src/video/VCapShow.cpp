@@ -87,10 +87,16 @@ void Create(MainForm& f) {
     g_camera->onFrameCaptured = [](const QByteArray& d) {
         ToForm([&](MainForm& m) { m.vcap1_FrameCaptured(d); });
     };
+    g_camera->onCaptureFailed = [] {
+        ToForm([](MainForm& m) {
+            if (QWidget* p = Ctl(m.PicLocal, 0)) p->hide();
+            CameraUnavailable();
+        });
+    };
     P2PSocket1 = g_socket.get();
     vcap = g_camera.get();
-    // The device is opened at start-up in every case; capture starts only with video on.
-    vcap->OpenDevice();
+    // The device is opened by the first camera start, not here: asking Qt Multimedia for cameras costs
+    // the start-up time and memory.
 
     for (int k = 1; k <= 3; ++k)
         if (Timer* t = f.Timer_Vshow(k)) t->onTimer = [&f, k] { Guarded([&] { f.Timer_Vshow_Timer(k); }); };
@@ -259,10 +265,15 @@ void CameraStart() {
         // The strip's buttons sit on the camera's lower edge: the strip stays in front, as after a restart.
         if (QWidget* p = Ctl(f.PicLocal, 0)) p->raise();
     } else {
-        CameraOn = 0;
-        if (cam) cam->hide();
-        Notice(QStringLiteral("您没有视频设备或您的视频源正在使用。"));
+        CameraUnavailable();
     }
+}
+
+void CameraUnavailable() {
+    CameraOn = 0;
+    if (MainForm::exists())
+        if (vshow* cam = MainForm::instance().vcap1) cam->hide();
+    Notice(QStringLiteral("您没有视频设备或您的视频源正在使用。"));
 }
 
 void Reset() {

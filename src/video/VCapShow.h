@@ -58,6 +58,8 @@ class VCap {
 
     // Each captured frame, a complete ".bmp" file.
     std::function<void(const QByteArray& data)> onFrameCaptured;
+    // A camera that had started has stopped by itself (taken away or taken by another program).
+    std::function<void()> onCaptureFailed;
 };
 
 extern P2PSocket* P2PSocket1;
@@ -97,6 +99,8 @@ void PairMember(int t);
 // The camera start of the own details: placed on the own avatar, switches set, capture started; a
 // camera that does not start is noticed under the table.
 void CameraStart();
+// No camera, or a busy one: the camera is off and hidden, which the system-message lines say.
+void CameraUnavailable();
 // A new line in the two system-message lines under the table, the older one moving up.
 void Notice(const QString& text);
 // The pop-out window of seat 0..3; with load, created (at normal size, hidden) when not loaded.

@@ -175,13 +175,13 @@ void frm_Video::PlaceBeside() {
                 H = float(m.height()) * 15;
     const float w = WidthTw, h = HeightTw;
     float left = 0, top = 0;
+    // Seat 2 to the right, the others to the left; seat 0 below, the others above. Seat 3 takes seat 1's
+    // place. The fractions are of the table window's own size.
     if (CurrentStep() == Large) {
-        // Seat 3 takes the top of the table's middle, so that it covers no other seat's window.
-        left = Seat == 2 ? L + W - w - 0.05f * W : Seat == 3 ? L + (W - w) / 2 : L + 0.05f * W;
+        left = Seat == 2 ? L + W - w - 0.05f * W : L + 0.05f * W;
         top = Seat == 0 ? T + H - h - 0.07f * H : T + 0.07f * H;
     } else {
-        const float b = Seat == 2 ? 0.2f : Seat == 3 ? 0.0f : -0.2f;
-        left = L + (W - w) / 2 + b * W;
+        left = L + (W - w) / 2 + (Seat == 2 ? 0.2f : -0.2f) * W;
         top = T + (H - h) / 2 + (Seat == 0 ? 0.2f : -0.2f) * H;
     }
     move(Px(left), Px(top));

@@ -274,7 +274,7 @@ TEST_F(WatchedTableTest, DiscardsThatDoNotFitLayNothing) {
     EXPECT_EQ(lastOutImg, last);
     EXPECT_EQ(custom[2].sum, 0);
     EXPECT_EQ(custom[2].OutX, 520);
-    EXPECT_EQ(OutSeat, 2);
+    EXPECT_EQ(OutSeat, -1) << "no discard to claim";
     Side::ShowDiscard(Bit(1), 0, -1);
     EXPECT_EQ(lastOutMJ, 0);
     EXPECT_EQ(custom[1].sum, 12);
@@ -324,6 +324,14 @@ TEST_F(WatchedTableTest, ClaimsThatDoNotFitChangeNoTile) {
         {"fifth red dragon set aside", 64, 1, [] { custom[1].dealCount1 = 4; }},
         {"fifth wild tile set aside", 64, 3, [] { custom[3].dealCount2 = 4; }},
         {"no concealed tile", 64, 2, [] { custom[2].sum = 0; }},
+        // The claimed discard was never laid: the one before it stays in its row.
+        {"pung of a discard that was not laid", 8, 1,
+         [] {
+             const int16_t sum = custom[3].sum;
+             custom[3].sum = 0;
+             Side::ShowDiscard(Bit(3), 0x21, -1);
+             custom[3].sum = sum;
+         }},
     };
     JokerCard = 0x29;
     for (const Case& c : cases) {

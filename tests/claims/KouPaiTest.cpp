@@ -258,22 +258,52 @@ TEST_F(RevealTest, AWinOnADiscardPutsTheDiscardBesideTheWinnersRowWithCoveredTil
     EXPECT_EQ(KouPaiCount[0], 1);
 }
 
-// The server marks a covered tile that went into a meld with the covered mark alone: for a seat that
-// covered it is filed as a gap and the table still lays open.
+// The server marks a covered tile that went into a meld with the covered mark alone: it is filed as a
+// gap in its place, so every other covered picture gets its own tile's face, the melded one keeps what
+// the meld gave it, and a second group's frame fills no gap of the first.
 TEST_F(RevealTest, ACoveredTileThatWentIntoAMeldIsFiledAsAGap) {
-    Deal(2, {0, 0, 0, 0, 0, 0}, 30);
-    KouPaiCount[2] = 1;
-    KouPai(2, 1);
-    Show(1, 0x21, 0x13, 0x45, 0x81);
-    Show(1, 0, 0, 0, 0x29);
-    Show(2, kCovered | 0x14, kCovered, kCovered | 0x15, kCovered | 0x17);
-    EXPECT_EQ(KouRowCnt[2], 4) << "the frame was filed whole";
-    Show(2, 0, 0, 0x22, 0x11);
-    Show(3, 0x16, 0x16, 0x23, 0x81);
-    EXPECT_EQ(KouPaiCount[2], 0) << "the table was laid open";
-    EXPECT_EQ(Pic(30), Face(2, 0x17));
-    EXPECT_EQ(Pic(32), Face(2, 0x14));
-    EXPECT_EQ(Values(2, 8, 9).size(), 2u);
+    struct Case {
+        const char* what;
+        int groups;
+        std::vector<std::array<int, 4>> frames; // the seat's covered frames, Value(0) to Value(3)
+        std::vector<int> faces;                 // covered picture k's tile, 0 for a gap
+    };
+    const Case cases[] = {
+        {"one group",
+         1,
+         {{kCovered | 0x14, kCovered, kCovered | 0x15, kCovered | 0x17}},
+         {0x17, 0x15, 0, 0x14}},
+        {"two groups, a gap in each",
+         2,
+         {{kCovered | 0x14, kCovered | 0x13, kCovered, kCovered | 0x17},
+          {kCovered, kCovered | 0x28, kCovered | 0x27, kCovered | 0x26}},
+         {0x17, 0, 0x13, 0x14, 0x26, 0x27, 0x28, 0}},
+    };
+    for (const Case& c : cases) {
+        TearDown();
+        SetUp();
+        if (c.groups == 1)
+            Deal(2, {0, 0, 0, 0, 0, 0}, 30);
+        else
+            Deal(2, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 30);
+        for (int g = 1; g <= c.groups; ++g) {
+            KouPaiCount[2] = static_cast<int16_t>(g);
+            KouPai(2, g);
+        }
+        const int back = Pic(KouImgs[2][0]);
+        Show(1, 0x21, 0x13, 0x45, 0x81);
+        Show(1, 0, 0, 0, 0x29);
+        for (const auto& v : c.frames)
+            Show(2, v[0], v[1], v[2], v[3]);
+        EXPECT_EQ(KouRowCnt[2], 4 * c.groups) << c.what << ": every frame filed whole";
+        Show(2, 0, 0, 0x22, 0x11);
+        Show(3, 0x16, 0x16, 0x23, 0x81);
+        EXPECT_EQ(KouPaiCount[2], 0) << c.what << ": the table was laid open";
+        for (size_t k = 0; k < c.faces.size(); ++k)
+            EXPECT_EQ(Pic(KouImgs[2][k]), c.faces[k] ? Face(2, c.faces[k]) : back)
+                << c.what << ", picture " << k;
+        EXPECT_EQ(Values(2, 4 * c.groups + 4, 4 * c.groups + 5), (std::vector<int>{0x22, 0x11})) << c.what;
+    }
 }
 
 TEST_F(RevealTest, WatchingSortsTheWatchedHandAtTheRevealSize) {

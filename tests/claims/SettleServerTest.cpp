@@ -1,7 +1,6 @@
 // Two hands in a row served through the client's socket event, rings, decoder, dispatcher and main tick:
 // each ends with its sheet and the automatic ready, the others' ready marks clear the table, and both
 // hands are in the history and in the record file.
-#include "controls/ucAniGIF.h"
 #include "chat/SideWindows.h"
 #include "claims/HandRecord.h"
 #include "claims/OperateSettle.h"
@@ -14,6 +13,7 @@
 #include "support/Mouse.h"
 #include "support/ScriptedServer.h"
 #include "ui/table/InputState.h"
+#include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
 
@@ -221,6 +221,40 @@ TEST_F(SettleServer, ReadyButtonTakesAClickAfterAWholeHand) {
     EXPECT_EQ(readiesSent(), 0) << "a second click and the stopped countdown send nothing";
 }
 
+// The start/continue button shows the start pair before the first hand of the login and the continue pair
+// from then on, its hover picture only while the pointer is on it.
+TEST_F(SettleServer, ReadyButtonShowsStartBeforeTheFirstHandAndContinueAfter) {
+    F().ConnectTableInput();
+    auto shown = [&] { return readyButton()->resId(); };
+    auto hover = [&] { Mouse::Send(readyButton(), QEvent::MouseMove, Qt::NoButton, {5, 5}); };
+    auto leave = [&] { Mouse::Send(F().Pic1, QEvent::MouseMove, Qt::NoButton, {500, 20}); };
+    play({FB::Make(18, 0, {3, 8, 0, 1})});
+    play({Name(1, "east"), Name(2, "me"), Name(4, "west"), Name(8, "north")});
+    EXPECT_EQ(shown(), 105) << "start, before the first hand";
+    Toolbar::OfferReadyButton();
+    hover();
+    EXPECT_EQ(shown(), 106);
+    leave();
+    EXPECT_EQ(shown(), 105);
+
+    hover(); // the pointer rests on the button as the hand begins
+    play({FB::Make(41, 2, {3, 4, 0x15, 0x14}), FB::Make(4, 2, {3, 4, 2, 5})});
+    EXPECT_EQ(shown(), 107) << "continue, during the hand, locked and without a rim";
+    leave();
+    EXPECT_EQ(shown(), 107);
+
+    handEnds(2, 4, 40);
+    tick(50);
+    ASSERT_EQ(AnNiuOff[2], 0);
+    EXPECT_EQ(shown(), 107) << "continue, after the hand";
+    hover();
+    EXPECT_EQ(shown(), 108);
+    Mouse::Click(readyButton());
+    EXPECT_EQ(shown(), 108) << "the pointer is still on it";
+    leave();
+    EXPECT_EQ(shown(), 107);
+}
+
 // The automatic ready at the end of the countdown is the button's: the sheet goes, the button is spent and
 // the seat shuffle the server announced starts.
 TEST_F(SettleServer, AutomaticReadySpendsTheButtonAndStartsTheShuffle) {
@@ -244,10 +278,20 @@ TEST_F(SettleServer, AutomaticReadySpendsTheButtonAndStartsTheShuffle) {
     EXPECT_EQ(StartBtnOn, 0);
     EXPECT_FALSE(mf.ImgShuffle->isHidden() || mf.LblShuffle->isHidden());
     EXPECT_EQ(mf.LblShuffle->text(), ShuffleCaption[0]);
-    EXPECT_EQ(custom[1].seat, 0) << "the server seats everyone anew";
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_EQ(custom[k].seat, 0) << "the server seats the others anew: " << k;
+    EXPECT_EQ(custom[0].seat, 2) << "the own seat stays until the new seating names another";
     Mouse::Click(readyButton());
     tick(3);
     EXPECT_EQ(readiesSent(), 0);
+    // The heartbeat meanwhile still speaks for the own seat.
+    sock().TakeFakeSent();
+    mf.TimerKeepAlive_Timer();
+    tick(3);
+    const std::vector<Frame> sent = FB::Split(sock().TakeFakeSent());
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(FB::Cmd(sent[0]), 24);
+    EXPECT_EQ(sent[0][6], 2);
 }
 
 // The hall's connect-now makes the button live again after leaving.

@@ -2,7 +2,9 @@
 
 #include "claims/HandRecord.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QScrollBar>
 
 namespace {
 
@@ -171,6 +173,63 @@ TEST_F(SettleSheet, ColumnsAlignBeforeTheirTotals) {
         EXPECT_EQ(indexOf(lines(i), QStringLiteral("胡牌总分：")), row) << i;
     EXPECT_EQ(lines(0)[row - 1], QStringLiteral(" "));
     EXPECT_EQ(lines(0)[row - 2], QString());
+}
+
+// The longest sheet the practice server's hands give (its settlement sets the dealer, self-draw, kong bloom,
+// last tile, covered tiles and dice doubling; five kongs is the most seen in 200000 of its hands): every
+// line of every list shows, and no list shows a scrollbar, at either scale of the table.
+TEST_F(SettleSheet, TheLongestHandShowsWholeWithoutAScrollbar) {
+    for (float scale : {1.0f, 0.78125f}) {
+        ScaleX = ScaleY = scale;
+        SetUp();
+        coinsRoom(100);
+        WinSeat = 0;
+        FenInfo[0][4] = 8;
+        FenInfo[0][47] = 4;
+        FenInfo[0][6] = 2;  // self-draw
+        FenInfo[0][11] = 1; // kong bloom
+        FenInfo[0][14] = 1; // dealer
+        FenInfo[0][73] = 1; // last tile
+        for (int i = 0; i < 4; ++i)
+            FenInfo[i][15] = 1; // a covered group each
+        for (int i = 0; i < 4; ++i) {
+            setAmount(i, 22, i == 0 ? 98765400 : -32921800);
+            setAmount(i, 64, i == 0 ? 14109343 : -4703114);
+        }
+        custom[0].gold = 14109343;
+        DiceDouble = 1;
+        MainForm::instance().lblDifen->setText(QStringLiteral("7"));
+        ResultText = QStringLiteral("自摸胡牌");
+        GangNum = 5;
+        const int kongs[5][2] = {{0x43, 3}, {0x15, 2}, {0x29, 1}, {0x81, 3}, {0x37, 2}};
+        for (int k = 0; k < 5; ++k) {
+            GangTile[k] = static_cast<int16_t>(kongs[k][0]);
+            GangType[k][k % 4] = static_cast<int16_t>(kongs[k][1]);
+        }
+        Operate::ShowScoreSheet();
+        Score& sheet = Score::instance();
+        sheet.show();
+        QCoreApplication::processEvents();
+        ASSERT_GE(sheet.State[0]->count(), 31) << "every optional line is on the sheet";
+        for (int i = 0; i < 8; ++i) {
+            QListWidget* l = sheet.State[i];
+            EXPECT_FALSE(l->verticalScrollBar()->isVisible()) << "list " << i << " at " << scale;
+            const QRect last = l->visualItemRect(l->item(l->count() - 1));
+            EXPECT_LE(last.bottom(), l->viewport()->rect().bottom()) << "list " << i << " at " << scale;
+            EXPECT_GE(last.height(), 10) << "rows stay readable";
+        }
+        sheet.hide();
+    }
+    ScaleX = ScaleY = 1.0f;
+    // A plain hand keeps the design's rows of 12 pixels.
+    SetUp();
+    wonHand();
+    Operate::ShowScoreSheet();
+    Score::instance().show();
+    QCoreApplication::processEvents();
+    QListWidget* l = Score::instance().State[0];
+    EXPECT_EQ(l->visualItemRect(l->item(0)).height(), 12);
+    EXPECT_FALSE(l->verticalScrollBar()->isVisible());
 }
 
 TEST_F(SettleSheet, PlugInTextAddsLinesColourAndAmount) {

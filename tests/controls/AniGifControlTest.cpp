@@ -270,12 +270,6 @@ TEST_F(AniGif, SourcesAndClearing) {
 
     for (const QByteArray& junk : {QByteArray(), QByteArray("GIF89a"), QByteArray("\x89PNG\r\n\x1a\n", 8)})
         EXPECT_FALSE(c->LoadAnimatedGIF_Array(junk));
-
-    int failed = 0;
-    QObject::connect(c, &ucAniGIF::RemoteLoadFailure, [&] { ++failed; });
-    c->LoadAnimatedGIF_Remote(QString());
-    c->LoadAnimatedGIF_Remote(QStringLiteral("http://example.invalid/a.gif"));
-    EXPECT_EQ(failed, 1);
 }
 
 TEST_F(AniGif, MouseEventsInContainerUnits) {
@@ -308,6 +302,20 @@ TEST_F(AniGif, StoredSettingsLeaveOutDefaults) {
     EXPECT_EQ(c->loops(), 7);
     EXPECT_EQ(c->Stretch(), 2);
     EXPECT_EQ(c->FrameCount(), 2);
-}
+    EXPECT_TRUE(c->MouseIcon().isNull());
 
+    // The cursor picture is kept with the settings, and setting none takes it out again.
+    QPixmap icon(16, 16);
+    icon.fill(Qt::red);
+    c->setMouseIcon(icon);
+    const QVariantMap written = c->WriteProperties();
+    ASSERT_TRUE(written.contains(QStringLiteral("MouseIcon")));
+    ucAniGIF other(&host);
+    other.ReadProperties(written);
+    EXPECT_EQ(other.MouseIcon().toImage(), icon.toImage());
+    EXPECT_EQ(other.cursor().pixmap().toImage(), icon.toImage());
+    other.setMouseIcon(QPixmap());
+    EXPECT_FALSE(other.WriteProperties().contains(QStringLiteral("MouseIcon")));
+    EXPECT_EQ(other.cursor().shape(), Qt::ArrowCursor);
+}
 } // namespace

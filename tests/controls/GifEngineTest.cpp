@@ -217,7 +217,48 @@ TEST_F(GifEngine, CutOffStreamKeepsItsWholeFramesAndNeverReadsPastTheEnd) {
     }
 }
 
-TEST_F(GifEngine, MutatedStreamsLoadPlayAndExportWithoutFault) {
+std::vector<uint8_t> GiflibIndices(const QByteArray& gif, int& w, int& h, int& trans);
+
+// What must hold of any stream the control takes: the caps, a frame shown that exists, and every frame
+// exported as a GIF that giflib decodes to the strip's own indices.
+void ExpectSoundAfterLoad(const ucAniGIF& ctl, const std::string& what) {
+    SCOPED_TRACE(what);
+    const int n = ctl.FrameTotal();
+    ASSERT_GE(n, 1);
+    ASSERT_LE(n, GifStream::kMaxFrames);
+    ASSERT_EQ(static_cast<int>(ctl.Frames().size()), n);
+    ASSERT_TRUE(ctl.CurFrame() >= 1 && ctl.CurFrame() <= n) << ctl.CurFrame();
+    EXPECT_LE(ctl.Screen().Width, GifStream::kMaxSide);
+    EXPECT_LE(std::abs(ctl.Screen().Height), GifStream::kMaxSide);
+    const QImage& strip = ctl.Strip();
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_LE(int64_t(strip.width()) * strip.height(), GifStream::kMaxStripPixels);
+    for (int k = 1; k <= n; ++k) {
+        const GifStream::GifFrame& f = ctl.Frames()[static_cast<size_t>(k - 1)];
+        EXPECT_LE(f.Left + f.Width, GifStream::kMaxSide) << "frame " << k;
+        EXPECT_LE(f.Top + f.Height, GifStream::kMaxSide) << "frame " << k;
+        // While the deferred build waits only frame 1 is in the strip (and only it can be shown).
+        if (ctl.BuildPending() && k > 1) continue;
+        const QByteArray gif = ctl.FrameToGif(k);
+        if (f.Width < 1 || f.Height < 1) {
+            EXPECT_TRUE(gif.isEmpty()) << "frame " << k;
+            continue;
+        }
+        int w = 0, h = 0, trans = -1;
+        const std::vector<uint8_t> got = GiflibIndices(gif, w, h, trans);
+        ASSERT_EQ(QSize(w, h), QSize(f.Width, f.Height)) << "frame " << k << " does not decode";
+        ASSERT_EQ(got.size(), size_t(w) * size_t(h));
+        for (int y = 0, bad = 0; y < h && !bad; ++y)
+            for (int x = 0; x < w && !bad; ++x)
+                if (got[size_t(y * w + x)] != strip.pixelIndex(f.Offset + x, y)) {
+                    bad = 1;
+                    ADD_FAILURE() << "frame " << k << " at " << x << "," << y;
+                }
+        EXPECT_EQ(trans, f.Transparent ? int(f.TransIndex) : -1) << "frame " << k;
+    }
+}
+
+TEST_F(GifEngine, MutatedStreamsKeepTheCapsAndExportFramesGiflibDecodes) {
     std::vector<QByteArray> seeds = {ThreeFrames(), PictureStore::Bytes(668), PictureStore::Bytes(2072)};
     {
         HandFrame a = Frame(0, 0, 9, 9, 30, 4), b = Frame(2, 2, 5, 5, 31, 4);
@@ -228,6 +269,7 @@ TEST_F(GifEngine, MutatedStreamsLoadPlayAndExportWithoutFault) {
         seeds.push_back(GifOracle::Write(9, 9, Ramp(4), {a, b}, 3));
     }
     std::mt19937 rng(1234);
+    int loaded = 0;
     for (int round = 0; round < 400; ++round) {
         QByteArray b = seeds[static_cast<size_t>(round) % seeds.size()];
         const int edits = 1 + static_cast<int>(rng() % 8);
@@ -237,15 +279,33 @@ TEST_F(GifEngine, MutatedStreamsLoadPlayAndExportWithoutFault) {
         ucAniGIF ctl;
         ctl.setDelayAnimation(static_cast<int>(rng() % 4));
         ctl.setMirrored(static_cast<int>(rng() % 4));
-        if (!ctl.LoadAnimatedGIF_Array(b)) continue;
-        for (int k = 0; k < 6; ++k) {
+        GifStream::Parse p;
+        const bool load = ctl.LoadAnimatedGIF_Array(b);
+        ASSERT_EQ(load, GifStream::ReadGifFile(b, p) > 0) << "round " << round;
+        if (!load) {
+            EXPECT_EQ(ctl.CurFrame(), 0);
+            EXPECT_TRUE(ctl.AnimatedGIF().IsNull());
+            continue;
+        }
+        ++loaded;
+        const std::string what = "round " + std::to_string(round);
+        ExpectSoundAfterLoad(ctl, what);
+        for (int k = 0; k < 6 && ctl.CurFrame() != 0; ++k) {
             ctl.AniTimer().fire();
+            if (ctl.CurFrame() == 0) {
+                EXPECT_NE(ctl.loops(), 0) << what << ": only a loop count ends the play";
+                break;
+            }
             ctl.setAction(3);
-            ctl.AnimatedGIF();
+            ASSERT_TRUE(ctl.CurFrame() >= 1 && ctl.CurFrame() <= ctl.FrameTotal()) << what;
+            const GifStream::GifFrame& f = ctl.Frames()[static_cast<size_t>(ctl.CurFrame() - 1)];
+            EXPECT_EQ(ctl.AnimatedGIF().IsNull(), f.Width < 1 || f.Height < 1) << what;
         }
         ctl.setMirrored(static_cast<int>(rng() % 4));
-        ctl.grab();
+        if (ctl.CurFrame() != 0) ExpectSoundAfterLoad(ctl, what + " mirrored again");
+        EXPECT_FALSE(ctl.grab().toImage().isNull()) << what;
     }
+    EXPECT_GT(loaded, 100) << "the mutations should leave many streams loadable";
 }
 
 // ---- the stream reader's rules

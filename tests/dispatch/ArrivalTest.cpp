@@ -1,6 +1,9 @@
 // Players arriving at the table: seat, details on the table, table start and voice packs, video pairing.
 #include "SeatsFixture.h"
 
+#include <QCameraDevice>
+#include <QMediaDevices>
+
 namespace {
 
 // The local player at seat bit 2 and the three others by their bits.
@@ -251,9 +254,15 @@ TEST_F(SeatsTest, AfterAShuffleTheFirstChangedSeatReleasesTheOldPeers) {
     P2PSocket1 = nullptr;
 }
 
+// The real camera on a machine without one: every own-details frame tries again and says so; with the
+// test pattern the camera starts once and stays placed on the own avatar.
 TEST_F(SeatsTest, OwnVideoLogsInAndAMissingCameraIsNoticed) {
+    if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+    qunsetenv("TESMOR_CAMERA");
     Seat(1);
     MainForm& f = F();
+    VCapShow::Create(f);
+    ASSERT_NE(vcap, nullptr);
     // Video off: a seat-bit frame still clears the remote panels, and nothing reaches the socket.
     FakeSocket sock;
     P2PSocket1 = &sock;
@@ -265,34 +274,36 @@ TEST_F(SeatsTest, OwnVideoLogsInAndAMissingCameraIsNoticed) {
 
     VideoOn = -1;
     const QString notice = QStringLiteral("您没有视频设备或您的视频源正在使用。");
-    Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"})); // no camera component: no device
-    EXPECT_EQ(sock.calls.back(), "Login me");
-    ASSERT_EQ(f.Sysmsg[1]->count() + f.Sysmsg[0]->count() > 0, true);
     f.Sysmsg[0]->clear();
     f.Sysmsg[1]->clear();
     Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"}));
+    EXPECT_EQ(sock.calls.back(), "Login me");
+    EXPECT_EQ(CameraOn, 0);
+    EXPECT_FALSE(vcap->Capturing());
+    EXPECT_FALSE(Shown(f.vcap1));
     EXPECT_EQ(f.Sysmsg[0]->item(0)->text(), notice);
     EXPECT_EQ(f.Sysmsg[1]->count(), 0);
     Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"}));
-    EXPECT_EQ(f.Sysmsg[1]->item(0)->text(), notice);
+    EXPECT_EQ(f.Sysmsg[1]->item(0)->text(), notice) << "tried again, said again";
     f.Sysmsg[1]->clear();
     f.Sysmsg[1]->addItem("older");
     Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"}));
     EXPECT_EQ(f.Sysmsg[0]->item(0)->text(), QStringLiteral("older"));
     EXPECT_EQ(f.Sysmsg[1]->item(0)->text(), notice);
 
-    FakeCamera cam;
-    vcap = &cam;
+    qputenv("TESMOR_CAMERA", "pattern");
     Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"}));
+    qunsetenv("TESMOR_CAMERA");
     EXPECT_EQ(CameraOn, -1);
-    EXPECT_EQ(cam.CaptureOption, 2);
-    EXPECT_TRUE(cam.CaptureSwitch4 && cam.CaptureSwitch2 && !cam.CaptureSwitch1);
+    EXPECT_TRUE(vcap->Capturing());
+    EXPECT_EQ(vcap->CaptureOption, 2);
+    EXPECT_TRUE(vcap->CaptureSwitch4 && vcap->CaptureSwitch2 && !vcap->CaptureSwitch1);
     EXPECT_TRUE(Shown(f.vcap1));
     EXPECT_EQ(f.vcap1->geometry().topLeft(), f.Tou[0]->geometry().topLeft());
+    f.vcap1->move(3, 3);
     Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"}));
-    EXPECT_EQ(cam.opened, 1); // a running camera is not started again
+    EXPECT_EQ(f.vcap1->pos(), QPoint(3, 3)) << "a running camera is not started again";
     P2PSocket1 = nullptr;
-    vcap = nullptr;
 }
 
 TEST_F(SeatsTest, AllThreeReadyMarksResetTheTableOnlyAfterAHand) {

@@ -192,9 +192,23 @@ TEST_F(DeparturesTest, GoldShortageNamesThePlayersAndSendsTheLocalOneAway) {
 }
 
 TEST_F(DeparturesTest, GoldShortageOfTheLocalPlayerAloneGetsTheBareAdvice) {
+    FakeSocket sock;
+    P2PSocket1 = &sock;
+    // The relay's slots hold the seats' players in another order.
+    sock.ids[1] = "p3";
+    sock.ids[2] = "p1";
+    sock.ids[3] = "p2";
+    for (int16_t& n : PeerFrameCount)
+        n = 9;
     Feed(Continue(2 | 4 | 8, 3));
     EXPECT_EQ(frmOtherExit::instance().Label1->text(),
               QStringLiteral("您的金币不够，请领取低保或充值后继续游戏！"));
+    // Each seat's video throttle was reset by its player's name before the seat was emptied.
+    for (int s = 1; s <= 3; ++s)
+        EXPECT_EQ(PeerFrameCount[s], 0) << s;
+    for (int k = 1; k <= 3; ++k)
+        EXPECT_TRUE(custom[k].name.isEmpty()) << k;
+    P2PSocket1 = nullptr;
 }
 
 TEST_F(DeparturesTest, DeparturesHeldBehindTheResultsAreBoundedByTheTable) {

@@ -123,7 +123,7 @@ TEST_F(DispatchTest, FourNamesFixTheSeats) {
         EXPECT_EQ(ID_num, 0);
         EXPECT_EQ(DetailNum, 0) << "the fourth identity starts the details count anew";
         EXPECT_EQ(AnNiuOff[2], -1);
-        EXPECT_EQ(ResIdOf(F().AnNiu[2]), ResAnNiu[6].toInt());
+        EXPECT_EQ(ResIdOf(F().AnNiu[2]), ResAnNiu[4].toInt()) << "start: no hand since the login";
     }
     // A later frame with seat bit 1 is relative seat 2 when the local seat is 4.
     for (auto& n : PlayerName)

@@ -1,5 +1,5 @@
 #pragma once
-// Command-20, 21, 40 and 16 cases: a table window as the start-up lays it out, a video component double
+// Command-20, 21, 40 and 16 cases: a table window as the start-up lays it out, a recording relay socket
 // and detail frames built field by field.
 #include "DispatchFixture.h"
 #include "dispatch/Arrival.h"
@@ -18,13 +18,6 @@
 #include <string>
 
 using FakeSocket = RecordingSocket;
-
-struct FakeCamera : VCap {
-    int16_t result = 0;
-    int opened = 0;
-    void OpenDevice() override { ++opened; }
-    int16_t StartCapture() override { return result; }
-};
 
 // A plug-in that takes or refuses players.
 struct SeatProp : RecordingProp {

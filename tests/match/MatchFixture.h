@@ -1,6 +1,7 @@
 #pragma once
 // Fresh match state in a fresh program folder, and builders of match frames and configuration files.
 #include "chat/SideWindows.h"
+#include "controls/inode_pic.h"
 #include "link/Frame.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"

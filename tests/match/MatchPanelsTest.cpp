@@ -731,6 +731,107 @@ TEST_F(MatchPanelsTest, HoverPicturesReturnOnThePanel) {
     EXPECT_EQ(P().ImgSign->resId(), 460);
 }
 
+// The match and ranking buttons are image buttons: the hover picture on the pointer, the normal one back
+// once the pointer is on the bare table; a press opens the panel.
+TEST_F(MatchPanelsTest, MatchButtonsLightUnderThePointerAndOpenOnAPress) {
+    Ready(7, 7, false, {{101, 1}});
+    MainForm& f = MainForm::instance();
+    f.ConnectTableInput();
+    f.ImgShowSort->show();
+    for (auto [b, hover] : {std::pair{f.ImgShowMatch, 431}, std::pair{f.ImgShowSort, 433}}) {
+        ASSERT_FALSE(b->isHidden());
+        Mouse(b, QEvent::MouseMove, {5, 5}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(b->iState(), 1);
+        const QImage pic = Image_Resource::GetResPicture(hover, QStringLiteral("GIF")).toImage();
+        EXPECT_EQ(b->Surface().pixel(b->width() / 2, 2), pic.pixel(pic.width() / 2, 2)) << hover;
+        Mouse(f.Pic1, QEvent::MouseMove, {600, 500}, Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(b->iState(), 0) << hover;
+    }
+    Mouse(f.ImgShowMatch, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(P().isVisible());
+}
+
+// Yellow caption pixels of an image button, all of them or only in its three outer columns on each side
+// (where a caption wider than its button runs off).
+int CaptionPixels(const inode_pic* b, bool edgesOnly) {
+    const QImage& img = b->Surface();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            if (edgesOnly && x >= 3 && x < img.width() - 3) continue;
+            const QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.blue() < 120) ++n;
+        }
+    return n;
+}
+
+// Every caption the match button and the list title show lies whole on its button, at both scales of the
+// table; a short one keeps the design's 12 points. The title names the match whose detail is shown.
+TEST_F(MatchPanelsTest, CaptionsFitTheirButtonsAndTheTitleNamesTheChosenMatch) {
+    const char* const captions[] = {" Tesmor麻将..", " Tesmor麻将...", "1000积分",      "第12名",
+                                    "无排名",        "剩180分结束",    " 点击查看排名", "99人已报名",
+                                    "剩600分开始",   "点击查看详细",   "10000金币..",   "点击报名"};
+    for (float scale : {1.0f, 0.78125f}) {
+        MainForm::destroyInstance();
+        ScaleX = ScaleY = scale;
+        MainForm& f = MainForm::instance();
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        f.show();
+        Ready(7, 7);
+        for (inode_pic* b : {f.ImgShowMatch, P().ImgMatchListName})
+            for (const char* c : captions) {
+                Mod_Match::ShowCaption(b, QString::fromUtf8(c));
+                EXPECT_GT(CaptionPixels(b, false), 0) << c;
+                EXPECT_EQ(CaptionPixels(b, true), 0) << c << " runs off at " << scale;
+            }
+        Mod_Match::ShowCaption(f.ImgShowMatch, QStringLiteral("1000积分"));
+        EXPECT_EQ(f.ImgShowMatch->iFontSize(), 12);
+
+        Open();
+        EXPECT_EQ(P().ImgMatchListName->iCaption(), QStringLiteral("M1")) << "the first row's match";
+        Mod_Match::LblMathStart_Click(2);
+        EXPECT_EQ(P().ImgMatchListName->iCaption(), QStringLiteral("M3"));
+        Mod_Match::ImgDownpage_Click(0);
+        EXPECT_EQ(P().ImgMatchListName->iCaption(), QStringLiteral("M6"));
+    }
+    MainForm::destroyInstance();
+    ScaleX = ScaleY = 1.0f;
+}
+
+// A finished round's overlay lies over everything of the rows it covers, their texts included, and takes
+// the presses there, so no row under it is chosen.
+TEST_F(MatchPanelsTest, FinishedRoundOverlayCoversTheRowsUnderIt) {
+    Ready(7, 7);
+    Decode(MF(89)
+               .u32(16, 101)
+               .u32(20, kStart - 7200)
+               .text(24, QStringLiteral("冠军甲"))
+               .text(56, QStringLiteral("奖杯")));
+    Open();
+    QWidget* overlay = P().LMatchShow;
+    ASSERT_TRUE(overlay->isVisible());
+    ASSERT_EQ(overlay->pos(), P().ImgMatch[1]->pos()) << "the finished round is the second row";
+    ASSERT_FALSE(P().LblMathName[2]->text().isEmpty());
+    ASSERT_TRUE(overlay->geometry().intersects(P().LblMathName[2]->geometry()));
+    const QImage panel = P().grab().toImage();
+    const QImage alone = overlay->grab().toImage();
+    // The overlay's picture has rounded corners, where the panel shows through by design.
+    const QImage back = Image_Resource::GetResPicture(2041, QStringLiteral("GIF")).toImage();
+    int differ = 0;
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x)
+            differ += qAlpha(back.pixel(x, y)) >= 128 &&
+                      panel.pixel(overlay->x() + x, overlay->y() + y) != alone.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels of the rows beneath show through the overlay";
+    const QPoint under = P().ImgMatch[2]->geometry().center();
+    EXPECT_EQ(P().childAt(under), overlay);
+    // The row it covers only in part is not shown by halves; the row below it is.
+    ASSERT_TRUE(overlay->geometry().intersects(P().ImgMatch[3]->geometry()));
+    EXPECT_TRUE(P().ImgMatch[3]->isHidden() && P().LblMathLeft[3]->isHidden());
+    EXPECT_FALSE(P().ImgMatch[4]->isHidden() || P().LblMathName[4]->isHidden());
+}
+
 // The zoom ends full size at its place; a confirmed leave of the table stops it with the panel hidden.
 TEST_F(MatchPanelsTest, ZoomEndsInPlaceOrStopsOnLeave) {
     Ready(1, 1);

@@ -7,6 +7,7 @@
 #include "platform/Winsock.h"
 #include "support/FakePropDll.h"
 #include "support/FrameBuilder.h"
+#include "support/Mouse.h"
 
 #include <QCoreApplication>
 #include <QLibrary>
@@ -348,8 +349,8 @@ TEST_F(PropBridge, OtherSeatsChestOpensAfterThreeSecondsAndAClickDoesNothing) {
     EXPECT_EQ(caption().text(), QStringLiteral("请等待其他玩家打开宝箱\r\n5"));
     const int16_t chosen = Prop_BaoChs[2];
     EXPECT_TRUE(chosen >= 0 && chosen <= 4);
-    Mod_Prop::ImgProp_Click(1); // not the player's round
-    tick(58);                   // the round's first tick counted too
+    Mouse::Click(ImgProp[1]); // not the player's round
+    tick(58);                 // the round's first tick counted too
     EXPECT_EQ(ChestRoundOn, -1);
     tick();
     EXPECT_EQ(ChestRoundOn, 0);
@@ -359,11 +360,16 @@ TEST_F(PropBridge, OtherSeatsChestOpensAfterThreeSecondsAndAClickDoesNothing) {
     EXPECT_TRUE(sheetShown());
 }
 
+// The player's own clicks on the chest images: only a left click, and only the first one, opens a chest.
 TEST_F(PropBridge, AClickOpensTheChestOnce) {
     load(true);
     ownPrizeRound(10);
-    Mod_Prop::ImgProp_Click(3);
+    Mouse::Send(ImgProp[3], QEvent::MouseButtonPress, Qt::RightButton, {5, 5});
+    EXPECT_EQ(ChestPicked, 0);
+    Mouse::Click(ImgProp[3]);
+    EXPECT_EQ(ChestPicked, -1);
     EXPECT_EQ(Prop_BaoChs[0], 3);
+    Mouse::Click(ImgProp[2]);
     Mod_Prop::ImgProp_Click(2);
     EXPECT_EQ(Prop_BaoChs[0], 3);
     EXPECT_EQ(fake().gifs.size(), 1u);

@@ -203,25 +203,4 @@ TEST_F(SideButtonsTest, HoverPicturesOfTheButtonsAndTheirResets) {
     EXPECT_EQ(prizesortBtn->resId(), 482);
 }
 
-TEST_F(SideButtonsTest, ChestClicks) {
-    MainForm& f = MainForm::instance();
-    QList<ResImage*> chests;
-    for (int i = 0; i <= 3; ++i)
-        chests << make<ResImage>(f.Pic1, QStringLiteral("ImgProp(%1)").arg(i).toLatin1().constData());
-    SideButtons::Connect();
-    // During a chest round the click is the round's own (its checks are tested with the props bridge):
-    // these stand-ins are not the round's chests, so nothing is picked.
-    Prop_GameDllState = 2;
-    ChestPicked = 0;
-    Mouse::Click(chests[2]);
-    EXPECT_EQ(ChestPicked, 0);
-    Prop_GameDllState = 1;
-    Mouse::Click(chests[1]);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    const auto left = f.Pic1->findChildren<ResImage*>(QRegularExpression(QStringLiteral("^ImgProp")));
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_EQ(left[0]->objectName(), QStringLiteral("ImgProp(0)"));
-    Prop_GameDllState = 0;
-}
-
 } // namespace

@@ -1,7 +1,8 @@
 // The client against the practice server with --cut: the server closes the link at each of the four
 // moments of a hand, the client reconnects by itself, is sent the table as it stands and plays on. The
 // server's log of what it received shows every prompt answered exactly once, also the answers the client
-// queued while the link was down. TESMOR_E2E=0 skips it (about a minute: four reconnects of four seconds
+// queued while the link was down, and the koupai offer that went out while the deal was cut answered
+// once after the rejoin. TESMOR_E2E=0 skips it (about a minute: four reconnects of four seconds
 // each, and the client's end-of-hand countdown).
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,6 +110,14 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
         EXPECT_GE(claims.value(s) + discards.value(s), 1) << "prompt " << s << " never answered\n" << log;
     }
     EXPECT_EQ(readies, 1) << "the ready for the second hand, once\n" << log;
+    // The koupai offer of the first hand goes out while its deal is cut: it is made again after the
+    // rejoin and answered once, on the new link (a late answer would show above as refused or
+    // unanswered).
+    QList<Received> koupai;
+    for (const Received& r : received)
+        if (r.command == 8 && r.hand == 1) koupai.append(r);
+    ASSERT_EQ(koupai.size(), 1) << "the first hand's koupai offer answered once\n" << log;
+    EXPECT_GE(koupai[0].link, 2) << "after the rejoin\n" << log;
     // The client went on over the reconnect after each cut but the last, which the run does not wait for.
     int lastLink = 0;
     for (const Received& r : received)

@@ -2,6 +2,7 @@
 // unanswered prompts, claim ranking, kong replacement draws and drawn hands.
 #include "Table.h"
 #include "Robot.h"
+#include "Server.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -495,6 +496,45 @@ TEST(Table, PungOutranksTheClientsChow) {
     EXPECT_EQ(h.t.seat(c).hand.size(), 13u) << "the chow was not made";
 }
 
+// A chow is offered only to a client that plays itself: a person's table has no chow button, so a
+// discard only he could chow asks him nothing and the hand goes on to his draw.
+TEST(Table, OnlyAClientThatPlaysItselfIsOfferedAChow) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4, x = (d + 2) % 4, z = (d + 3) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x41, 0x41, 0x42, 0x42, 0x43, 0x43, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x47});
+    hands[size_t(c)] = H({0x27, 0x28, 0x81, 0x84, 0x87, 0x82, 0x85, 0x88, 0x11, 0x12, 0x13, 0x14, 0x15});
+    hands[size_t(x)] = H({0x21, 0x25, 0x83, 0x86, 0x89, 0x11, 0x12, 0x13, 0x14, 0x16, 0x22, 0x24, 0x26});
+    hands[size_t(z)] = H({0x83, 0x86, 0x89, 0x11, 0x12, 0x13, 0x14, 0x16, 0x22, 0x24, 0x26, 0x21, 0x23});
+    for (bool chows : {true, false}) {
+        Table::Options o = Opt(seed, c);
+        o.clientChows = chows;
+        Harness h(o);
+        h.answer = false;
+        h.t.SetNextWall(Wall(d, hands, H({0x29})), 0x17);
+        h.t.Seat(0);
+        h.Step();
+        ASSERT_EQ(h.t.seat(d).discards, H({0x29})) << chows;
+        if (chows) {
+            EXPECT_TRUE(h.t.promptOpen());
+            EXPECT_EQ(h.t.phase(), Table::Phase::Claims);
+            EXPECT_EQ(h.t.promptBits(), 1 | 4);
+        } else {
+            EXPECT_EQ(h.t.phase(), Table::Phase::Turn);
+            EXPECT_EQ(h.t.turn(), c);
+            EXPECT_EQ(h.t.seat(c).hand.size(), 14u) << "the client drew";
+            EXPECT_EQ(h.t.promptBits() & Rules::kChow, 0);
+        }
+    }
+    // The server tells the two apart by who plays the client.
+    for (bool robot : {true, false}) {
+        PracticeServer::Options so;
+        so.startClient = false;
+        so.robotClient = robot;
+        EXPECT_EQ(PracticeServer(so).table().options().clientChows, robot);
+    }
+}
+
 // With props allowed the details say so and every hand's results follow the plug-in's score message.
 TEST(Table, PropsTableAnnouncesThePlugInAndItsScoreAheadOfTheResults) {
     for (bool props : {false, true}) {
@@ -859,6 +899,39 @@ TEST(Table, AReconnectingClientGetsTheHandAsItStandsAndThePromptItMissed) {
         EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(h.t.stats().unanswered, 0);
     }
+}
+
+// A koupai offer made while the client's link was down is made again at the rejoin, and the client's
+// countdown runs from that offer: its answer, later than the first offer's deadline, counts once.
+TEST(Table, AKoupaiOfferLostWithTheLinkIsMadeAgainWithItsWholeWait) {
+    const uint32_t seed = 21;
+    const int c = (DealerOf(seed) + 1) % 4;
+    Table::Options o = Opt(seed, c);
+    o.koupai = true;
+    o.holdSeat = true; // the seat waits for the player, as with a cut link
+    o.graceMs = 10000;
+    Harness h(o);
+    h.Step();
+    h.t.SetClientLinked(false, h.now);
+    h.t.Seat(0);
+    for (int i = 0; i < 200 && h.t.phase() != Table::Phase::Cover; ++i)
+        h.Step();
+    ASSERT_EQ(h.t.phase(), Table::Phase::Cover);
+    h.Step(11000); // the reconnect took its time: the first offer's wait is nearly over
+    h.got.clear();
+    h.t.SetClientLinked(true, h.now);
+    h.Step(600);
+    const auto offers = std::count_if(h.got.begin(), h.got.end(), [&](const Wire::Frame& f) {
+        return f[3] == Wire::kKoupai && f[6] == h.bit && Wire::Low(f, 3) == Wire::kKoupaiOffer;
+    });
+    EXPECT_EQ(offers, 1);
+    h.Step(6000); // the client's countdown of 5 s, counted in whole seconds
+    EXPECT_EQ(h.t.phase(), Table::Phase::Cover) << "the offer still waits for the answer";
+    h.queue.push_back(Wire::Make(Wire::kKoupai, h.bit, 0, 0, 0, 0));
+    h.Step();
+    EXPECT_EQ(h.t.phase(), Table::Phase::Turn);
+    EXPECT_EQ(h.t.stats().unanswered, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
 }
 
 // The table picture has no kind for covered tiles. A rejoining client is told every other seat's covering

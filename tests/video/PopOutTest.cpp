@@ -60,20 +60,55 @@ TEST_F(PopOut, LoadLaysTheButtonsOutFromTheRightEdge) {
     EXPECT_TRUE(Open(1)->ImgCmd[1]->toolTip().isEmpty());
 }
 
-// Each seat's window has a place of its own after a size step; seat 3's no longer covers seat 1's.
-TEST_F(PopOut, EverySeatsWindowTakesItsOwnPlace) {
-    for (const int button : {2, 1}) { // small (then back to normal), large
-        std::vector<QPoint> at;
+// After a size step each window is placed by the table window's rectangle (L, T, W, H in twips): small
+// and normal around the table's centre, large at its edges; seat 3 at seat 1's place.
+TEST_F(PopOut, ASizeStepPlacesEachSeatsWindowByTheTableWindow) {
+    struct Place {
+        float dx, dy;              // small and normal: shift from the centre, in table widths and heights
+        bool largeRight, largeLow; // large: at the right edge, at the bottom edge
+    };
+    const Place places[4] = {{-0.2f, 0.2f, false, true},
+                             {-0.2f, -0.2f, false, false},
+                             {0.2f, -0.2f, true, false},
+                             {-0.2f, -0.2f, false, false}};
+    const float steps[3][2] = {{2625, 2070}, {4140, 3225}, {6510, 5115}};
+    MainForm& f = F();
+    f.move(40, 30);
+    for (const float scale : {1.0f, 0.78125f}) {
+        ScaleX = ScaleY = scale;
+        const double L = f.x() * 15.0, T = f.y() * 15.0, W = f.width() * 15.0, H = f.height() * 15.0;
+        ASSERT_GT(W, 0);
+        QPoint at[4][3];
         for (int seat = 0; seat <= 3; ++seat) {
             frm_Video* w = Open(seat);
-            w->ImgCmd_Click(int16_t(button));
-            at.push_back(w->pos());
-        }
-        for (int a = 0; a <= 3; ++a)
-            for (int b = a + 1; b <= 3; ++b)
-                EXPECT_NE(at[size_t(a)], at[size_t(b)]) << "seats " << a << " and " << b;
-        for (int seat = 0; seat <= 3; ++seat)
+            ASSERT_TRUE(w);
+            // Normal to small, back to normal, then large.
+            for (const auto& [button, step] : {std::pair{2, 0}, std::pair{1, 1}, std::pair{1, 2}}) {
+                w->ImgCmd_Click(int16_t(button));
+                ASSERT_EQ(w->CurrentStep(), frm_Video::Step(step));
+                const double ww = steps[step][0] * scale, wh = steps[step][1] * scale;
+                const Place& p = places[seat];
+                double left, top;
+                if (step == 2) {
+                    left = p.largeRight ? L + W - ww - 0.05 * W : L + 0.05 * W;
+                    top = p.largeLow ? T + H - wh - 0.07 * H : T + 0.07 * H;
+                } else {
+                    left = L + (W - ww) / 2 + p.dx * W;
+                    top = T + (H - wh) / 2 + p.dy * H;
+                }
+                const std::string what = "seat " + std::to_string(seat) + " step " + std::to_string(step) +
+                                         " scale " + std::to_string(scale);
+                EXPECT_NEAR(w->x(), left / 15, 1) << what;
+                EXPECT_NEAR(w->y(), top / 15, 1) << what;
+                at[seat][step] = w->pos();
+            }
             VCapShow::UnloadRemote(seat);
+        }
+        for (int step = 0; step <= 2; ++step) {
+            EXPECT_EQ(at[3][step], at[1][step]) << "seats 1 and 3 cover each other, step " << step;
+            EXPECT_NE(at[0][step], at[1][step]);
+            EXPECT_NE(at[2][step], at[1][step]);
+        }
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// A table window as the start-up lays it out, with the real video component (VCapShow::Create), and a
-// relay on loopback in this process.
+// A table window as the start-up lays it out, with the real video component (VCapShow::Create) whose
+// camera sends the test pattern (TESMOR_CAMERA=pattern), and a relay on loopback in this process.
 #include "Relay.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -30,6 +30,7 @@
 class VideoTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        qputenv("TESMOR_CAMERA", "pattern");
         ClientState::Reset();
         folder = ClientState::FreshProgramFolder();
         PictureStore::InstallStandIns([](int id) { return id >= 101 && id <= 9999; });
@@ -59,6 +60,7 @@ class VideoTest : public ::testing::Test {
         VCapShow::Reset();
         MainForm::destroyInstance();
         PictureStore::UninstallStandIns();
+        qunsetenv("TESMOR_CAMERA");
     }
     static MainForm& F() { return MainForm::instance(); }
     static VCapDevice& Camera() { return *static_cast<VCapDevice*>(vcap); }

@@ -4,6 +4,9 @@
 
 #include "link/Api.h"
 
+#include <QCameraDevice>
+#include <QMediaDevices>
+
 namespace {
 
 TEST_F(VideoTest, SwitchedOnTheClientPairsTheSeatedPeerAndBothSeeEachOther) {
@@ -16,7 +19,7 @@ TEST_F(VideoTest, SwitchedOnTheClientPairsTheSeatedPeerAndBothSeeEachOther) {
 
     f.VideoSwitchOn();
     EXPECT_EQ(VideoOn, -1);
-    EXPECT_EQ(CameraOn, -1); // the test pattern stands in for the missing camera
+    EXPECT_EQ(CameraOn, -1); // the test pattern
     EXPECT_TRUE(Shown(f.vcap1));
     // The login is answered, the seated member is paired on the highest free slot.
     ASSERT_TRUE(WaitUntil([&] { return RelayLoggedIn == -1 && Socket().UserState(3) == 15; }, 3000));
@@ -48,6 +51,37 @@ TEST_F(VideoTest, SwitchedOnTheClientPairsTheSeatedPeerAndBothSeeEachOther) {
     EXPECT_TRUE(LastFrame[2].empty());
     ASSERT_TRUE(WaitUntil([&] { return bob.sock.UserState(1) == RelayWire::kWaiting; }, 3000));
     EXPECT_TRUE(Socket().LoggedIn());
+}
+
+// The real camera on a machine without one: the own seat says so and the peer gets no picture, while
+// the peer's pictures still arrive.
+TEST_F(VideoTest, WithoutACameraTheOwnSeatSaysSoAndSendsNoPicture) {
+    if (!QMediaDevices::videoInputs().isEmpty()) GTEST_SKIP() << "this machine has a camera";
+    qunsetenv("TESMOR_CAMERA");
+    MainForm& f = F();
+    custom[0].name = "me";
+    custom[2].name = "bob";
+    Peer bob(relay.port(), "bob", "ticket-bob");
+    ASSERT_TRUE(WaitUntil([&] { return bob.loggedIn; }, 3000));
+    bob.sock.RequestUser(1, "me");
+    f.Sysmsg[0]->clear();
+    f.Sysmsg[1]->clear();
+
+    f.VideoSwitchOn();
+    EXPECT_EQ(CameraOn, 0);
+    EXPECT_FALSE(Shown(f.vcap1));
+    EXPECT_FALSE(Camera().Capturing());
+    EXPECT_FALSE(Camera().RealCamera());
+    EXPECT_EQ(f.Sysmsg[0]->item(0)->text(), QStringLiteral("您没有视频设备或您的视频源正在使用。"));
+    ASSERT_TRUE(WaitUntil([&] { return Socket().UserState(3) == 15 && bob.sock.UserState(1) == 15; }, 3000));
+    bob.sock.SendFrame(1, BmpFrame::TestPattern(320, 240, 1));
+    ASSERT_TRUE(WaitUntil([&] { return !LastFrame[2].empty(); }, 3000));
+    EXPECT_TRUE(Shown(f.vshow1[2]));
+    WaitUntil([] { return false; }, 300);
+    for (const QByteArray& got : bob.frames)
+        EXPECT_FALSE(BmpFrame::Check(got)) << "a picture went out without a camera";
+    EXPECT_TRUE(LastFrame[0].empty());
+    EXPECT_EQ(Camera().StartCapture(), 1);
 }
 
 // Switching off logs out and clears the login flag; switching on again logs in and, once the relay

@@ -32,6 +32,8 @@ QByteArray FreshTicket() {
 
 PracticeServer::PracticeServer(const Options& options, QObject* parent) : QObject(parent), opt_(options) {
     cutRng_.seed(opt_.cutSeed);
+    // A person at the table has no chow button; the client's computer player chows.
+    opt_.table.clientChows = opt_.robotClient;
     if (opt_.cut) {
         // The seat waits for the player, who also needs the time of a reconnect before the ready.
         opt_.table.holdSeat = true;

@@ -22,7 +22,10 @@ class Table {
         int graceMs = 10000;     // extra wait before an unanswered prompt is played for the client
         int readyWaitMs = 30000; // wait for the client's ready after a hand
         bool autoStart = false;  // first hand without the client's ready (the client plays itself)
-        bool watch = false;      // the client only watches clientSeat: four computer seats (TableWatch.cpp)
+        // The client may be offered a chow: only a client that plays itself can take one (its table
+        // shows a person no chow button).
+        bool clientChows = true;
+        bool watch = false; // the client only watches clientSeat: four computer seats (TableWatch.cpp)
 
         // Between hands: command 13 and its three pictures before each hand; the computer players
         // change seats.
@@ -102,6 +105,7 @@ class Table {
     bool rejoinPending() const { return rejoinAt_ >= 0; }
 
     Phase phase() const { return phase_; }
+    const Options& options() const { return opt_; }
     const Stats& stats() const { return stats_; }
     const SeatState& seat(int i) const { return seats_[size_t(i & 3)]; }
     int wallLeft() const { return tail_ - head_; }
@@ -277,6 +281,7 @@ class Table {
 
     // The frames a reconnecting client queued reach the table within this time of the reconnect reply.
     static constexpr int kRejoinSettleMs = 500;
+    static constexpr int kCoverAnswerMs = 5000; // the client's countdown for a koupai offer
     // Reconnecting: when the table picture is due, what the client missed, and the hand's end as sent.
     bool seated_ = false;
     int64_t rejoinAt_ = -1;

@@ -33,7 +33,7 @@ void Table::CoverRound(int64_t now) {
             coverOffered_ = true;
             Send(Wire::Koupai(Bit(s), Wire::kKoupaiOffer));
             // The client answers within its 5 s countdown.
-            Schedule(now + 5000 + opt_.graceMs, Step::ClientCoverDeadline);
+            Schedule(now + kCoverAnswerMs + opt_.graceMs, Step::ClientCoverDeadline);
             return;
         }
         const std::vector<Tile> four = Robot::ChooseCover(seats_[size_t(s)].hand, wild_);
@@ -88,6 +88,10 @@ int Table::TakeForMeld(int seat, Tile t, int n) {
 }
 
 void Table::FilterChows(int seat, Rules::ClaimOptions& o) const {
+    if (seat == opt_.clientSeat && !opt_.watch && !opt_.clientChows) {
+        o.chows.clear();
+        return;
+    }
     // A run is made of hand tiles only: the client's chow picks two of its row.
     const std::vector<Tile> free = seats_[size_t(seat)].FreeTiles();
     auto& c = o.chows;

@@ -24,7 +24,7 @@ void Table::RejoinIfDue(int64_t now) {
     Rejoin(now);
 }
 
-void Table::Rejoin(int64_t) {
+void Table::Rejoin(int64_t now) {
     rejoinAt_ = -1;
     const int c = opt_.clientSeat;
     if (seatingOwed_) {
@@ -52,7 +52,12 @@ void Table::Rejoin(int64_t) {
     }
     if (promptOpen_ && !promptDelivered_)
         Send(Wire::Prompt(Bit(c), serial_, promptBits_, opt_.promptSeconds));
-    if (coverOffered_) Send(Wire::Koupai(Bit(c), Wire::kKoupaiOffer)); // the koupai offer still waits
+    if (coverOffered_) {
+        // The koupai offer still waits. The client counts its 5 s from this offer, not from the one its
+        // link lost, so the wait for its answer starts again too.
+        Send(Wire::Koupai(Bit(c), Wire::kKoupaiOffer));
+        Schedule(now + kCoverAnswerMs + opt_.graceMs, Step::ClientCoverDeadline);
+    }
 }
 
 void Table::SendCoversAgain() {

@@ -3,6 +3,7 @@
 #include "chat/Information.h"
 #include "claims/CheckedCtl.h"
 #include "claims/Operate.h"
+#include "controls/inode_pic.h"
 #include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
@@ -52,6 +53,8 @@ void restoreOtherPanels() {
     if (ResImage* b = marked("ImgOpenMatchBtn"))
         restore(b, f.ImgShowMatch && f.ImgShowMatch->isVisible() ? 470 : 468);
     restore(marked("ImgJadeExch"), 466);
+    for (inode_pic* b : {f.ImgShowMatch, f.ImgShowSort})
+        if (b) b->MouseOut();
     restore(marked("ImgCloseList(0)"), 434);
     restore(marked("ImgCloseList(1)"), 434);
     restorePageButton("Pic_matchDetail", "ImgUppage(0)", 452);

@@ -84,7 +84,7 @@ namespace Toolbar {
 void MakeReady(MainForm& mf) {
     hideSheets();
     StartBtnOn = 0;
-    if (ResImage* b = Ctl(mf.AnNiu, 2)) Image_Resource::LoadResPicture(ResAnNiu[6], b);
+    ShowReadyPicture();
     if (ResImage* ok = Ctl(mf.OK, 0)) {
         ok->show();
         ok->raise();
@@ -108,8 +108,10 @@ void MakeReady(MainForm& mf) {
     ready.Value[3] = 1;
     Bianma(ready);
     if (ShuffleAllowed && ShuffleAsk) {
-        for (SeatRec& s : custom)
-            s.seat = 0;
+        // The others' seats wait for the new seating; the own bit stays for the heartbeats and the
+        // frames that arrive before it.
+        for (int k = 1; k <= 3; ++k)
+            custom[k].seat = 0;
         for (QWidget* w : {static_cast<QWidget*>(mf.ImgShuffle), static_cast<QWidget*>(mf.LblShuffle)}) {
             if (!w) continue;
             w->show();
@@ -133,6 +135,14 @@ void MakeReady(MainForm& mf) {
 void OfferReadyButton() {
     AnNiuOff[2] = 0;
     TableWindows::OfferToolbar();
+    ShowReadyPicture();
+}
+
+void ShowReadyPicture() {
+    if (!MainForm::exists()) return;
+    // A locked button takes no pointer, so it shows no hover rim either.
+    if (ResImage* b = Ctl(MainForm::instance().AnNiu, 2))
+        Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(2, AnNiuHover[2] && b->isEnabled())], b);
 }
 
 } // namespace Toolbar

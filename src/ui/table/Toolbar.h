@@ -13,4 +13,8 @@ void MakeReady(MainForm& mf);
 // The start/continue button is on offer again; the send, chat and start/continue buttons take clicks.
 void OfferReadyButton();
 
+// Puts the start/continue button's picture right: the start pair before the first hand of the login, the
+// continue pair otherwise; the hover picture only while the pointer is on it.
+void ShowReadyPicture();
+
 } // namespace Toolbar
