@@ -215,14 +215,16 @@ int playBoth(const QString& bin, int seconds) {
 class ClientRun {
   public:
     ClientRun(const QString& bin, bool demo, int n)
-        : folder_(demo ? bin : home_.path()),
+        // One level down, so that the sound folder beside the program folder ("../common") is empty too.
+        : folder_(demo ? bin : home_.path() + QStringLiteral("/bin")),
           hallCaption_(demo ? QStringLiteral("Orvik山庄")
                             : QStringLiteral("MeasureHall-%1-%2").arg(getpid()).arg(n)),
           tableCaption_(demo ? QStringLiteral("Tesmor麻将")
                              : QStringLiteral("MeasureTable-%1-%2").arg(getpid()).arg(n)),
           hall_(hallCaption_) {
         if (!demo) {
-            const QString ini = home_.filePath(QStringLiteral("settings.ini"));
+            QDir().mkpath(folder_);
+            const QString ini = folder_ + QStringLiteral("/settings.ini");
             Profile::WriteString(QStringLiteral("settings"), QStringLiteral("HallCaption"), hallCaption_,
                                  ini);
             Profile::WriteString(QStringLiteral("settings"), QStringLiteral("TableCaption"), tableCaption_,
