@@ -1,6 +1,7 @@
 #include "link/MainForm.h"
 #include "platform/CaretRest.h"
 #include "platform/Clock.h"
+#include "platform/X11Platform.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -12,7 +13,9 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
+    const bool x11 = X11Platform::Prefer();
     QApplication app(argc, argv);
+    X11Platform::Forget(x11);
     CaretRest caretRest;
     // The hall hands over one "$"-separated line; arguments split by the shell are joined back.
     MainForm::CommandLine = QCoreApplication::arguments().mid(1).join(QLatin1Char(' '));

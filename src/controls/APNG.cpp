@@ -19,17 +19,17 @@ APNG::APNG(QWidget* parent) : QWidget(parent) {
 
 int32_t APNG::LoadAnimation(int resId, int left, int top, int columns, int rows) {
     if (columns < 1 || rows < 1) return 0;
-    const QImage img = PictureStore::Image(resId);
-    if (img.isNull()) return 0;
-    sheet_ = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QSize size = PictureStore::Size(resId);
+    if (size.isEmpty()) return 0;
+    sheet_ = QImage();
     resId_ = resId;
     columns_ = columns;
     rows_ = rows;
     left_ = left;
     top_ = top;
     // Pixels left over at the right or bottom edge belong to no frame.
-    frameW_ = sheet_.width() / columns;
-    frameH_ = sheet_.height() / rows;
+    frameW_ = size.width() / columns;
+    frameH_ = size.height() / rows;
     update();
     return 0;
 }
@@ -65,15 +65,21 @@ void APNG::wrapFrame() {
     shownFrame_ %= columns_ * rows_;
 }
 
+const QImage& APNG::sheet() const {
+    if (sheet_.isNull() && resId_)
+        sheet_ = PictureStore::Image(resId_).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return sheet_;
+}
+
 QImage APNG::FramePicture() const {
-    if (sheet_.isNull() || columns_ < 1 || rows_ < 1) return {};
+    if (columns_ < 1 || rows_ < 1 || sheet().isNull()) return {};
     const int n = shownFrame_ % (columns_ * rows_);
     return sheet_.copy((n % columns_) * frameW_, (n / columns_) * frameH_, frameW_, frameH_);
 }
 
 void APNG::paintEvent(QPaintEvent*) {
     wrapFrame();
-    if (sheet_.isNull() || columns_ < 1 || rows_ < 1) return;
+    if (columns_ < 1 || rows_ < 1 || sheet().isNull()) return;
     QPainter p(this);
     p.drawImage(
         QRect(left_, top_, frameW_, frameH_), sheet_,

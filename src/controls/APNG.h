@@ -4,6 +4,8 @@
 // at (left, top) of the control at its own size, not stretched. `Start` plays (40 ms a frame unless an
 // interval is given), `Pause` stops, both optionally on a chosen frame; the number wraps at the end.
 // Loading another sheet keeps the frame number and the timer; a sheet that cannot be had keeps the old one.
+// A sheet is decoded when it is first drawn or its frame asked for: most sheets wait hidden for an event
+// that may never come, and the largest are megabytes once decoded.
 #include "platform/Timer.h"
 
 #include <QImage>
@@ -40,7 +42,8 @@ class APNG : public QWidget {
 
   private:
     void wrapFrame();
-    QImage sheet_; // premultiplied, drawn from as it is
+    const QImage& sheet() const;
+    mutable QImage sheet_; // premultiplied, drawn from as it is; null until first needed
     int resId_ = 0;
     int columns_ = 0, rows_ = 0, left_ = 0, top_ = 0, frameW_ = 0, frameH_ = 0;
     int shownFrame_ = 0;

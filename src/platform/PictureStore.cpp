@@ -45,6 +45,15 @@ QImage Image(int id) {
     return reader.read();
 }
 
+QSize Size(int id) {
+    QByteArray data = Bytes(id);
+    if (data.isEmpty()) return {};
+    QBuffer buf(&data);
+    buf.open(QIODevice::ReadOnly);
+    QImageReader reader(&buf);
+    return reader.canRead() ? reader.size() : QSize();
+}
+
 namespace {
 std::function<bool(int)> g_standIns;
 }

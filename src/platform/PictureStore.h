@@ -11,7 +11,9 @@ namespace PictureStore {
 bool Has(int id);
 QByteArray Bytes(int id); // empty when the id has no picture
 QImage Image(int id);     // first frame; null when the id has no picture
-QPixmap Pixmap(int id);   // cached; null when the id has no picture
+// The picture's size read from its header, nothing decoded; invalid when the id has no readable picture.
+QSize Size(int id);
+QPixmap Pixmap(int id); // cached; null when the id has no picture
 void ClearCache();
 
 // Tests: ids for which `exists` answers true give a small blank stand-in picture when the store has none,

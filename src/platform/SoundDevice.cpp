@@ -21,7 +21,8 @@ struct Channel {
 
 bool g_fake = false;
 bool g_fakeDeviceOk = true;
-bool g_open = false;
+bool g_open = false; // Open() was called: sound is wanted
+int g_device = -1;   // the output device: -1 not looked for yet, 0 none, 1 there
 Channel g_effect;
 Channel g_music;
 Channel g_seat[4];
@@ -45,9 +46,16 @@ void Drop(Channel& c) {
     c = Channel();
 }
 
+// The audio system is asked for its outputs only when the first sound is played: connecting to it costs
+// the start a sound server round trip and a thread, for a table that may never make a sound.
+bool HaveDevice() {
+    if (g_device < 0) g_device = (g_fake ? g_fakeDeviceOk : !QMediaDevices::audioOutputs().isEmpty()) ? 1 : 0;
+    return g_device == 1;
+}
+
 bool Load(Channel& c, const QString& file) {
     Drop(c);
-    if (!g_open || !IsWavFile(file)) return false;
+    if (!g_open || !IsWavFile(file) || !HaveDevice()) return false;
     if (!g_fake) {
         c.effect = std::make_unique<QSoundEffect>();
         c.effect->setSource(QUrl::fromLocalFile(file));
@@ -77,17 +85,20 @@ void SetVolume(Channel& c, int hundredthsDb) {
 
 namespace SoundDevice {
 
-bool Open() {
-    if (g_fake) {
-        g_open = g_fakeDeviceOk;
-    } else {
-        g_open = !QMediaDevices::audioOutputs().isEmpty();
-    }
-    return g_open;
+void Open() {
+    g_open = true;
 }
 
 bool IsOpen() {
-    return g_open;
+    return g_open && g_device != 0;
+}
+
+bool DeviceLookedFor() {
+    return g_device >= 0;
+}
+
+bool NoDevice() {
+    return g_device == 0;
 }
 
 bool HasEffect() {
@@ -176,6 +187,7 @@ void Reset() {
     for (Channel& c : g_seat)
         Drop(c);
     g_open = false;
+    g_device = -1;
 }
 
 } // namespace SoundDevice

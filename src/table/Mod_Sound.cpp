@@ -8,14 +8,24 @@ int16_t EffectOn = -1;
 
 namespace Mod_Sound {
 
+namespace {
+// The device is looked for at the first sound: a machine without one switches sound off then.
+void NoteMissingDevice() {
+    if (SoundDevice::NoDevice()) SoundOn = 0;
+}
+} // namespace
+
 void InitDirectSound(QWidget*) {
-    if (!SoundDevice::Open()) SoundOn = 0;
+    SoundDevice::Open();
 }
 
 void PlaySound(const QString& file, int looping, int) {
     SoundDevice::ReleaseEffect();
     // A file that cannot be loaded leaves the channel silent; sound stays on.
-    if (!SoundDevice::LoadEffect(file)) return;
+    if (!SoundDevice::LoadEffect(file)) {
+        NoteMissingDevice();
+        return;
+    }
     SoundDevice::PlayEffect(looping != 0);
 }
 
@@ -29,7 +39,7 @@ void SetVolume(int32_t vol) {
 }
 
 void PlayMusic(const QString& file) {
-    SoundDevice::PlayMusic(file, 0);
+    if (!SoundDevice::PlayMusic(file, 0)) NoteMissingDevice();
 }
 
 void StopMusic() {
@@ -38,7 +48,7 @@ void StopMusic() {
 
 void PlaySeatSound(const QString& file, int seat) {
     if (seat < 0 || seat > 3) return;
-    SoundDevice::PlaySeat(seat, file, -800);
+    if (!SoundDevice::PlaySeat(seat, file, -800)) NoteMissingDevice();
 }
 
 } // namespace Mod_Sound

@@ -1,6 +1,7 @@
 #pragma once
 // Sound effects, the background sound and the players' voices: one effect channel (each sound replaces the
-// last) and four seat channels for the quick-phrase voices. A failure only switches sound off.
+// last) and four seat channels for the quick-phrase voices. The device is opened at the first sound; a
+// machine without one only switches sound off then.
 #include <QString>
 #include <cstdint>
 

@@ -9,10 +9,12 @@
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
+#include "platform/SoundDevice.h"
 #include "platform/WindowLink.h"
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
 #include "support/ScriptedServer.h"
+#include "table/Mod_Sound.h"
 #include "table/SeatRec.h"
 
 #include <QFile>
@@ -261,6 +263,8 @@ TEST_F(StartupTest, LoadConnectsCreatesTheVideoFileAndLinksTheHall) {
     EXPECT_TRUE(WindowLink::Find(Settings::TableCaption())) << "the hall can reach the table window";
     EXPECT_TRUE(WaitUntil([&] { return server.Connections() == 1; }, 3000));
     EXPECT_TRUE(MsgBox::Recorded().empty());
+    EXPECT_FALSE(SoundDevice::DeviceLookedFor()) << "the sound device waits for the first sound";
+    EXPECT_EQ(SoundOn, -1);
 }
 
 TEST_F(StartupTest, ExistingVideoFileIsLeftAlone) {

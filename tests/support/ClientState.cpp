@@ -28,6 +28,7 @@
 #include "video/VCapShow.h"
 
 #include <QCoreApplication>
+#include <QDir>
 
 namespace {
 std::unique_ptr<QTemporaryDir> g_dir;
@@ -147,8 +148,11 @@ void ResetTable() {
 
 QString FreshProgramFolder() {
     g_dir = std::make_unique<QTemporaryDir>();
-    ProgramFolder::SetOverride(g_dir->path());
-    return g_dir->path();
+    // One level down, so that the sound folder beside it ("../common") stays in the temporary folder too.
+    const QString bin = g_dir->path() + QStringLiteral("/bin");
+    QDir().mkpath(bin);
+    ProgramFolder::SetOverride(bin);
+    return bin;
 }
 
 } // namespace ClientState

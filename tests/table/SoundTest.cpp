@@ -88,8 +88,11 @@ TEST_F(Sound, NoDeviceTurnsSoundOffQuietly) {
     SoundDevice::InstallFake(false);
     SoundOn = -1;
     Mod_Sound::InitDirectSound(nullptr);
-    EXPECT_EQ(SoundOn, 0);
+    EXPECT_EQ(SoundOn, -1) << "the device is looked for at the first sound, not at start-up";
+    Mod_Sound::PlaySound("/nonexistent/majiang.wav", -1, 0);
+    EXPECT_EQ(SoundOn, -1) << "a file that cannot play looks for no device";
     Mod_Sound::PlaySound(File("majiang.wav"), -1, 0); // start-up's own call still runs, silently
+    EXPECT_EQ(SoundOn, 0);
     EXPECT_FALSE(SoundDevice::HasEffect());
     Mod_Sound::SetVolume(3000);
     Mod_Sound::StopSound();
@@ -164,12 +167,20 @@ TEST_F(Sound, SoundPathsAndTheDiscardVoice) {
 }
 
 TEST(SoundRealDevice, StartsOrSwitchesOffWithoutFailing) {
+    QTemporaryDir dir;
+    const QString wav = dir.path() + "/dapai.wav";
+    WriteWav(wav);
     SoundDevice::Reset();
     SoundOn = -1;
     Mod_Sound::InitDirectSound(nullptr);
-    // Without an audio device sound is simply off; with one it stays on. Either way playing goes on.
-    EXPECT_EQ(SoundOn == 0, !SoundDevice::IsOpen());
+    EXPECT_FALSE(SoundDevice::DeviceLookedFor()) << "nothing is opened before the first sound";
     Mod_Sound::PlaySound("/nonexistent/dapai.wav", 0, 0);
+    EXPECT_FALSE(SoundDevice::DeviceLookedFor()) << "a file that cannot play opens nothing";
+    Mod_Sound::PlaySound(wav, 0, 0);
+    // Without an audio device sound is simply off; with one it stays on. Either way playing goes on.
+    EXPECT_TRUE(SoundDevice::DeviceLookedFor());
+    EXPECT_EQ(SoundOn == 0, !SoundDevice::IsOpen());
+    EXPECT_EQ(SoundDevice::HasEffect(), SoundDevice::IsOpen());
     Mod_Sound::SetVolume(3000);
     Mod_Sound::StopSound();
     SoundDevice::Reset();
