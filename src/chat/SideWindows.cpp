@@ -23,6 +23,7 @@
 #include <QPalette>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -84,6 +85,19 @@ template <class Fn> void onMove(QWidget* w, Fn fn) {
     w->installEventFilter(new Filter(w, std::move(fn)));
 }
 
+// Draws the log's rows without the focus frame of the current row: the newest line is current only so
+// the log stays at its end, and a log has no chosen row to mark.
+class LogRows : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
 // A phrase list that shows each phrase whole: a phrase wider than the list wraps onto more lines, and a
 // row that the bottom edge would cut is left blank until it is scrolled in.
 class PhraseList : public QListWidget {
@@ -142,6 +156,7 @@ Talk::Talk() {
     background(this, 2046);
     Text1 = new QListWidget(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setItemDelegate(new LogRows(Text1));
     Text1->setGeometry(Popup::Tw(120), Popup::Tw(240), Popup::Tw(4575), Popup::Tw(2370));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -288,9 +288,13 @@ TEST_F(ChatWindowsTest, ChatLogOpensAtItsNewestLineWithNoRowSelected) {
         EXPECT_TRUE(log->selectedItems().isEmpty()) << c.how;
         const QRect newest = log->visualItemRect(log->item(log->count() - 1));
         EXPECT_TRUE(log->viewport()->rect().contains(newest)) << c.how << ": the newest line shows";
+        const QImage before = log->viewport()->grab().toImage();
+        t.activateWindow();
         log->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
+        EXPECT_TRUE(log->hasFocus());
         EXPECT_TRUE(log->selectedItems().isEmpty()) << c.how;
+        EXPECT_EQ(log->viewport()->grab().toImage(), before) << c.how << ": no row is marked by the focus";
         // A line typed too fast is shown the same way.
         form().Chat->setText(QStringLiteral("快"));
         ChatMaySend = 0;
