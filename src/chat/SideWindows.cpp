@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QPointer>
 #include <QStringDecoder>
+#include <QStyledItemDelegate>
 
 namespace {
 
@@ -83,6 +85,52 @@ template <class Fn> void onMove(QWidget* w, Fn fn) {
     w->installEventFilter(new Filter(w, std::move(fn)));
 }
 
+// Draws the log's rows without the focus frame of the current row: the newest line is current only so
+// the log stays at its end, and a log has no chosen row to mark.
+class LogRows : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->state &= ~QStyle::State_HasFocus;
+    }
+};
+
+// A phrase list that shows each phrase whole: a phrase wider than the list wraps onto more lines, and a
+// row that the bottom edge would cut is left blank until it is scrolled in.
+class PhraseList : public QListWidget {
+  public:
+    explicit PhraseList(QWidget* parent) : QListWidget(parent) {
+        setWordWrap(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    }
+    // As a Windows list box keeps to whole rows: the list's height is cut to the one-line rows that fit.
+    void FitWholeRows(int height) {
+        auto* probe = new QListWidgetItem(QStringLiteral("短语"));
+        addItem(probe);
+        const int line = sizeHintForRow(count() - 1);
+        delete takeItem(row(probe));
+        const int frame = 2 * frameWidth();
+        if (line > 0 && height - frame >= line) resize(width(), (height - frame) / line * line + frame);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QListWidget::paintEvent(e);
+        const QRect view = viewport()->rect();
+        const QModelIndex cut = indexAt(QPoint(view.left() + 1, view.bottom()));
+        if (!cut.isValid()) return;
+        const QRect r = visualRect(cut);
+        // A row taller than the whole list is shown as far as it goes.
+        if (r.bottom() <= view.bottom() || r.top() <= view.top()) return;
+        QPainter p(viewport());
+        p.fillRect(QRect(view.left(), r.top(), view.width(), view.bottom() - r.top() + 1), palette().base());
+    }
+};
+
 } // namespace
 
 // ---- Talk ---------------------------------------------------------------------------------------------
@@ -108,6 +156,7 @@ Talk::Talk() {
     background(this, 2046);
     Text1 = new QListWidget(this);
     Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setItemDelegate(new LogRows(Text1));
     Text1->setGeometry(Popup::Tw(120), Popup::Tw(240), Popup::Tw(4575), Popup::Tw(2370));
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -148,9 +197,14 @@ void Talk::Text1_KeyDown(int16_t KeyCode, int16_t) {
         hide();
     }
 }
+void Talk::ShowNewest() {
+    // The newest line becomes the current one without being marked: a log has no chosen row, and a
+    // current row keeps the list's focus from marking the first one.
+    if (Text1->count() > 0) Text1->setCurrentRow(Text1->count() - 1, QItemSelectionModel::Clear);
+}
 void Talk::ScrollToEnd() {
     if (Text1->count() == 0) return;
-    Text1->setCurrentRow(Text1->count() - 1);
+    ShowNewest();
     Text1->scrollToItem(Text1->item(Text1->count() - 1), QAbstractItemView::PositionAtTop);
 }
 
@@ -159,7 +213,7 @@ void Talk::AddLine(const QString& text, int width) {
     const int extra = Text1->count() - kMaxRows;
     for (int i = 0; i < extra; ++i)
         delete Text1->takeItem(0);
-    if (Text1->count() > 0) Text1->setCurrentRow(Text1->count() - 1);
+    ShowNewest();
 }
 
 // ---- huifu --------------------------------------------------------------------------------------------
@@ -202,7 +256,7 @@ huifu::huifu() {
     QFont font(QStringLiteral("华文新魏"), 14);
     font.setPointSizeF(14.25);
     for (int l = 1; l <= 2; ++l) {
-        auto* list = new QListWidget(this);
+        auto* list = new PhraseList(this);
         list->setObjectName(l == 1 ? QStringLiteral("List1") : QStringLiteral("List2"));
         list->setGeometry(Popup::Tw(120), Popup::Tw(480), Popup::Tw(4575), Popup::Tw(2025));
         QPalette pal = list->palette();
@@ -210,6 +264,7 @@ huifu::huifu() {
         pal.setColor(QPalette::Text, Qt::black);
         list->setPalette(pal);
         list->setFont(font);
+        list->FitWholeRows(Popup::Tw(2025));
         QObject::connect(list, &QListWidget::itemDoubleClicked, this,
                          [this, l, list](QListWidgetItem* it) { List_DblClick(l, list->row(it)); });
         (l == 1 ? List1 : List2) = list;

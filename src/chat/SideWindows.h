@@ -30,6 +30,7 @@ class Talk : public QWidget {
   private:
     Talk();
     void Form_Load();
+    void ShowNewest();
 };
 
 // The quick-phrase window; its lists hold the phrases of sections "Phrase1" and "Phrase2" of "chat.ini",

@@ -1,9 +1,9 @@
 #include "platform/Profile.h"
 #include "platform/Gbk.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <vector>
@@ -196,10 +196,7 @@ bool writeLines(const std::vector<Line>& lines, const QString& file) {
         out += l.text;
         out += "\r\n";
     }
-    QSaveFile f(file);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    f.write(out);
-    return f.commit();
+    return SafeFile::Replace(file, out);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "video/Photo.h"
 
+#include "platform/SafeFile.h"
 #include "video/BmpFrame.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace Photo {
 
@@ -22,15 +22,7 @@ Result Save(const QString& folder, const QDateTime& when, const QByteArray& fram
         if (n > 999) return Result::Failed;
         name = dir.filePath(QStringLiteral("%1_%2.bmp").arg(base).arg(n));
     }
-    QSaveFile file(name);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) return Result::Failed;
-    if (file.write(frame) != frame.size()) {
-        file.cancelWriting();
-        file.commit();
-        return Result::Failed;
-    }
-    if (!file.commit()) return Result::Failed;
+    if (!SafeFile::Replace(name, frame)) return Result::Failed;
     if (path) *path = name;
     return Result::Saved;
 }

@@ -17,8 +17,11 @@
 #include "ui/table/InputState.h"
 
 #include <QFile>
+#include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <cmath>
 
@@ -88,6 +91,63 @@ TEST_F(ChatWindowsTest, PhraseTabsAndAMissingFile) {
     EXPECT_EQ(huifu::instance().List1->count(), 0);
     huifu::instance().List_DblClick(1, 0);
     EXPECT_TRUE(sent().empty());
+}
+
+// Wherever a phrase list is scrolled, each phrase it shows is shown whole: no row cut at the bottom, and a
+// phrase wider than the list wraps instead of running out of it.
+TEST_F(ChatWindowsTest, PhraseListsShowEveryPhraseWhole) {
+    const QStringList many{"大家好，很高兴见到各位！",
+                           "快点吧，我等到花儿都谢了。",
+                           "你的牌打得太好了！",
+                           "不要走，决战到天亮！",
+                           "又断线了，网络怎么这么差啊。",
+                           "和你合作真是太愉快了！",
+                           "下次再玩吧，我要走了。",
+                           "不好意思，我要离开一会儿。",
+                           "这一句很长很长很长很长很长很长很长很长很长很长很长很长很长，一行放不下。"};
+    std::vector<std::pair<QString, QString>> keys{{"num", QString::number(many.size())}};
+    for (int i = 0; i < many.size(); ++i)
+        keys.emplace_back(QString::number(i + 1), many[i]);
+    for (float scale : {1.0f, 600.0f / 768.0f}) {
+        SetUp();
+        Profile::WriteSection(QStringLiteral("Phrase1"), keys, folder + QStringLiteral("/chat.ini"));
+        if (scale < 1.0f) form().FitWindow(800, 600);
+        form().imgword2_Click();
+        huifu& h = huifu::instance();
+        ASSERT_TRUE(h.isVisible());
+        for (int tab : {1, 2}) {
+            h.Picture_Click(tab);
+            QCoreApplication::processEvents(); // the list lays its rows out
+            QListWidget* l = tab == 1 ? h.List1 : h.List2;
+            ASSERT_GT(l->count(), 0);
+            EXPECT_LE(l->geometry().bottom(), h.height()) << "the list stays inside the window";
+            EXPECT_EQ(l->horizontalScrollBar()->maximum(), 0) << "no phrase runs out of list " << tab;
+            // One-line phrases fill the list in whole rows; a row that still meets the bottom edge (a
+            // wrapped phrase) is not drawn until it can be drawn whole.
+            for (int top = 0; top < l->count(); ++top) {
+                l->scrollToItem(l->item(top), QAbstractItemView::PositionAtTop);
+                const QRect view = l->viewport()->rect();
+                const QImage shown = l->viewport()->grab().toImage();
+                for (int r = 0; r < l->count(); ++r) {
+                    const QRect row = l->visualItemRect(l->item(r));
+                    if (!row.intersects(view) || (row.top() >= view.top() && row.bottom() <= view.bottom()))
+                        continue;
+                    EXPECT_GT(l->item(r)->text().size(), 20) << "only a wrapped phrase meets the edge";
+                    const QImage band = shown.copy(QRect(row.topLeft(), view.bottomRight()));
+                    const QRgb base = l->palette().base().color().rgb();
+                    bool blank = true;
+                    for (int y = 0; y < band.height() && blank; ++y)
+                        for (int x = 0; x < band.width() && blank; ++x)
+                            blank = band.pixel(x, y) == base;
+                    EXPECT_TRUE(blank) << "scale " << scale << ", list " << tab << ", top row " << top
+                                       << ": row " << r << " is drawn cut";
+                }
+            }
+            l->scrollToBottom();
+            const QRect last = l->visualItemRect(l->item(l->count() - 1));
+            EXPECT_TRUE(l->viewport()->rect().contains(last)) << "the last phrase can be read whole";
+        }
+    }
 }
 
 TEST_F(ChatWindowsTest, EmoticonGoldAndSevenSecondRules) {
@@ -202,6 +262,45 @@ TEST_F(ChatWindowsTest, ChatLogTogglesAndPlacementAtBothScales) {
         EXPECT_TRUE(t.isVisible());
         t.Label1_Click();
         EXPECT_TRUE(t.isHidden());
+    }
+}
+
+// The log opens at its newest line with no row marked, however it is opened and whatever wrote the lines,
+// and taking the keyboard focus marks none either.
+TEST_F(ChatWindowsTest, ChatLogOpensAtItsNewestLineWithNoRowSelected) {
+    const struct {
+        const char* how;
+        int lines;
+        void (*open)();
+    } cases[] = {
+        {"chat button, one line", 1, [] { MainForm::instance().Lbchat_Click(); }},
+        {"chat button, a long log", 40, [] { MainForm::instance().Lbchat_Click(); }},
+        {"system line", 40, [] { MainForm::instance().Sysmsg_Click(0); }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Talk& t = Talk::instance();
+        for (int i = 0; i < c.lines; ++i)
+            Mod_Match::ShowSysMsg(QStringLiteral("系统消息 %1").arg(i));
+        c.open();
+        ASSERT_TRUE(t.isVisible()) << c.how;
+        QListWidget* log = t.Text1;
+        EXPECT_TRUE(log->selectedItems().isEmpty()) << c.how;
+        const QRect newest = log->visualItemRect(log->item(log->count() - 1));
+        EXPECT_TRUE(log->viewport()->rect().contains(newest)) << c.how << ": the newest line shows";
+        const QImage before = log->viewport()->grab().toImage();
+        t.activateWindow();
+        log->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(log->hasFocus());
+        EXPECT_TRUE(log->selectedItems().isEmpty()) << c.how;
+        EXPECT_EQ(log->viewport()->grab().toImage(), before) << c.how << ": no row is marked by the focus";
+        // A line typed too fast is shown the same way.
+        form().Chat->setText(QStringLiteral("快"));
+        ChatMaySend = 0;
+        ChatSend::SendTypedLine();
+        EXPECT_TRUE(log->selectedItems().isEmpty()) << c.how;
+        EXPECT_EQ(log->item(log->count() - 1)->text(), QStringLiteral("（发送消息太快！）"));
     }
 }
 

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -198,6 +200,31 @@ TEST_F(SettingsTest, VideoSwitchWritesItsFileAndCanSwitchOffAgain) {
     EXPECT_EQ(VideoOn, -1);
     EXPECT_EQ(relay.logins, 1);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/vidiosetting.ini")));
+}
+
+// A link at "vidiosetting.ini", dangling or to a file outside, is replaced by the setting; what it points
+// at stays as it was.
+TEST_F(SettingsTest, VideoFileLinkIsReplacedNotFollowed) {
+    QTemporaryDir outside;
+    const QString kept = outside.filePath("kept.ini");
+    const QString ini = folder + QStringLiteral("/vidiosetting.ini");
+    for (const QString& to : {kept, outside.filePath("missing")}) {
+        {
+            QFile f(kept);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[vidiosetting]\r\nvidiovalue=0\r\n");
+        }
+        QFile::remove(ini);
+        ASSERT_TRUE(QFile::link(to, ini));
+        VideoOn = 0;
+        set().Command2_Click(4);
+        EXPECT_FALSE(QFileInfo(ini).isSymLink()) << to.toStdString();
+        EXPECT_EQ(videoValue(), QStringLiteral("1")) << to.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("missing")));
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("[vidiosetting]\r\nvidiovalue=0\r\n"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "claims/HandRecord.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -102,6 +104,31 @@ TEST_F(HandRecord, HistoryRowOpensItsHandsSheet) {
     Hero::instance().RowDoubleClicked(0);
     EXPECT_EQ(lines(0), QStringList{"hand one"});
     EXPECT_FALSE(Score::instance().isHidden());
+}
+
+// A link at "info.qv" is replaced by the record; the file it points at is never written.
+TEST_F(HandRecord, ALinkAtTheRecordIsReplacedNotFollowed) {
+    QTemporaryDir outside;
+    const QString kept = outside.filePath("kept.txt");
+    {
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("outside");
+    }
+    for (const QString& to : {kept, outside.filePath("missing")}) {
+        QFile::remove(HandRecordPath());
+        ASSERT_TRUE(QFile::link(to, HandRecordPath()));
+        fill(0, {"hand"});
+        SaveScoreRecord(1);
+        EXPECT_FALSE(QFileInfo(HandRecordPath()).isSymLink()) << to.toStdString();
+        fill(0, {});
+        LoadScoreRecord(1);
+        EXPECT_EQ(lines(0), QStringList{"hand"}) << to.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(outside.filePath("missing")));
+        QFile f(kept);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("outside"));
+    }
 }
 
 TEST_F(HandRecord, EscapeRoundTrips) {

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -58,6 +59,21 @@ TEST(Photo, NoFrameAndUnwritableAlbumsAreReported) {
     EXPECT_EQ(Photo::Save(dir.filePath("photo"), when, BmpFrame::TestPattern(16, 16, 0)),
               Photo::Result::Failed);
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files) == QStringList{"photo"});
+}
+
+// A dangling link where the photo goes is replaced by the photo; nothing appears where it pointed.
+TEST(Photo, ALinkAtThePhotosNameIsNotFollowed) {
+    QTemporaryDir album, outside;
+    const QDateTime when(QDate(2013, 5, 3), QTime(9, 5, 7));
+    const QString name = album.filePath("20130503090507.bmp");
+    ASSERT_TRUE(QFile::link(outside.filePath("planted.bmp"), name));
+    const QByteArray a = BmpFrame::TestPattern(16, 16, 1);
+    QString path;
+    ASSERT_EQ(Photo::Save(album.path(), when, a, &path), Photo::Result::Saved);
+    EXPECT_EQ(path, name);
+    EXPECT_FALSE(QFileInfo(name).isSymLink());
+    EXPECT_EQ(Read(name), a);
+    EXPECT_FALSE(QFileInfo::exists(outside.filePath("planted.bmp")));
 }
 
 } // namespace

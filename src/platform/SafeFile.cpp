@@ -1,0 +1,67 @@
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace SafeFile {
+
+namespace {
+
+bool writeAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+
+// A new file of dir, opened with O_EXCL so it cannot be anything that stood there; -1 when none can be made.
+int createFresh(const QString& dir, QByteArray* name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString n =
+            QStringLiteral(".save-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+        *name = QFile::encodeName(QDir(dir).filePath(n));
+        const int fd = ::open(name->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+} // namespace
+
+bool Replace(const QString& path, const QByteArray& data) {
+    const QByteArray target = QFile::encodeName(path);
+    struct stat st {};
+    const bool exists = ::lstat(target.constData(), &st) == 0;
+    // What a write in place would refuse is refused here too; a link is not looked through.
+    if (exists && S_ISDIR(st.st_mode)) return false;
+    if (exists && S_ISREG(st.st_mode) && ::access(target.constData(), W_OK) != 0) return false;
+
+    QByteArray fresh;
+    const int fd = createFresh(QFileInfo(path).absolutePath(), &fresh);
+    if (fd < 0) return false;
+    bool ok = true;
+    if (exists && S_ISREG(st.st_mode)) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ok && writeAll(fd, data);
+    if (ok) (void)::fdatasync(fd); // as a save in place: a folder that cannot sync still takes the file
+    ok = ::close(fd) == 0 && ok;
+    // rename(2) replaces the name itself, never what a link there points to.
+    ok = ok && std::rename(fresh.constData(), target.constData()) == 0;
+    if (!ok) ::unlink(fresh.constData());
+    return ok;
+}
+
+} // namespace SafeFile
