@@ -13,7 +13,6 @@
 #include "table/SeatRec.h"
 #include "table/TileImages.h"
 #include "ui/table/InputState.h"
-#include "ui/table/TablePass.h"
 
 #include <QLabel>
 #include <algorithm>
@@ -1167,14 +1166,9 @@ void ChooseGang() {
         }
         return;
     }
+    // None found: no choice shows, and the restarted countdown answers the prompt when it runs out.
     for (int i : {0, 1, 3, 4})
         f.Operation[i]->hide();
-    if (list.n == 0) {
-        // Nothing to kong with after all: answer the prompt with a pass rather than leave the player
-        // without a button; an own-turn hand may still discard.
-        TablePass::PassPrompt();
-        return;
-    }
     const double h = mjHeight[0] * 0.8, w = mjWidth[0] * 0.8;
     for (int i = 0; i < list.n && i <= 4; ++i) {
         ResImage* g = f.Gang[i];

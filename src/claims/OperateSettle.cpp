@@ -330,6 +330,8 @@ void ShowScoreSheet() {
 
     if (WatchMode == 0) {
         HandEndOn = true;
+        // Counted from now: the stamp an earlier countdown left would step it at once.
+        HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
         TimeLeft = 15;
         if (mf.Number) {
             mf.Number->setText(QStringLiteral("15"));

@@ -171,7 +171,12 @@ void ShowCountdownAt(int x, int y) {
 // Command 1, deal. Reads: byte 6 seat bit; bytes 9, 11, 13, 15 (Value 0..3) up to four tile codes.
 void OnFaPai(MsgHead& info) {
     isMyClickMJ = 0;
-    if (custom[0].sum == 0 && Prop_GameDllState > 0) Mod_Prop::Prop_InitShowNext();
+    if (custom[0].sum == 0) {
+        if (Prop_GameDllState > 0)
+            Mod_Prop::Prop_InitShowNext();
+        else
+            Mod_Prop::Prop_ClearFaulted();
+    }
     QiangGangSeat = -1;
     DrawFromTail = 0;
     if (SoundOn) {

@@ -216,13 +216,26 @@ void FixStacking(int s) {
 
 // A snapshot for a seat that already holds a hand (no new hand came before it) replaces that hand: the
 // melds are laid from the first meld slot again and the concealed slots rebuilt behind them, so no meld
-// covers a concealed tile and the hand stays inside the slots.
+// covers a concealed tile and the hand stays inside the slots. The old hand's pictures are hidden, but for
+// those the snapshot's earlier frames laid; the ones it lays again show as they are laid.
 void ClearHeldHand(int s) {
     SeatRec& r = custom[s];
     bool holds = r.sum > 0 || r.dealCount1 > 0 || r.dealCount2 > 0;
     for (const MJSlot& m : r.mj)
         holds = holds || m.img >= 0 || m.state != 0;
     if (!holds) return;
+    auto hideOld = [](int img) {
+        if (img >= 0 && img < 136 && Wrap(img - WallHead) >= DealWallOfs) Img(img)->hide();
+    };
+    // Melds below the concealed tiles, then the concealed tiles; a slot past them may still name a
+    // picture that went on as a discard.
+    const int end = std::clamp(r.First + r.sum, 0, kSlots);
+    for (int k = 0; k < end; ++k)
+        if (k >= r.First || r.mj[k].state != 0) hideOld(r.mj[k].img);
+    for (int j = 0; j < std::clamp<int>(r.dealCount1, 0, 4); ++j)
+        hideOld(DealImg[s][j]);
+    for (int j = 0; j < std::clamp<int>(r.dealCount2, 0, 4); ++j)
+        hideOld(DealImg[s][4 + j]);
     for (MJSlot& m : r.mj)
         m = MJSlot{};
     for (int16_t& d : DealImg[s])

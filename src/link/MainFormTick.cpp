@@ -168,6 +168,7 @@ bool propsStep(MainForm& f) {
         }
     }
     if (ChestRoundOn) Mod_Prop::ChestCountdown();
+    Mod_Prop::Prop_FaultSettled();
     return true;
 }
 

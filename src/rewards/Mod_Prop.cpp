@@ -94,11 +94,6 @@ QLabel* img(int index) {
                                                                   : nullptr;
 }
 
-// A chest index the round may use: one of the loaded images.
-bool validChest(int index) {
-    return img(index) != nullptr;
-}
-
 QLabel* lbProp() {
     return MainForm::exists() ? MainForm::instance().LbProp : nullptr;
 }
@@ -181,7 +176,7 @@ bool isChestImage(QLabel* l) {
 // table (a chest round, a settlement waiting for its scores) goes on without it.
 void pluginFaulted() {
     Prop_GameDllState = -1;
-    if (!PropScorePending && !ChestRoundOn && !FlyOn) PropSendOn = 0;
+    Mod_Prop::Prop_FaultSettled();
     TipOn = 0;
     if (QLabel* lb = lbProp(); lb && !FlyOn && !ChestRoundOn) {
         lb->setText(QString());
@@ -523,7 +518,12 @@ void ChestCountdown() {
 }
 
 void ImgProp_Click(int16_t index) {
-    if (Prop_GameDllState != 2 || ChestPicked || index < 0 || index > 4) return;
+    // Without a chest round of a loaded plug-in a chest picture is only a leftover.
+    if (Prop_GameDllState != 2) {
+        RetireChests();
+        return;
+    }
+    if (ChestPicked || index < 0 || index > 4) return;
     if (!img(index) || !img(index)->isEnabled()) return; // the other players' chests take no clicks
     ChestPicked = -1;
     Prop_OpenBao(index);
@@ -535,8 +535,9 @@ void Prop_OpenBao(int16_t& index) {
         for (int i = 1; i <= 3; ++i)
             if (Prop_BaoChs[i] != -1) Prop_FlyBao(Prop_BaoChs[i], -1, 0);
     } else {
-        // Only the local player's own five chests can be opened this way.
-        if (index < 0 || index > 4 || !validChest(index)) return;
+        // Only the local player's own five chests can be opened this way; a round whose pictures a click
+        // retired (the plug-in off) opens without them, so its settlement still comes.
+        if (index < 0 || index > 4) return;
         Prop_BaoChs[0] = index;
         Prop_FlyBao(index, -1, 0);
     }
@@ -735,6 +736,29 @@ void Prop_ShowHero() {
         }
         if (f.Time_Img) showFront(f.Time_Img);
         if (f.Number) f.Number->raise();
+    }
+}
+
+void RetireChests() {
+    if (ImgProp.empty()) return;
+    ++g_shutdowns;
+    retireChestImages();
+}
+
+void Prop_FaultSettled() {
+    if (Prop_GameDllState >= 0 || PropScorePending || ChestRoundOn || FlyOn) return;
+    PropSendOn = 0;
+    TipOn = 0;
+    if (MainForm::exists() && MainForm::instance().TimerProp)
+        MainForm::instance().TimerProp->setEnabled(false);
+}
+
+void Prop_ClearFaulted() {
+    if (Prop_GameDllState >= 0 || ChestRoundOn || FlyOn) return;
+    RetireChests();
+    if (QLabel* lb = lbProp(); lb && !lb->isHidden()) {
+        lb->setText(QString());
+        lb->hide();
     }
 }
 

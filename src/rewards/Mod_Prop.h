@@ -74,4 +74,12 @@ QString PrizeText(int i, int seat);
 void ResetPropEffects();
 // Once per hand: chest images and caption cleared, the plug-in told of the new hand.
 void Prop_InitShowNext();
+// Removes the chest images (a later load creates them again).
+void RetireChests();
+// A plug-in that threw is off for good: once nothing it left waits (a settlement for its scores, a chest
+// round, its opening), the tick stops polling and the props timer stops, as after a shut-down.
+void Prop_FaultSettled();
+// At a new hand after such a plug-in: its chest images and caption leave the table, where a loaded
+// plug-in's would be hidden.
+void Prop_ClearFaulted();
 } // namespace Mod_Prop

@@ -304,31 +304,38 @@ TEST_F(ClaimChoice, MoreThanFiveKongsShowFiveChoices) {
     EXPECT_FALSE(Operate::SendGangOption(6));
 }
 
-TEST_F(ClaimChoice, NoKongFoundPassesInsteadOfLeavingThePlayerStuck) {
-    // Another seat's discard: the pass goes out and the countdown stops.
-    SetHand(0, {0x81, 0x82, 0x83, 0x84}, 10);
-    gangMask = 16;
-    lastOutMJ = 0x29;
-    CountdownOn = true;
-    Operate::ChooseGang();
-    auto frames = Sent();
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0][3], 7);
-    EXPECT_EQ(frames[0][9], 1);
-    EXPECT_EQ(opSent, -1);
-    EXPECT_FALSE(CountdownOn);
-
-    // The own turn: after the pass the hand may still discard, under a fresh countdown.
-    ResetHand();
-    SetHand(0, {0x81, 0x82, 0x83, 0x84, 0x85}, 10);
-    gangMask = 32;
-    Operate::ChooseGang();
-    frames = Sent();
-    ASSERT_EQ(frames.size(), 1u);
-    EXPECT_EQ(frames[0][9], 1);
-    EXPECT_EQ(MayDiscard, -1);
-    EXPECT_TRUE(CountdownOn);
-    EXPECT_EQ(TimeLeft, TurnTime);
+// No kong in the hand after all: nothing goes out, no choice shows, and the restarted countdown is left
+// to answer, on another seat's discard as on the own turn.
+TEST_F(ClaimChoice, NoKongFoundLeavesTheRestartedCountdownToAnswer) {
+    const struct {
+        int mask;
+        std::initializer_list<int> hand;
+        int turnTime, left;
+    } cases[] = {{16, {0x81, 0x82, 0x83, 0x84}, 8, 6}, {32, {0x81, 0x82, 0x83, 0x84, 0x85}, 15, 7}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.mask);
+        ResetHand();
+        SetHand(0, k.hand, 10);
+        gangMask = static_cast<int16_t>(k.mask);
+        lastOutMJ = 0x29;
+        TurnTime = static_cast<int16_t>(k.turnTime);
+        CountdownOn = false;
+        MainForm& f = F();
+        for (int i = 0; i <= 4; ++i)
+            f.Operation[i]->show();
+        Operate::ChooseGang();
+        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(opSent, 0);
+        for (int i : {0, 1, 3, 4})
+            EXPECT_TRUE(f.Operation[i]->isHidden()) << i;
+        for (int i = 0; i <= 4; ++i)
+            EXPECT_TRUE(f.Gang[i]->isHidden()) << i;
+        EXPECT_TRUE(CountdownOn);
+        EXPECT_EQ(TimeLeft, k.left);
+        EXPECT_EQ(f.Number->text(), QString::number(k.left));
+        EXPECT_FALSE(f.Number->isHidden());
+        EXPECT_FALSE(f.Time_Img->isHidden());
+    }
 }
 
 TEST_F(ClaimChoice, OnceTheTimeRanOutTheFirstKongIsSentWithoutAsking) {

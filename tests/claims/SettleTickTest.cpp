@@ -64,6 +64,29 @@ TEST_F(SettleTick, SheetShowsThenTheCountdownSendsReady) {
     EXPECT_EQ(HandStarted, -1);
 }
 
+// The countdown starts its first second at the sheet, whenever the last countdown stepped: 15 shows after
+// the first tick, and the automatic ready comes only once the fifteen seconds have run down.
+TEST_F(SettleTick, TheCountdownRunsItsWholeFifteenSeconds) {
+    custom[0].seat = 4;
+    coinsRoom(10);
+    HandEndStamp = static_cast<float>(Clock::SecondsOfDay() - 30); // the last hand's countdown
+    Operate::ShowScoreSheet();
+    MainForm& mf = MainForm::instance();
+    tick();
+    EXPECT_EQ(mf.Number->text(), QStringLiteral("15"));
+    tick(10 * 20);
+    EXPECT_EQ(mf.Number->text(), QStringLiteral("5"));
+    tick(5 * 20); // 15 s after the sheet
+    EXPECT_EQ(mf.Number->text(), QStringLiteral("0"));
+    EXPECT_TRUE(HandEndOn);
+    EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty()) << "no ready before the countdown ran out";
+    tick(2 * 20);
+    const std::vector<Frame> s = FB::Split(sock().TakeFakeSent());
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(FB::Cmd(s[0]), 16);
+    EXPECT_FALSE(HandEndOn);
+}
+
 // The end of one hand and the next: a sheet each, the automatic ready between them, both hands in the
 // history and in the record file.
 TEST_F(SettleTick, TwoHandsInARowWithTheAutomaticReadyBetween) {

@@ -192,20 +192,29 @@ TEST_F(DeparturesTest, GoldShortageNamesThePlayersAndSendsTheLocalOneAway) {
 }
 
 TEST_F(DeparturesTest, GoldShortageOfTheLocalPlayerAloneGetsTheBareAdvice) {
-    FakeSocket sock;
+    // The leave that follows zeroes every slot's count itself, each just before it drops that slot: what
+    // the seats' reset left is seen at the first drop, in slots 2 and 3.
+    struct LeaveSocket : FakeSocket {
+        int16_t seen[4] = {-1, -1, -1, -1};
+        void DropUser(int16_t slot) override {
+            if (seen[0] == -1) std::copy(std::begin(PeerFrameCount), std::end(PeerFrameCount), seen);
+            FakeSocket::DropUser(slot);
+        }
+    } sock;
     P2PSocket1 = &sock;
-    // The relay's slots hold the seats' players in another order.
-    sock.ids[1] = "p3";
-    sock.ids[2] = "p1";
-    sock.ids[3] = "p2";
+    // The relay's slots in an order of their own; slot 2 is not a player of this table.
+    sock.ids[1] = "p2";
+    sock.ids[2] = "elsewhere";
+    sock.ids[3] = "p1";
     for (int16_t& n : PeerFrameCount)
         n = 9;
     Feed(Continue(2 | 4 | 8, 3));
     EXPECT_EQ(frmOtherExit::instance().Label1->text(),
               QStringLiteral("您的金币不够，请领取低保或充值后继续游戏！"));
     // Each seat's video throttle was reset by its player's name before the seat was emptied.
-    for (int s = 1; s <= 3; ++s)
-        EXPECT_EQ(PeerFrameCount[s], 0) << s;
+    ASSERT_NE(sock.seen[0], -1) << "the leave dropped the slots";
+    EXPECT_EQ(sock.seen[3], 0) << "p1's slot";
+    EXPECT_EQ(sock.seen[2], 9) << "no seated player's slot";
     for (int k = 1; k <= 3; ++k)
         EXPECT_TRUE(custom[k].name.isEmpty()) << k;
     P2PSocket1 = nullptr;

@@ -3,6 +3,7 @@
 #include "table/TileImages.h"
 
 #include <QRect>
+#include <algorithm>
 
 namespace {
 
@@ -259,6 +260,50 @@ TEST_F(SnapshotTest, APlayerSeesItsOwnHandFaceUpAfterTheSnapshotASpectatorBacks)
         const int back1 = custom[1].mj[custom[1].First].img;
         EXPECT_EQ(ResIdOf(F().MJ_Image[back1]), TilePicIds[43].toInt()) << watch;
     }
+}
+
+// A snapshot for another seat whose hand was dealt, with no new hand before it: the pictures of the old
+// hand that the snapshot does not lay again leave the table; the other seats' hands and what the
+// snapshot's earlier frames laid stay.
+TEST_F(SnapshotTest, ASnapshotOverAnotherSeatsDealtHandHidesTheOldHandsPictures) {
+    WatchMode = 0;
+    StartHand();
+    for (int round = 0; round < 3; ++round)
+        for (int s = 0; s < 4; ++s)
+            Feed(FrameBuild(1, custom[s].seat,
+                            {TileOf(s, 4 * round), TileOf(s, 4 * round + 1), TileOf(s, 4 * round + 2),
+                             TileOf(s, 4 * round + 3)}));
+    auto pictures = [](int s) {
+        std::vector<int> out;
+        const SeatRec& r = custom[s];
+        for (int k = 0; k < r.First + r.sum; ++k)
+            if (k >= r.First || r.mj[k].state != 0) out.push_back(r.mj[k].img);
+        return out;
+    };
+    const std::vector<int> old1 = pictures(1), old2 = pictures(2);
+    ASSERT_EQ(old1.size(), 12u);
+
+    // The snapshot's first frame is seat 3's; seat 1's old hand is made to hold one of its pictures.
+    Feed(SnapshotFrame(custom[3].seat, 3, 60, 0));
+    const int laid = custom[3].mj[custom[3].First].img;
+    ASSERT_LT(2, custom[1].First);
+    custom[1].mj[2] = {3, 0x11, static_cast<int16_t>(laid)};
+    FrameBuild b(40, custom[1].seat, {0, 60, 0, 0});
+    for (int i = 0; i < 3; ++i)
+        b.at(16 + 2 * i, {0x20, 0x81}); // a pung
+    for (int i = 3; i < 7; ++i)
+        b.at(16 + 2 * i, {0x10, 0x41 + i});
+    Feed(b);
+    const std::vector<int> now1 = pictures(1);
+    ASSERT_EQ(now1.size(), 7u);
+    for (int img : now1)
+        EXPECT_TRUE(Shown(F().MJ_Image[img])) << img;
+    for (int img : old1)
+        if (img != laid && std::find(now1.begin(), now1.end(), img) == now1.end())
+            EXPECT_FALSE(Shown(F().MJ_Image[img])) << "old picture " << img;
+    EXPECT_TRUE(Shown(F().MJ_Image[laid])) << "seat 3's, laid by the snapshot";
+    for (int img : old2)
+        EXPECT_TRUE(Shown(F().MJ_Image[img])) << "seat 2's " << img;
 }
 
 // A snapshot for the local seat of a hand already dealt, with no new hand before it, then a prompt whose

@@ -13,6 +13,7 @@
 #include <QLibrary>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
 #include <functional>
@@ -462,6 +463,63 @@ TEST_F(PropBridge, APlugInThatThrowsIsSwitchedOffAndTheTablePlaysOn) {
         EXPECT_FALSE(Mod_Prop::InitGameDll()) << "not loaded again";
         EXPECT_EQ(fake().calls, calls) << "nothing more is asked of it";
     }
+}
+
+// A plug-in that throws in the middle of a chest round: the round and its settlement go on without it,
+// and once nothing of it waits the table is as without a plug-in: no chest at the next hand, no caption,
+// and an idle tick that sleeps.
+TEST_F(PropBridge, APlugInThatThrowsMidRoundLeavesNothingBehind) {
+    load(true);
+    ownPrizeRound(10);
+    fake().throwIn = "ShowGif";
+    Mouse::Click(ImgProp[2]);
+    EXPECT_EQ(Prop_GameDllState, -1);
+    EXPECT_EQ(FlyOn, -1) << "the opening goes on";
+    runPropTimer();
+    EXPECT_TRUE(sheetShown());
+    tick(40);
+    EXPECT_EQ(PropSendOn, 0) << "nothing left to poll";
+
+    // The next hand: the ready, then the first deal.
+    MainForm& f = MainForm::instance();
+    int16_t ready = 2;
+    f.AnNiu_Click(ready);
+    tick(4);
+    sock().TakeFakeSent();
+    sock().FakeReceive(FB::Bytes(FB::Make(1, custom[1].seat)));
+    tick(4);
+    for (const QPointer<QLabel>& l : ImgProp)
+        EXPECT_TRUE(!l || l->isHidden()) << "a chest on the table";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(f.Pic1->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^ImgProp"))).isEmpty());
+    EXPECT_TRUE(caption().isHidden());
+    tick(4);
+    EXPECT_TRUE(f.TimerBong.Asleep());
+    EXPECT_FALSE(f.TimerProp->Enabled());
+}
+
+// With the plug-in off in the middle of the choosing, a chest click only takes the chests away; the round
+// still opens on the clock and the sheet comes.
+TEST_F(PropBridge, AChestClickWithThePlugInOffRetiresTheChestsAndTheRoundStillSettles) {
+    load(true);
+    ownPrizeRound(10);
+    fake().throwIn = "CheckSendBuff";
+    tick();
+    ASSERT_EQ(Prop_GameDllState, -1);
+    ASSERT_EQ(ChestRoundOn, -1);
+    const QPointer<QLabel> chest = ImgProp[1];
+    Mouse::Click(chest);
+    EXPECT_TRUE(ImgProp.empty());
+    EXPECT_EQ(ChestPicked, 0);
+    EXPECT_EQ(FlyOn, 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(chest.isNull());
+    tick(5 * 20);
+    EXPECT_EQ(ChestRoundOn, 0);
+    EXPECT_EQ(FlyOn, -1);
+    runPropTimer();
+    EXPECT_TRUE(sheetShown());
+    EXPECT_EQ(caption().text(), QStringLiteral("我：10金币"));
 }
 
 // The chests' flight waits (running the tick and clicks): a shut-down inside that wait retires the

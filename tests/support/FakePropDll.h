@@ -29,7 +29,7 @@ class FakePropDll : public PropDll {
     // Runs before each item is handed out (a test can shut the plug-in down from here).
     std::function<void()> beforeItem;
     // The member that throws when called ("Initdll", "GetBaoInfo", "Rec_MSG", "CheckSendBuff",
-    // "GetSendBuff", "GetScoreInfo"), as a faulty plug-in does; empty: none.
+    // "GetSendBuff", "GetScoreInfo", "ShowGif"), as a faulty plug-in does; empty: none.
     std::string throwIn;
     int calls = 0; // calls of those members
 
@@ -93,7 +93,10 @@ class FakePropDll : public PropDll {
     void UpdataMyProp(bool) override {}
     void InitExit(int flag) override { exits.push_back(flag); }
     void setbankstate(int16_t state) override { bankStates.push_back(state); }
-    void ShowGif(int16_t kind, bool show) override { gifs.emplace_back(kind, show); }
+    void ShowGif(int16_t kind, bool show) override {
+        fault("ShowGif");
+        gifs.emplace_back(kind, show);
+    }
     // What ShowQvVideo answers when asked to show a seat's video.
     bool videoAnswer = false;
     bool ShowQvVideo(int16_t seat, bool show, int16_t) override {

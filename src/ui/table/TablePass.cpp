@@ -39,22 +39,4 @@ void Pass() {
     QueuePass();
 }
 
-void PassPrompt() {
-    MainForm& f = MainForm::instance();
-    QueuePass();
-    if (!MustDiscard()) {
-        StopCountdown();
-        return;
-    }
-    MayDiscard = -1;
-    TimeLeft = TurnTime;
-    CountdownOn = true;
-    CountdownStamp = static_cast<float>(Clock::SecondsOfDay());
-    if (f.Number) {
-        f.Number->setText(QString::number(TimeLeft));
-        f.Number->show();
-    }
-    if (f.Time_Img) f.Time_Img->show();
-}
-
 } // namespace TablePass

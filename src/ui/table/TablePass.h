@@ -1,6 +1,5 @@
 #pragma once
-// The pass answer and the hand-size test shared by the table's input handlers, the kong chooser and the
-// time-out action.
+// The pass answer and the hand-size test shared by the table's input handlers and the time-out action.
 
 namespace TablePass {
 
@@ -13,8 +12,5 @@ void QueuePass();
 void StopCountdown();
 // A pass the player made: a hand that need not discard stops the countdown, one that must keeps it.
 void Pass();
-// The kong button found no kong after all: pass the prompt; a hand that must discard may still do so,
-// under a fresh countdown.
-void PassPrompt();
 
 } // namespace TablePass

@@ -87,6 +87,7 @@ class ServerHand : public DispatchTest {
         EXPECT_EQ(out.size(), 1u);
         return out.empty() ? Frame{} : out[0];
     }
+    void seatedWith(const std::array<int, 14>& own);
     // Another seat draws and discards code.
     void otherDiscards(int bit, int code) {
         play({FB::Make(5, static_cast<uint8_t>(bit)),
@@ -107,13 +108,12 @@ Frame Name(int bit, const char* name) {
     return f;
 }
 
-TEST_F(ServerHand, PungThreeKongsAndAWinWithTheMouse) {
+// Logged in as seat bit 2, the dealer, with the hand own dealt (the last tile drawn).
+void ServerHand::seatedWith(const std::array<int, 14>& own) {
     play({FB::Make(18, 0, {3, 8, 0, 1})});
     play({Name(1, "east"), Name(2, "me"), Name(4, "west"), Name(8, "north")});
     play({FB::Make(14, 2), FB::Make(4, 2, {3, 4, 2, 5})});
     ASSERT_EQ(custom[0].seat, 2);
-
-    const int own[14] = {0x23, 0x23, 0x29, 0x29, 0x29, 0x45, 0x45, 0x45, 0x45, 0x81, 0x82, 0x83, 0x17, 0x18};
     std::vector<Frame> deal;
     const int order[4] = {2, 4, 8, 1};
     for (int round = 0; round < 3; ++round)
@@ -121,7 +121,7 @@ TEST_F(ServerHand, PungThreeKongsAndAWinWithTheMouse) {
             std::array<int, 4> t{0, 0, 0, 0};
             if (b == 2)
                 for (int n = 0; n < 4; ++n)
-                    t[static_cast<size_t>(n)] = own[round * 4 + n];
+                    t[static_cast<size_t>(n)] = own[static_cast<size_t>(round * 4 + n)];
             deal.push_back(FB::Make(1, static_cast<uint8_t>(b), t));
         }
     for (int b : order) {
@@ -131,6 +131,10 @@ TEST_F(ServerHand, PungThreeKongsAndAWinWithTheMouse) {
     deal.push_back(FB::Make(5, 2, {own[13], 0, 0, own[13]}));
     play(deal);
     ASSERT_EQ(custom[0].sum, 14);
+}
+
+TEST_F(ServerHand, PungThreeKongsAndAWinWithTheMouse) {
+    seatedWith({0x23, 0x23, 0x29, 0x29, 0x29, 0x45, 0x45, 0x45, 0x45, 0x81, 0x82, 0x83, 0x17, 0x18});
     SeatRec& c = custom[0];
 
     discard(0x18);
@@ -197,6 +201,49 @@ TEST_F(ServerHand, PungThreeKongsAndAWinWithTheMouse) {
     EXPECT_EQ(GangType[0][0], 1);
     EXPECT_EQ(GangType[1][0], 3);
     EXPECT_EQ(GangType[2][0], 2);
+}
+
+// The kong button on a prompt whose kong the hand cannot make: nothing goes out until the countdown runs
+// out, and then its answer does (the pass, and on the own turn the last tile).
+TEST_F(ServerHand, AKongButtonWithoutAKongLeavesTheAnswerToTheCountdown) {
+    seatedWith({0x21, 0x22, 0x23, 0x29, 0x29, 0x41, 0x45, 0x46, 0x47, 0x81, 0x82, 0x83, 0x16, 0x17});
+    const SeatRec& c = custom[0];
+    // What goes out once the countdown has run out (the client's frames leave one a tick).
+    auto untilAnswered = [&] {
+        std::vector<Frame> out;
+        for (int i = 0; i < 30 * 20 && out.empty(); ++i) {
+            tick();
+            out = FB::Split(sock().TakeFakeSent());
+        }
+        for (const Frame& f : sent())
+            out.push_back(f);
+
+        return out;
+    };
+
+    // Own turn, four equal tiles offered but not held.
+    play({Prompt(1 | 32)});
+    Click(F().Operation[2]);
+    EXPECT_TRUE(sent().empty());
+    EXPECT_EQ(TimeLeft, 6) << "half of an 8 s turn, but at least 6";
+    const int last = c.mj[c.First + c.sum - 1].value;
+    std::vector<Frame> out = untilAnswered();
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(FB::Cmd(out[0]), 7);
+    EXPECT_EQ(FB::Value(out[0], 0), 1);
+    EXPECT_EQ(FB::Cmd(out[1]), 2);
+    EXPECT_EQ(FB::Value(out[1], 3), 0x4000 | last);
+    play({FB::Make(2, 2, {0, 0, 0, last})});
+
+    // Another seat's 9 条 with only two in the hand.
+    otherDiscards(1, 0x29);
+    play({Prompt(1 | 16)});
+    Click(F().Operation[2]);
+    EXPECT_TRUE(sent().empty());
+    out = untilAnswered();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(FB::Cmd(out[0]), 7);
+    EXPECT_EQ(FB::Value(out[0], 0), 1);
 }
 
 } // namespace

@@ -283,6 +283,40 @@ TEST_F(TableInput, TheTimeOutPassesAndDiscardsTheLastConcealedTile) {
     EXPECT_EQ(Sent().size(), 2u);
 }
 
+// A hand the server's frames left with no tile to throw, though its size asks for a discard: the time-out
+// answers with the pass alone, throws nothing from the melds or off the table, and the client goes on.
+TEST_F(TableInput, TheTimeOutWithNothingToThrowPassesOnly) {
+    const struct {
+        const char* what;
+        void (*lay)();
+    } cases[] = {
+        {"an empty hand beside a pung, one covered tile in a kong",
+         [] {
+             for (int k = 1; k <= 3; ++k)
+                 custom[0].mj[k] = {3, 0x81, static_cast<int16_t>(20 + k)};
+             custom[0].meldTop = 6;
+             custom[0].sum = 0;
+             KongCount[0] = 1;
+         }},
+        {"the last tile on no picture",
+         [] {
+             SetHand(0, {0x81, 0x45, 0x23, 0x82, 0x29}, 10);
+             custom[0].mj[custom[0].First + 4].img = -1;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetHand();
+        c.lay();
+        ASSERT_TRUE(TablePass::MustDiscard());
+        Prompt(kClaimPass);
+        EXPECT_NO_THROW(AI::TimeoutAction());
+        const auto frames = Sent();
+        ASSERT_EQ(frames.size(), 1u);
+        EXPECT_EQ(Kind(frames[0]), 1);
+    }
+}
+
 TEST_F(TableInput, AfterAWinClicksRevealTheConcealedKongsFourthTileAndTheDisclosedWallTiles) {
     DiscardImg[0] = 70;
     DiscardImg2[0] = 0x45;
