@@ -1,7 +1,10 @@
 // Reading time of crafted start-up files: "jadetask.xml" nested 100 000 deep, one with 32 767 levels
 // among 100 000 other elements, a "chat.ini" of 200 000 keys read for the quick phrases, and the match
 // configurations a server can send (32 767 goods in reverse order, 200 000 nested elements, the longest
-// list the cap lets through). Prints milliseconds for each.
+// list the cap lets through). Then hostile texts under the match configuration's cap, each read as the
+// match configuration and as "jadetask.xml": an undeclared prefix before 87 000 unclosed elements,
+// entities that expand a hundredfold, a declared default attribute copied onto 30 000 elements, one
+// element with 35 000 attributes. Prints milliseconds for each.
 #include "chat/SideWindows.h"
 #include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
@@ -87,6 +90,34 @@ int main(int argc, char** argv) {
         const double ms = timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); });
         std::printf("match configuration, %s (%lld bytes): %s in %.1f ms\n", c.what,
                     static_cast<long long>(c.text.size()), loaded ? "loaded" : "refused", ms);
+    }
+
+    QByteArray manyAttributes = "<config><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"";
+    for (int i = 0; manyAttributes.size() < 250000; ++i)
+        manyAttributes += " a" + QByteArray::number(i, 36) + "=\"\"";
+    manyAttributes += "/></matchinfo></config>";
+    const struct {
+        const char* what;
+        QByteArray text;
+    } hostile[] = {
+        {"undeclared prefix, 87000 unclosed elements", "<match><x:a/>" + QByteArray("<a>").repeated(87000)},
+        {"4000-character entity, 60000 references", "<!DOCTYPE c [<!ENTITY e \"" + QByteArray(4000, 'x') +
+                                                        "\">]><c a=\"" + QByteArray("&e;").repeated(60000) +
+                                                        "\"/>"},
+        {"100000-character default attribute on 30000 elements",
+         "<!DOCTYPE c [<!ATTLIST a d CDATA \"" + QByteArray(100000, 'x') + "\">]><c>" +
+             QByteArray("<a/>").repeated(30000) + "</c>"},
+        {"35000 attributes on one element", manyAttributes},
+    };
+    for (const auto& h : hostile) {
+        write(cfg, h.text);
+        bool loaded = false;
+        double ms = timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); });
+        std::printf("match configuration, %s (%lld bytes): %s in %.1f ms\n", h.what,
+                    static_cast<long long>(h.text.size()), loaded ? "loaded" : "refused", ms);
+        write(jade, h.text);
+        ms = timeMs([&] { loaded = Mod_Jadetask::ReadJadeTaskXml(); });
+        std::printf("jadetask.xml, %s: %s in %.1f ms\n", h.what, loaded ? "loaded" : "refused", ms);
     }
     return 0;
 }

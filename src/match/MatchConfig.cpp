@@ -149,11 +149,9 @@ PrizeTable buildPrizes(const QString& pz, const GoodsIndex& goods) {
 bool loadDocument(const QString& path) {
     AllMatchNum = 0;
     AllMatch = QVector<MatchDef>(1);
-    const auto text = XmlGuard::ReadCapped(path, Mod_Match::kMatchFileMaxBytes);
-    if (!text || !XmlGuard::ShallowEnough(*text, kMaxDepth)) return false;
-    QDomDocument doc;
-    if (!doc.setContent(*text)) return false;
-    const QDomElement root = doc.documentElement();
+    const std::optional<QDomDocument> doc = XmlGuard::Load(path, Mod_Match::kMatchFileMaxBytes, kMaxDepth);
+    if (!doc) return false;
+    const QDomElement root = doc->documentElement();
     if (root.isNull()) return false;
     try {
         const QDomElement item = child(root, QStringLiteral("item"));
@@ -286,7 +284,12 @@ bool checkMd5() {
 }
 
 bool GetAllMatch() {
-    return loadDocument(MatchFilePath(MatchFileName.trimmed()));
+    const QString path = MatchFilePath(MatchFileName.trimmed());
+    if (loadDocument(path)) return true;
+    // A refused copy would pass the digest check at the next announcement and be read again: without
+    // it, that announcement downloads the file instead.
+    if (!path.isEmpty()) QFile::remove(path);
+    return false;
 }
 
 bool LoadMatchFile(const QString& path) {

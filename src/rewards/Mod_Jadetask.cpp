@@ -192,12 +192,10 @@ namespace Mod_Jadetask {
 
 bool ReadJadeTaskXml() {
     resetTables();
-    const auto text =
-        XmlGuard::ReadCapped(ProgramFolder::File(QStringLiteral("jadetask.xml")), kMaxFileBytes);
-    if (!text || !XmlGuard::ShallowEnough(*text, kMaxDepth)) return false;
-    QDomDocument doc;
-    if (!doc.setContent(*text)) return false;
-    const QDomElement root = doc.documentElement();
+    const std::optional<QDomDocument> doc =
+        XmlGuard::Load(ProgramFolder::File(QStringLiteral("jadetask.xml")), kMaxFileBytes, kMaxDepth);
+    if (!doc) return false;
+    const QDomElement root = doc->documentElement();
     if (root.isNull()) return false;
     // A file that breaks the format turns jade tasks off rather than half-reading them.
     if (!readLevels(root) || !readTasks(root)) {

@@ -3,6 +3,8 @@
 #include "match/Mod_Md5.h"
 #include "table/SeatRec.h"
 
+#include <QElapsedTimer>
+#include <QStringEncoder>
 #include <algorithm>
 
 namespace {
@@ -178,7 +180,11 @@ TEST_F(MatchConfigTest, LargeDeepAndLongFilesAreRefusedBeforeTheyAreBuilt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(Load(good));
+        QElapsedTimer t;
+        t.start();
         EXPECT_EQ(Load(c.file), c.loads);
+        // Generous, to catch a freeze only (bench_files has the figures).
+        EXPECT_LT(t.elapsed(), 5000);
         EXPECT_EQ(AllMatchNum, c.loads ? 1 : 0);
     }
     // The long list is read whole and in its numbers' order, and the fee finds every one of its goods.
@@ -188,6 +194,103 @@ TEST_F(MatchConfigTest, LargeDeepAndLongFilesAreRefusedBeforeTheyAreBuilt) {
     EXPECT_EQ(MatchGoods[6000].id, 6000);
     EXPECT_TRUE(AllMatch[1].feeText.startsWith(QStringLiteral("1x+2x+3x")));
     EXPECT_EQ(AllMatch[1].feeText.count(QLatin1Char('x')), 2000);
+}
+
+// The example with `extra` just inside the root element and `prolog` before it.
+QByteArray Around(const QByteArray& prolog, const QByteArray& extra) {
+    QByteArray x = ExampleConfig();
+    x.insert(x.indexOf("<config>") + 8, extra);
+    return x.insert(x.indexOf("<config>"), prolog);
+}
+
+// Crafted texts under the cap: each is refused or loaded in milliseconds, whatever the document reader
+// would make of it, and the texts a server may really send (entities, CDATA, comments, a document type,
+// prefixes, other encodings) still load.
+TEST_F(MatchConfigTest, CraftedTextsAreRefusedOrLoadedAtOnce) {
+    const QByteArray good = ExampleConfig();
+    QByteArray crowded = "<config><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"";
+    for (int i = 0; crowded.size() < 250000; ++i)
+        crowded += " a" + QByteArray::number(i, 36) + "=\"\"";
+    crowded += "/></matchinfo></config>";
+    QByteArray laughs = "<!DOCTYPE config [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i <= 9; ++i)
+        laughs += "<!ENTITY l" + QByteArray::number(i) + " \"" +
+                  QByteArray("&l" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+    laughs += "]>";
+    const QByteArray equalsSigns = QByteArray(" = ").repeated(300);
+    QByteArray utf16;
+    utf16.append("\xff\xfe");
+    for (const QChar c : QString::fromUtf8(QByteArray(good).replace("encoding=\"UTF-8\"", "")))
+        utf16.append(static_cast<char>(c.unicode() & 0xff)).append(static_cast<char>(c.unicode() >> 8));
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"an undeclared prefix, then 87000 unclosed elements",
+         "<match><x:a/>" + QByteArray("<a>").repeated(87000), false},
+        {"an undeclared prefix, then 36000 nested elements",
+         Around("", "<x:a/>" + QByteArray("<a>").repeated(36000) + QByteArray("</a>").repeated(36000)),
+         false},
+        {"87000 unclosed elements", "<config>" + QByteArray("<a>").repeated(87000), false},
+        {"a 4000-character entity 60000 times",
+         "<!DOCTYPE config [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><config a=\"" +
+             QByteArray("&e;").repeated(60000) + "\"/>",
+         false},
+        {"entities nested ten deep", Around(laughs, "<a b=\"&l9;\"/>"), false},
+        {"an entity that opens elements", Around("<!DOCTYPE config [<!ENTITY e \"<a><a><a><a>\">]>", "&e;"),
+         false},
+        {"a 100000-character default attribute on 30000 elements",
+         Around("<!DOCTYPE config [<!ATTLIST a d CDATA \"" + QByteArray(100000, 'x') + "\">]>",
+                QByteArray("<a/>").repeated(30000)),
+         false},
+        {"35000 attributes on one element", crowded, false},
+        {"badly encoded UTF-8", QByteArray(good).replace("Weekend", "\xff\xfe"), false},
+        {"an undeclared prefix alone", Around("", "<x:note/>"), true},
+        {"a declared prefix on the root",
+         QByteArray(good)
+             .replace("<config>", "<c:config xmlns:c=\"urn:c\">")
+             .replace("</config>", "</c:config>"),
+         true},
+        {"an entity in an attribute",
+         Around("<!DOCTYPE config [<!ENTITY cup \"Weekend C&#117;p\">]>", "")
+             .replace("\"Weekend Cup\"", "\"&cup;\""),
+         true},
+        {"50000 predefined entities", QByteArray(good).replace("a chip", QByteArray("&amp;").repeated(50000)),
+         true},
+        {"a 200000-character CDATA section",
+         Around("", "<![CDATA[" + QByteArray("<a>").repeated(66000) + "]]>"), true},
+        {"a document type with brackets, quotes and '>' in its subset",
+         Around("<!DOCTYPE config SYSTEM \"a]b>.dtd\" [<!-- it's ] > --><!ENTITY q \"'>]\"><?pi ' ?>]>", ""),
+         true},
+        {"'=' in a comment, a CDATA section and a value",
+         Around("<!--" + equalsSigns + "-->",
+                "<![CDATA[" + equalsSigns + "]]><a b=\"" + equalsSigns + "\"/>"),
+         true},
+        {"UTF-16 with a byte-order mark", utf16, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.file.size(), Mod_Match::kMatchFileMaxBytes);
+        ASSERT_TRUE(Load(good));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(Load(c.file), c.loads);
+        // Generous, to catch a freeze only (bench_files has the figures).
+        EXPECT_LT(t.elapsed(), 1000);
+        EXPECT_EQ(AllMatchNum, c.loads ? 1 : 0);
+        if (c.loads) {
+            EXPECT_EQ(AllMatch[1].na, QStringLiteral("Weekend Cup"));
+        }
+    }
+    // A server's own encoding, declared.
+    QStringEncoder gbk("GBK");
+    ASSERT_TRUE(gbk.isValid());
+    const QByteArray named = gbk.encode(
+        QString::fromUtf8(QByteArray(good).replace("UTF-8", "GBK").replace("Weekend Cup", "周末杯")));
+    ASSERT_TRUE(Load(named));
+    EXPECT_EQ(AllMatch[1].na, QStringLiteral("周末杯"));
 }
 
 TEST_F(MatchConfigTest, FileNameRule) {

@@ -203,7 +203,8 @@ TEST_F(MatchDownloadTest, ADripIsStoppedByTheDeadlineAndARedirectMayNotChangeThe
 }
 
 // A configuration of the right digest that the loader refuses (here nested far too deep) switches matches
-// off at once, whether it is the local copy or the download.
+// off at once, whether it is the local copy or the download, and is removed: the next announcement
+// fetches the file again instead of reading the refused copy.
 TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOff) {
     const QByteArray deep =
         "<config>" + QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000) +
@@ -211,10 +212,7 @@ TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOff) {
     http.Set(QStringLiteral("/cfg.xml"), {200, deep, 0});
     for (const bool local : {true, false}) {
         SCOPED_TRACE(local ? "local copy" : "download");
-        if (local)
-            WriteFile(QStringLiteral("match/cfg.xml"), deep);
-        else
-            QFile::remove(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
+        if (local) WriteFile(QStringLiteral("match/cfg.xml"), deep);
         const int before = http.Requests();
         MatchOn = MatchListReady = -1;
         Announce(Md5Of(deep), http.Url(QStringLiteral("/cfg.xml")));
@@ -223,6 +221,7 @@ TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOff) {
         EXPECT_EQ(MatchOn, 0);
         EXPECT_EQ(MatchListReady, 0);
         EXPECT_EQ(AllMatchNum, 0);
+        EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("match/cfg.xml"))));
     }
 }
 

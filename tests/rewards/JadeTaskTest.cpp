@@ -3,6 +3,7 @@
 #include "controls/APNG.h"
 #include "match/Mod_Match.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 namespace {
@@ -272,6 +273,22 @@ TEST_F(JadeTask, CraftedFilesAreRefusedOrReadInOneWalk) {
              "</jade>");
     Mod_Jadetask::InitJadeTask();
     EXPECT_EQ(JadeLevels.size(), 1);
+
+    // Texts that would hold the start for seconds in the document reader: refused at once.
+    const QByteArray level = "<rank n=\"1\"><lvl1 color=\"1\" mutiple=\"1\"/></rank>";
+    const QByteArray crafted[] = {
+        "<jade>" + level + "<x:a/>" + QByteArray("<a>").repeated(87000),
+        "<!DOCTYPE jade [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><jade>" + level + "<a b=\"" +
+            QByteArray("&e;").repeated(60000) + "\"/></jade>",
+    };
+    for (const QByteArray& text : crafted) {
+        writeXml(text);
+        QElapsedTimer t;
+        t.start();
+        Mod_Jadetask::InitJadeTask();
+        EXPECT_LT(t.elapsed(), 1000) << "generous, to catch a freeze only";
+        EXPECT_EQ(JadeLevels.size(), 1);
+    }
 }
 
 } // namespace
