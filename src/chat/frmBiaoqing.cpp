@@ -65,6 +65,7 @@ frmBiaoqing::frmBiaoqing() {
     Img_dd = new ResImage(Pic_dynamicBQ);
     Img_dd->setGeometry(0, 0, Popup::Tw(975), Popup::Tw(255));
     Img_dd->hide();
+    Img_dd->setDimWhenDisabled(false); // disabled while chosen, which its own picture shows
     Img_ds = new ResImage(Pic_dynamicBQ);
     Img_ds->setGeometry(Popup::Tw(1200), 0, Popup::Tw(975), Popup::Tw(255));
     Img_ds->hide();

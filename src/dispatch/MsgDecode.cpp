@@ -34,6 +34,7 @@
 #include "table/Operate.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
+#include "ui/table/TableWindows.h"
 #include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
@@ -739,11 +740,13 @@ void OnSetJoker(MsgHead& info) {
     info.seat &= 15;
     for (int i = 0; i <= 2; ++i) {
         f.AnNiu[i]->setEnabled(false);
-        // The start/continue button keeps its own pair, without a hover rim the pointer never gave it.
+        // Locked, a button shows its normal picture (drawn dimmed) and no hover rim; the pointer's next
+        // move over it, once it is offered again, gives the rim back.
+        AnNiuHover[i] = 0;
         if (i == 2)
             Toolbar::ShowReadyPicture();
         else
-            Pic(f.AnNiu[i], ResAnNiu[static_cast<size_t>(2 * i + 1)]);
+            Pic(f.AnNiu[i], ResAnNiu[ToolbarPicture(i, false)]);
     }
     C(f.Zhuang).setText(QStringLiteral("北西南东北西南").mid(SeatIdx(info.seat), 1));
     C(f.Host).setVisible(true);

@@ -144,6 +144,8 @@ class MainForm : public QWidget,
     void P2PSocket1_UserStateChange(int16_t slot, int16_t state);
     void P2PSocket1_DataArrival(int16_t slot, const QByteArray& data);
     void vcap1_FrameCaptured(const QByteArray& data);
+    // The camera failed while capturing: the own seat gets its portrait back and the notice.
+    void vcap1_CaptureFailed();
     void Timer_Vshow_Timer(int k);
     void Timer_Zoom_Timer();
     void ImgShow_Click(int16_t Index);

@@ -281,8 +281,7 @@ void MainForm::Form_Load() {
         if (SoundOn) {
             Mod_Sound::InitDirectSound(this);
             Mod_Sound::StopSound();
-            // The music has a channel of its own, so the table's sounds do not end it.
-            Mod_Sound::PlayMusic(WavFile[1]);
+            Mod_Sound::PlayMusicAfterStart(WavFile[1]);
         }
 
         g_bCanRecon = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // An image control: shows one picture, remembers the resource id it shows (tests read it) and either
-// stretches the picture to its size or, with Stretch off, takes the picture's size.
+// stretches the picture to its size or, with Stretch off, takes the picture's size. Disabled, it draws its
+// picture dimmed, so a button that takes no click looks so whatever picture it holds.
 #include <QPixmap>
 #include <QWidget>
 
@@ -22,6 +23,13 @@ class ResImage : public QWidget {
     bool stretch() const { return m_stretch; }
     void setStretch(bool on);
 
+    // Off for pictures that are no buttons (tiles, portraits): disabled only so that they take no
+    // clicks, they keep their look.
+    bool dimWhenDisabled() const { return m_dimWhenDisabled; }
+    void setDimWhenDisabled(bool on);
+    // Whether the control is drawn dimmed now.
+    bool drawnDimmed() const { return m_dimWhenDisabled && !isEnabled(); }
+
   signals:
     void pictureChanged();
     void mousePressed(int button, int x, int y);
@@ -30,6 +38,7 @@ class ResImage : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -37,6 +46,8 @@ class ResImage : public QWidget {
   private:
     void fitToPicture();
     QPixmap m_pixmap;
+    QPixmap m_greyed; // the disabled look of m_pixmap, made when first needed
     int m_id = 0;
     bool m_stretch = true;
+    bool m_dimWhenDisabled = true;
 };

@@ -24,7 +24,6 @@ bool g_fakeDeviceOk = true;
 bool g_open = false; // Open() was called: sound is wanted
 int g_device = -1;   // the output device: -1 not looked for yet, 0 none, 1 there
 Channel g_effect;
-Channel g_music;
 Channel g_seat[4];
 
 // A playable file: exists, readable, and starts like a RIFF/WAVE file.
@@ -135,24 +134,6 @@ bool PlaySeat(int seat, const QString& file, int hundredthsDb) {
     return true;
 }
 
-bool PlayMusic(const QString& file, int hundredthsDb) {
-    if (!Load(g_music, file)) return false;
-    g_music.volume = hundredthsDb;
-    Play(g_music, true);
-    return true;
-}
-
-void StopMusic() {
-    Drop(g_music);
-}
-
-QString MusicFile() {
-    return g_music.file;
-}
-bool MusicPlaying() {
-    return g_music.playing;
-}
-
 QString EffectFile() {
     return g_effect.file;
 }
@@ -183,7 +164,6 @@ void UninstallFake() {
 
 void Reset() {
     Drop(g_effect);
-    Drop(g_music);
     for (Channel& c : g_seat)
         Drop(c);
     g_open = false;

@@ -26,13 +26,7 @@ void SetEffectVolume(int hundredthsDb);
 // Seat channels 0..3: replace the seat's sound, play once at the given volume.
 bool PlaySeat(int seat, const QString& file, int hundredthsDb);
 
-// Music channel: one looping sound of its own, untouched by the effect channel.
-bool PlayMusic(const QString& file, int hundredthsDb);
-void StopMusic();
-
 // What the channels hold (tests read it).
-QString MusicFile();
-bool MusicPlaying();
 QString EffectFile();
 bool EffectPlaying();
 bool EffectLooping();

@@ -1,6 +1,6 @@
 #pragma once
 // The background music at shutdown.
 namespace Mod_Music {
-// Stops the music channel.
+// Stops the background sound (it plays on the effect channel).
 void StopMusic();
 } // namespace Mod_Music

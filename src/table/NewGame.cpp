@@ -56,6 +56,7 @@ void LoadCopy(ControlArray<ResImage>& a, const char* name, int i) {
     c->setStretch(e0->stretch());
     c->copyPictureFrom(*e0);
     c->setEnabled(e0->isEnabled());
+    c->setDimWhenDisabled(e0->dimWhenDisabled());
     a.Set(i, c);
 }
 
@@ -174,6 +175,8 @@ void CreateDeskControls() {
     f.Orvik->resize(76, 125);
     f.QV_Image = Make<ResImage>(p, QStringLiteral("QV_Image"), false);
     MakeEl(f.Tou, "Tou", 0, true, p);
+    f.Tou[0]->setDimWhenDisabled(
+        false); // a portrait, disabled only while video or the plug-in stands over it
     for (int i = 0; i <= 3; ++i)
         MakeEl(f.img_vip, "img_vip", i, false, p);
     f.ImgJadeExch = Make<ResImage>(p, QStringLiteral("ImgJadeExch"), true);
@@ -257,6 +260,7 @@ void CreateDeskControls() {
     f.Number = MakeLabel(p, QStringLiteral("Number"), QString(), false);
     MakeEl(f.Operation, "Operation", 0, false, p);
     MakeEl(f.MJ_Image, "MJ_Image", 0, false, p);
+    f.MJ_Image[0]->setDimWhenDisabled(false); // a laid-open or covered tile takes no click but stays legible
     MakeEl(f.SZ_Image, "SZ_Image", 0, false, p);
     for (int i = 0; i <= 1; ++i) {
         MakeEl(f.Sai_Image, "Sai_Image", i, false, p);

@@ -46,6 +46,17 @@ void TellPlugin(bool hidden, int seat) {
     if (Prop_GameDllState > 0 && PropDllObj) PropDllObj->rec_state(2, hidden, static_cast<int16_t>(seat));
 }
 
+// The own seat's video panel goes and its portrait comes back (drawn by the plug-in where one is loaded).
+void OwnPortraitBack(MainForm& f) {
+    Hide(f.vcap1);
+    Hide(Ctl(f.PicLocal, 0));
+    Hide(f.Tiplbl);
+    Hide(Ctl(f.ImgShow, 0));
+    Front(Ctl(f.Tou, 0));
+    if (Prop_GameDllState > 0) Hide(Ctl(f.Tou, 0));
+    TellPlugin(true, 0);
+}
+
 QByteArray Bytes(const std::vector<uint8_t>& v) {
     return QByteArray(reinterpret_cast<const char*>(v.data()), qsizetype(v.size()));
 }
@@ -99,6 +110,11 @@ void MainForm::P2PSocket1_UserStateChange(int16_t slot, int16_t state) {
     // A new peer gets the current picture only while the own camera runs; else an empty frame.
     const bool running = vcap && vcap->Capturing() && Visible(vcap1);
     P2PSocket1->SendFrame(slot, running ? Bytes(LastFrame[0]) : QByteArray());
+}
+
+void MainForm::vcap1_CaptureFailed() {
+    OwnPortraitBack(*this);
+    VCapShow::CameraUnavailable();
 }
 
 void MainForm::vcap1_FrameCaptured(const QByteArray& data) {
@@ -392,13 +408,7 @@ void MainForm::VideoSwitchOff() {
     VideoOn = 0;
     if (CameraOn && Visible(vcap1)) {
         if (vcap) vcap->StopCapture();
-        Hide(vcap1);
-        Hide(Ctl(PicLocal, 0));
-        Hide(Tiplbl);
-        Hide(Ctl(ImgShow, 0));
-        Front(Ctl(Tou, 0));
-        if (Prop_GameDllState > 0) Hide(Ctl(Tou, 0));
-        TellPlugin(true, 0);
+        OwnPortraitBack(*this);
     }
     for (int k = 1; k <= 3; ++k)
         if (Visible(Ctl(vshow1, k))) {

@@ -43,11 +43,7 @@ void VCapDevice::OpenDevice() {
     connect(
         camera_.get(), &QCamera::errorOccurred, this,
         [this, cam = camera_.get()](QCamera::Error e, const QString&) {
-            if (e == QCamera::NoError || camera_.get() != cam) return;
-            const bool wasCapturing = capturing_;
-            StopCapture();
-            releaseCamera();
-            if (wasCapturing && onCaptureFailed) onCaptureFailed();
+            if (e != QCamera::NoError && camera_.get() == cam) CaptureFailed();
         },
         Qt::QueuedConnection);
 }
@@ -81,6 +77,13 @@ void VCapDevice::CloseDevice() {
     StopCapture();
     open_ = false;
     releaseCamera();
+}
+
+void VCapDevice::CaptureFailed() {
+    const bool wasCapturing = capturing_;
+    StopCapture();
+    releaseCamera();
+    if (wasCapturing && onCaptureFailed) onCaptureFailed();
 }
 
 void VCapDevice::releaseCamera() {

@@ -40,6 +40,9 @@ class VCapDevice : public QObject, public VCap {
     bool RealCamera() const { return camera_ != nullptr; }
     // One test-pattern frame now, delivered whether or not capture runs (tests and the benchmark).
     void Tick();
+    // The camera stopped working (its error; tests call it to fail the camera): capture stops, the
+    // camera is released and, when it was capturing, onCaptureFailed is raised.
+    void CaptureFailed();
     // With TESMOR_CAMERA=pattern the test pattern is used even where a camera exists.
     static bool PatternOnly();
 

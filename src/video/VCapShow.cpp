@@ -87,12 +87,7 @@ void Create(MainForm& f) {
     g_camera->onFrameCaptured = [](const QByteArray& d) {
         ToForm([&](MainForm& m) { m.vcap1_FrameCaptured(d); });
     };
-    g_camera->onCaptureFailed = [] {
-        ToForm([](MainForm& m) {
-            if (QWidget* p = Ctl(m.PicLocal, 0)) p->hide();
-            CameraUnavailable();
-        });
-    };
+    g_camera->onCaptureFailed = [] { ToForm([](MainForm& m) { m.vcap1_CaptureFailed(); }); };
     P2PSocket1 = g_socket.get();
     vcap = g_camera.get();
     // The device is opened by the first camera start, not here: asking Qt Multimedia for cameras costs

@@ -105,19 +105,18 @@ TEST_F(SettingsTest, SwitchesAndTheirPictures) {
     EXPECT_EQ(picture(2), 134);
 }
 
-TEST_F(SettingsTest, MusicHasItsOwnChannel) {
+TEST_F(SettingsTest, MusicSwitchStopsAndStartsTheBackgroundSound) {
     Mod_Sound::PlayMusic(WavFile[1]);
-    Mod_Sound::PlaySound(WavFile[2], 0, 0);
-    EXPECT_TRUE(SoundDevice::MusicPlaying()) << "a discard sound does not end the music";
     set().Command2_Click(0);
     EXPECT_EQ(MusicOn, 0);
-    EXPECT_FALSE(SoundDevice::MusicPlaying());
-    EXPECT_TRUE(SoundDevice::EffectPlaying()) << "music off stops only music";
+    EXPECT_FALSE(SoundDevice::EffectPlaying()) << "music off stops the effect channel";
     EXPECT_EQ(picture(0), 135);
     set().Command1_Click(1);
     EXPECT_EQ(MusicOn, -1);
-    EXPECT_TRUE(SoundDevice::MusicPlaying()) << "取消 starts the music again";
-    EXPECT_EQ(SoundDevice::MusicFile(), WavFile[1]);
+    EXPECT_TRUE(SoundDevice::EffectPlaying() && SoundDevice::EffectLooping())
+        << "取消 starts the music again";
+    EXPECT_EQ(SoundDevice::EffectFile(), WavFile[1]);
+    EXPECT_EQ(SoundDevice::EffectVolume(), 0) << "at full volume";
     EXPECT_EQ(picture(0), 134);
     EXPECT_TRUE(set().isHidden());
 }

@@ -199,8 +199,10 @@ TEST_F(RevealTest, ASelfDrawnWinKeepsTheDrawnTileAtTheEndAndSortsTheRest) {
     for (int i : {20, 24})
         EXPECT_EQ(Geo(i).size(), QSize(45, 35));
     EXPECT_EQ(Geo(31).size(), QSize(36, 39));
-    for (int i : {20, 24, 30, 33, 40, 43})
+    for (int i : {20, 24, 30, 33, 40, 43}) {
         EXPECT_FALSE(Img(i)->isEnabled()) << i;
+        EXPECT_FALSE(Img(i)->drawnDimmed()) << "frozen, but as legible as ever " << i;
+    }
     // The local hand: view-0 faces where it lies, frozen.
     EXPECT_EQ(Pic(10), Face(0, 0x23));
     EXPECT_EQ(Pic(11), Face(0, 0x85));

@@ -102,8 +102,8 @@ TEST_F(HandFlowTest, WildTileAndCountdown) {
     for (int i = 0; i <= 2; ++i) {
         EXPECT_EQ(AnNiuOff[i], -1);
         EXPECT_FALSE(F().AnNiu[i]->isEnabled());
-        // The start/continue button keeps its own normal picture: no hover rim while locked.
-        EXPECT_EQ(ResIdOf(F().AnNiu[i]), ResAnNiu[static_cast<size_t>(i == 2 ? 6 : 2 * i + 1)].toInt());
+        // Locked, each button shows its normal picture: no hover rim.
+        EXPECT_EQ(ResIdOf(F().AnNiu[i]), ResAnNiu[static_cast<size_t>(i == 2 ? 6 : 2 * i)].toInt());
     }
     Feed(FrameBuild(41, 1, {3, 4, 0x15, 0x23}));
     EXPECT_EQ(F().Zhuang->text(), QStringLiteral("北"));

@@ -10,13 +10,16 @@
 #include "platform/ProgramFolder.h"
 #include "platform/Settings.h"
 #include "platform/SoundDevice.h"
+#include "platform/Timer.h"
 #include "platform/WindowLink.h"
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
 #include "support/ScriptedServer.h"
+#include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
 #include "table/SeatRec.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <gtest/gtest.h>
@@ -243,11 +246,19 @@ TEST_F(StartupTest, LoadConnectsCreatesTheVideoFileAndLinksTheHall) {
     QFile old(folder + QStringLiteral("/info.qv"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
+    // The background sound lies where a deployment has it, so that loading it at once would show.
+    QDir().mkpath(folder + QStringLiteral("/../common/music"));
+    QFile music(folder + QStringLiteral("/../common/music/majiang.wav"));
+    ASSERT_TRUE(music.open(QIODevice::WriteOnly));
+    music.write(QByteArray("RIFF\x24\0\0\0WAVEfmt ", 16));
+    music.close();
+    SoundDevice::InstallFake(true);
     FakeHall hall(QStringLiteral("StartHall"));
     ScriptedServer server;
     MainForm::CommandLine =
         QStringLiteral("alice$tk$127.0.0.1$%1$Room$0$$0$$$0$StartHall$$0$0$").arg(server.port());
     form().Form_Load();
+    EXPECT_FALSE(SoundDevice::DeviceLookedFor()) << "the start looks for no sound device";
 
     EXPECT_EQ(hall.Restores(), 1) << "the hall named on the command line is restored";
     EXPECT_EQ(HallTitle, QStringLiteral("LaterHall")) << "afterwards the hall is the configured one";
@@ -263,8 +274,16 @@ TEST_F(StartupTest, LoadConnectsCreatesTheVideoFileAndLinksTheHall) {
     EXPECT_TRUE(WindowLink::Find(Settings::TableCaption())) << "the hall can reach the table window";
     EXPECT_TRUE(WaitUntil([&] { return server.Connections() == 1; }, 3000));
     EXPECT_TRUE(MsgBox::Recorded().empty());
-    EXPECT_FALSE(SoundDevice::DeviceLookedFor()) << "the sound device waits for the first sound";
+    EXPECT_FALSE(SoundDevice::DeviceLookedFor() || SoundDevice::HasEffect())
+        << "the background sound waits for its timer";
+    Timer* wait = form().findChild<Timer*>(QStringLiteral("TimerMusic"));
+    ASSERT_TRUE(wait && wait->Enabled());
+    EXPECT_EQ(wait->Interval(), Mod_Sound::kMusicDelayMs);
+    wait->fire();
+    EXPECT_EQ(SoundDevice::EffectFile(), WavFile[1]);
+    EXPECT_TRUE(SoundDevice::EffectPlaying() && SoundDevice::EffectLooping());
     EXPECT_EQ(SoundOn, -1);
+    SoundDevice::UninstallFake();
 }
 
 TEST_F(StartupTest, ExistingVideoFileIsLeftAlone) {

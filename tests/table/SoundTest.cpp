@@ -1,6 +1,7 @@
 #include "TableFixture.h"
 
 #include "dispatch/UserDetail.h"
+#include "platform/Timer.h"
 #include "table/Mod_Music.h"
 #include "table/Operate.h"
 
@@ -114,6 +115,46 @@ TEST_F(Sound, EffectChannelLoopAndVolume) {
     Mod_Sound::PlaySound(voice, 0, 0);
     EXPECT_EQ(SoundDevice::EffectFile(), voice);
     EXPECT_FALSE(SoundDevice::EffectLooping());
+}
+
+// The background sound shares the effect channel: the first effect or voice ends it for good, until the
+// music is switched on again. At start-up it waits for its timer, and gives way to a sound before then.
+TEST_F(Sound, TheBackgroundSoundLoopsUntilTheFirstEffectReplacesIt) {
+    const QString music = File("majiang.wav");
+    const QString discard = File("dapai.wav");
+    QWidget window;
+    Mod_Sound::InitDirectSound(&window);
+    Mod_Sound::PlayMusicAfterStart(music);
+    EXPECT_FALSE(SoundDevice::DeviceLookedFor() || SoundDevice::HasEffect());
+    Timer* wait = window.findChild<Timer*>(QStringLiteral("TimerMusic"));
+    ASSERT_TRUE(wait && wait->Enabled());
+    wait->fire();
+    EXPECT_FALSE(wait->Enabled());
+    EXPECT_EQ(SoundDevice::EffectFile(), music);
+    EXPECT_TRUE(SoundDevice::EffectLooping());
+    EXPECT_EQ(SoundDevice::EffectVolume(), 0);
+
+    Mod_Sound::PlaySound(discard, 0, 0);
+    EXPECT_EQ(SoundDevice::EffectFile(), discard);
+    EXPECT_FALSE(SoundDevice::EffectLooping()) << "the music is gone, not paused";
+    Mod_Sound::PlayMusic(music);
+    EXPECT_EQ(SoundDevice::EffectFile(), music);
+    EXPECT_TRUE(SoundDevice::EffectPlaying() && SoundDevice::EffectLooping());
+    Mod_Sound::StopMusic();
+    EXPECT_FALSE(SoundDevice::EffectPlaying());
+
+    // A sound or a stop before the timer takes the music's place.
+    for (const bool effect : {true, false}) {
+        Mod_Sound::PlayMusicAfterStart(music);
+        ASSERT_TRUE(wait->Enabled());
+        if (effect)
+            Mod_Sound::PlaySound(discard, 0, 0);
+        else
+            Mod_Sound::StopSound();
+        EXPECT_FALSE(wait->Enabled()) << effect;
+    }
+    EXPECT_EQ(SoundDevice::EffectFile(), discard);
+    Mod_Sound::InitDirectSound(nullptr);
 }
 
 TEST_F(Sound, SeatChannelsAreIndependent) {

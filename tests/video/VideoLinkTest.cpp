@@ -3,6 +3,7 @@
 #include "VideoFixture.h"
 
 #include "link/Api.h"
+#include "support/FakePropDll.h"
 
 #include <QCameraDevice>
 #include <QMediaDevices>
@@ -82,6 +83,48 @@ TEST_F(VideoTest, WithoutACameraTheOwnSeatSaysSoAndSendsNoPicture) {
         EXPECT_FALSE(BmpFrame::Check(got)) << "a picture went out without a camera";
     EXPECT_TRUE(LastFrame[0].empty());
     EXPECT_EQ(Camera().StartCapture(), 1);
+}
+
+// A camera that fails while it runs gives the own seat its portrait back, as switching video off does.
+TEST_F(VideoTest, ACameraThatFailsGivesTheSeatItsPortraitBack) {
+    struct SeatProp : FakePropDll {
+        using FakePropDll::rec_state;
+        std::vector<std::pair<bool, int>> seats; // rec_state(2, hidden, seat)
+        void rec_state(int what, bool hidden, int16_t seat) override {
+            if (what == 2) seats.emplace_back(hidden, seat);
+        }
+    };
+    for (const bool plugin : {false, true}) {
+        SCOPED_TRACE(plugin ? "portraits drawn by the plug-in" : "no plug-in");
+        MainForm& f = F();
+        SeatProp prop;
+        PropDllObj = plugin ? &prop : nullptr;
+        Prop_GameDllState = plugin ? 1 : 0;
+        custom[0].name = "me";
+        f.Sysmsg[0]->clear();
+        f.Sysmsg[1]->clear();
+        f.VideoSwitchOn();
+        ASSERT_EQ(CameraOn, -1);
+        ResImage* tou = f.Tou[0];
+        ASSERT_FALSE(Shown(tou));
+        prop.seats.clear();
+
+        Camera().CaptureFailed();
+        EXPECT_EQ(CameraOn, 0);
+        EXPECT_EQ(f.Sysmsg[0]->item(0)->text(), QStringLiteral("您没有视频设备或您的视频源正在使用。"));
+        EXPECT_FALSE(Shown(f.vcap1) || Shown(f.PicLocal[0]) || Shown(f.ImgShow[0]));
+        EXPECT_EQ(Shown(tou), !plugin);
+        if (!plugin) {
+            const QObjectList order = tou->parentWidget()->children();
+            EXPECT_GT(order.indexOf(tou), order.indexOf(f.Proponeself)) << "the portrait in front";
+            EXPECT_FALSE(tou->drawnDimmed()) << "a portrait, not a spent button";
+        }
+        EXPECT_EQ(prop.seats, (plugin ? std::vector<std::pair<bool, int>>{{true, 0}}
+                                      : std::vector<std::pair<bool, int>>{}));
+        f.VideoSwitchOff();
+        PropDllObj = nullptr;
+        Prop_GameDllState = 0;
+    }
 }
 
 // Switching off logs out and clears the login flag; switching on again logs in and, once the relay

@@ -9,6 +9,7 @@
 #include "rewards/Mod_Prop.h"
 #include "support/FakePropDll.h"
 #include "ui/table/InputFixture.h"
+#include "ui/table/Toolbar.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -429,9 +430,8 @@ TEST_F(TableWindow, HoverVideoIsClosedOnlyWhenOneWasOpened) {
 
 namespace {
 
-TEST_F(TableWindow, ReadyButtonTakesClicksAgainOnceTheHandIsSettled) {
-    MainForm& f = F();
-    f.show();
+// Command 41: the hand's wild tile, which locks the send, chat and ready buttons.
+void WildTileFrame() {
     Rinfo = MsgHead();
     Rinfo.cmd = 41;
     Rinfo.seat = 1;
@@ -439,6 +439,12 @@ TEST_F(TableWindow, ReadyButtonTakesClicksAgainOnceTheHandIsSettled) {
     Msg[3] = 41;
     Msg[6] = 1;
     MsgDecode(Rinfo);
+}
+
+TEST_F(TableWindow, ReadyButtonTakesClicksAgainOnceTheHandIsSettled) {
+    MainForm& f = F();
+    f.show();
+    WildTileFrame();
     EXPECT_FALSE(f.AnNiu[2]->isEnabled());
     Sent();
     // The hand is settled: the button is on offer and a real click sends the ready.
@@ -452,6 +458,33 @@ TEST_F(TableWindow, ReadyButtonTakesClicksAgainOnceTheHandIsSettled) {
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0][3], 16);
     EXPECT_EQ(frames[0][15], 1);
+}
+
+TEST_F(TableWindow, LockedToolbarButtonsLookLockedAndGetTheirRimBackOnceOffered) {
+    MainForm& f = F();
+    f.show();
+    JuNum = 1;
+    Hover(f.AnNiu[0]);
+    ASSERT_EQ(f.AnNiu[0]->resId(), 102) << "the pointer rests on 发送 as the hand starts";
+    WildTileFrame();
+    const int normal[3] = {101, 103, 107};
+    for (int i = 0; i <= 2; ++i) {
+        EXPECT_FALSE(f.AnNiu[i]->isEnabled()) << i;
+        EXPECT_TRUE(f.AnNiu[i]->drawnDimmed()) << i;
+        EXPECT_EQ(f.AnNiu[i]->resId(), normal[i]) << "no hover rim on a locked button " << i;
+    }
+    Hover(f.AnNiu[0]);
+    Hover(f.AnNiu[1]);
+    EXPECT_EQ(f.AnNiu[0]->resId(), 101);
+    EXPECT_EQ(f.AnNiu[1]->resId(), 103);
+    EXPECT_TRUE(f.AnNiu[3]->isEnabled() && !f.AnNiu[3]->drawnDimmed())
+        << "the other buttons stay as they are";
+
+    Toolbar::OfferReadyButton();
+    for (int i = 0; i <= 2; ++i)
+        EXPECT_FALSE(f.AnNiu[i]->drawnDimmed()) << i;
+    Hover(f.AnNiu[0]);
+    EXPECT_EQ(f.AnNiu[0]->resId(), 102) << "offered again, the button answers the pointer";
 }
 
 } // namespace
