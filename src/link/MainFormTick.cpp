@@ -10,6 +10,7 @@
 #include "link/Mod_Proxy.h"
 #include "link/TextNumber.h"
 #include "link/frmReconnect.h"
+#include "match/MatchPanels.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
 #include "platform/Process.h"
@@ -238,6 +239,8 @@ void MainForm::TimerBong_Timer() {
             Jiema(RecvBuf);
             MsgDecode(Rinfo);
             dispatched = true;
+            // What the frame raised goes under an open match panel before it is painted.
+            Mod_Match::KeepPanelsOnTop();
             if (ProxyDone) TakeSocketBytes(); // the frame made room: bytes that waited in the socket follow
         }
         if (RecvQueued() < kFrameSize) {

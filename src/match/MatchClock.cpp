@@ -117,12 +117,11 @@ void buttonLines(MainForm* f, int64_t now) {
 
 void listPage(MainForm* f, int64_t now) {
     if (!f || !f->Pic_matchDetail || !f->Pic_matchDetail->isVisible()) return;
-    const int p = MatchView.listPage;
-    if (p < 1) return;
-    const int first = (p - 1) * 5 + 1;
-    if (first > CurMatchShowNum) return;
-    for (int r = 0; r <= 4 && first + r <= CurMatchShowNum && first + r < CurMatchShow.size(); ++r) {
-        MatchCur& row = CurMatchShow[first + r];
+    if (MatchView.listPage < 1) return;
+    for (int r = 0; r <= 4; ++r) {
+        const int i = MatchView.rowShown[r];
+        if (i < 1 || i > CurMatchShowNum || i >= CurMatchShow.size()) continue;
+        MatchCur& row = CurMatchShow[i];
         if (!row.StratSecs) {
             if (MatchView.rowLeft[r] != QStringLiteral("已结束")) {
                 MatchView.rowLeft[r] = QStringLiteral("已结束");

@@ -14,6 +14,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -51,6 +52,7 @@ void resetPage(MatchListPanel* p) {
     for (int k = 0; k < 5; ++k) {
         MatchView.rowLeft[k].clear();
         MatchView.rowNum[k].clear();
+        MatchView.rowShown[k] = 0;
     }
     if (!p) return;
     resetPager(p->ImgUppage, p->ImgDownpage, 454, 457);
@@ -82,6 +84,34 @@ void resetPage(MatchListPanel* p) {
     p->LblShowLeftTime->hide();
 }
 
+constexpr int kSortButtonHeight = 29; // the ranking button, below the match button
+
+// A page has five rows. A finished round's overlay lies over its own row and the two below it (166 pixels
+// on rows 65 apart), so it takes three of them; a row that does not fit what is left of a page begins the
+// next one. So the overlay never hides a row or reaches the pager under the fifth row, and a page holds at
+// most one finished round.
+constexpr int kPageRows = 5;
+constexpr int kOverlayRows = 3;
+
+int rowSpan(const MatchCur& r) {
+    return r.ChampRow != 0 ? kOverlayRows : 1;
+}
+
+// The list row at the top of every page, for the first n rows.
+QVector<int> pageStarts(int n) {
+    QVector<int> starts;
+    int used = kPageRows;
+    for (int i = 1; i <= n && i < CurMatchShow.size(); ++i) {
+        const int span = rowSpan(CurMatchShow[i]);
+        if (used + span > kPageRows) {
+            starts.push_back(i);
+            used = 0;
+        }
+        used += span;
+    }
+    return starts;
+}
+
 // The contest notice that command 86 shows: either of its two pictures closes it.
 void buildNoticePanel(MainForm& f, QWidget* host) {
     if (f.pic_gskh_back) return;
@@ -111,16 +141,24 @@ void buildNoticePanel(MainForm& f, QWidget* host) {
     f.pic_gskh_back = panel;
 }
 
-// The match button's place: the design spot, unless the banker marker is there, as the small table
-// puts it; then just below the marker.
+// The match button's place: the design spot, unless the banker marker is there, as the small table puts
+// it. Below the marker the left seat's hand would lie over the buttons; above it the column of that
+// seat's tiles has not yet come so far left, so the match and ranking buttons stand there, one above the
+// other, just clear of the marker.
 QPoint matchButtonSpot(const MainForm& f) {
+    const int gap = static_cast<int>(std::nearbyint(5 * ScaleY));
     const QRect at(static_cast<int>(std::nearbyint(6 * ScaleX)),
                    static_cast<int>(std::nearbyint(255 * ScaleY)), 94, 36);
     if (!f.Host || f.Host->parentWidget() != (f.Pic1 ? f.Pic1 : &f)) return at.topLeft();
     // Its picture may not be loaded yet: it is at least the marker's 36 high.
     const QRect marker(f.Host->pos(), f.Host->size().expandedTo(QSize(36, 36)));
     if (!marker.intersects(at)) return at.topLeft();
-    return {at.x(), marker.bottom() + 1 + static_cast<int>(std::nearbyint(5 * ScaleY))};
+    return {at.x(), std::max(0, marker.top() - gap - kSortButtonHeight - gap - at.height())};
+}
+
+// The ranking button stands below the match button.
+int sortButtonTop(const MainForm& f) {
+    return f.ImgShowMatch->y() + f.ImgShowMatch->height() + static_cast<int>(std::nearbyint(5 * ScaleY));
 }
 
 // Every run: the drawer, both panels and their controls back to empty.
@@ -128,6 +166,7 @@ void resetPanels(MainForm& f) {
     Mod_Match::StopZoom();
     f.ImgShowMatch->move(matchButtonSpot(f));
     f.ImgOpenMatchBtn->move(f.ImgShowMatch->x() + 94, f.ImgShowMatch->y());
+    f.ImgShowSort->move(f.ImgShowMatch->x(), sortButtonTop(f));
     f.ImgOpenMatchBtn->hide();
     f.ImgOpenMatchBtn->setEnabled(false);
     f.Pic_matchDetail->hide();
@@ -213,9 +252,7 @@ void initMatchUI() {
     }
     if (!f.ImgShowSort) {
         f.ImgShowSort = make<inode_pic>(host, "ImgShowSort");
-        f.ImgShowSort->setGeometry(f.ImgShowMatch->x(),
-                                   f.ImgShowMatch->y() + 36 + static_cast<int>(std::nearbyint(5 * ScaleY)),
-                                   93, 29);
+        f.ImgShowSort->setGeometry(f.ImgShowMatch->x(), sortButtonTop(f), 93, kSortButtonHeight);
         PrepareImageButton(f.ImgShowSort, 432, 433, QStringLiteral(" "), 0, 0);
     }
     f.ImgShowSort->raise();
@@ -266,26 +303,20 @@ bool InitCurMatchShow(int16_t& page) {
     }
     resetPage(p);
     const int n = CurMatchShowNum;
-    if (n == 0) {
+    const QVector<int> starts = pageStarts(n);
+    if (starts.isEmpty()) {
         MatchView.listPage = 0;
         MatchView.firstRow = 0;
         return false;
     }
-    if (page < 1) page = 1;
-    int first = (page - 1) * 5 + 1;
-    while (first > n) {
-        if (page < 2) {
-            page = 1;
-            first = 1;
-            break;
-        }
-        --page;
-        first = (page - 1) * 5 + 1;
-    }
+    page = static_cast<int16_t>(std::clamp<int>(page, 1, static_cast<int>(starts.size())));
+    const int first = starts[page - 1];
+    const int end = page < starts.size() ? starts[page] : std::min<int>(n + 1, CurMatchShow.size());
     MatchView.listPage = page;
     MatchView.firstRow = static_cast<int16_t>(first);
-    for (int k = 0; k <= 4 && first + k < CurMatchShow.size(); ++k) {
-        const MatchCur& r = CurMatchShow[first + k];
+    for (int i = first, k = 0; i < end; k += rowSpan(CurMatchShow[i]), ++i) {
+        const MatchCur& r = CurMatchShow[i];
+        MatchView.rowShown[k] = static_cast<int16_t>(i);
         const bool known = r.DefIdx >= 1 && r.DefIdx < AllMatch.size();
         const QString id = known ? QString::number(AllMatch[r.DefIdx].id) : QString();
         const QString name = QStringLiteral(" Tesmor麻将") + (known ? AllMatch[r.DefIdx].na : QString());
@@ -301,7 +332,7 @@ bool InitCurMatchShow(int16_t& page) {
                 p->LblMathName[k]->setProperty("Tag", id);
                 p->LblMathName[k]->setText(name);
                 p->LblMathStart[k]->setText(r.StratTime);
-                p->LblMathStart[k]->setProperty("Tag", QString::number(first + k));
+                p->LblMathStart[k]->setProperty("Tag", QString::number(i));
                 p->LblMathLeft[k]->setText(MatchView.rowLeft[k]);
                 p->LblMathNum[k]->setText(MatchView.rowNum[k]);
                 for (QLabel* l :
@@ -317,7 +348,7 @@ bool InitCurMatchShow(int16_t& page) {
             L[0]->setProperty("Tag", id);
             L[0]->setText(name);
             L[1]->setText(r.LastTime);
-            L[1]->setProperty("Tag", QString::number(first + k));
+            L[1]->setProperty("Tag", QString::number(i));
             L[2]->setText(QStringLiteral("已结束"));
             if (r.LastTime != r.ChampTime) {
                 L[1]->setText(r.ChampTime);
@@ -330,38 +361,25 @@ bool InitCurMatchShow(int16_t& page) {
             }
             L[5]->setText(r.nike);
             L[6]->setText(r.LFirstPri);
-            for (int i = 0; i < 7; ++i) {
-                L[i]->show();
-                L[i]->raise();
+            for (int j = 0; j < 7; ++j) {
+                L[j]->show();
+                L[j]->raise();
             }
             p->LMatchShow->show();
             p->LMatchShow->raise();
         }
-        if (first + k >= n) break;
     }
-    // The overlay stands for the rows it lies on: the later rows' texts, brought to the front after it was
-    // shown, go back under it, and a row it covers only in part goes whole rather than half.
-    if (p && !p->LMatchShow->isHidden()) {
-        const QRect cover = p->LMatchShow->geometry();
-        for (int k = 0; k < 5; ++k) {
-            if (p->ImgMatch[k]->pos() == cover.topLeft() || !p->ImgMatch[k]->geometry().intersects(cover))
-                continue;
-            for (QWidget* w :
-                 {static_cast<QWidget*>(p->ImgMatch[k]), static_cast<QWidget*>(p->LblMathName[k]),
-                  static_cast<QWidget*>(p->LblMathStart[k]), static_cast<QWidget*>(p->LblMathLeft[k]),
-                  static_cast<QWidget*>(p->LblMathNum[k])})
-                w->hide();
-        }
-        p->LMatchShow->raise();
-    }
-    MatchView.listPages = static_cast<int16_t>(n / 5 + (n % 5 != 0 ? 1 : 0));
+    MatchView.listPages = static_cast<int16_t>(starts.size());
     if (p) {
         const bool paging = MatchView.listPages > 1;
+        // The pager stays over everything the rows raised.
         for (ResImage* b : {p->ImgUppage, p->ImgDownpage}) {
             b->setVisible(paging);
             b->setEnabled(paging);
             b->setProperty("Tag", QStringLiteral("0"));
+            b->raise();
         }
+        p->LblShowPage->raise();
         if (paging) {
             Image_Resource::LoadResPicture(452, QStringLiteral("GIF"), p->ImgUppage);
             Image_Resource::LoadResPicture(455, QStringLiteral("GIF"), p->ImgDownpage);

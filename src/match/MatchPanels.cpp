@@ -602,33 +602,25 @@ void LblMathStart_Click(int index) {
     ShowMatchDetail(static_cast<int16_t>(k));
 }
 
-// An open panel stays over the table, which raises its own controls as a hand goes on; the claim buttons
-// and choices stay over the panel, so an open panel never hides a decision.
+// An open panel stays over the table, which raises its own controls as a hand goes on: a panel the player
+// opened is not painted through by the claim buttons either. They stay shown and enabled under it and
+// their countdown runs, so closing the panel gives the decision back, and an unanswered one ends in the
+// time-out's answer as ever. Only the contest notice, a panel of its own, stays over it.
 static void keepOnTop(QWidget* p) {
     QWidget* host = p->parentWidget();
     if (!host) return;
-    MainForm& f = MainForm::instance();
-    QList<QWidget*> decisions;
-    auto collect = [&decisions](auto& arr, int lo, int hi) {
-        for (int i = lo; i <= hi; ++i)
-            if (arr.Has(i) && arr[i]->isVisible()) decisions.push_back(arr[i]);
-    };
-    collect(f.Operation, 0, 4);
-    collect(f.Chi, 0, 5);
-    collect(f.Gang, 0, 4);
-    // The contest notice is a panel of its own and stays over these.
-    if (f.pic_gskh_back && f.pic_gskh_back->isVisible()) decisions.push_back(f.pic_gskh_back);
-    // Only a shown control above the panel that is not a decision makes it rise again.
+    QWidget* notice = MainForm::instance().pic_gskh_back;
+    if (notice && !notice->isVisible()) notice = nullptr;
+    // Only a shown control above the panel that is not the notice makes it rise again.
     const QObjectList& kids = host->children();
     bool covered = false;
     for (qsizetype i = kids.indexOf(p) + 1; i < kids.size() && !covered; ++i) {
         auto* w = qobject_cast<QWidget*>(kids[i]);
-        covered = w && w->isVisible() && !decisions.contains(w);
+        covered = w && w != notice && w->isVisible();
     }
     if (!covered) return;
     p->raise();
-    for (QWidget* w : std::as_const(decisions))
-        w->raise();
+    if (notice) notice->raise();
 }
 
 void KeepPanelsOnTop() {

@@ -111,6 +111,7 @@ void PrepareImageButton(inode_pic* button, int normalId, int hoverId, const QStr
 void ShowCaption(inode_pic* button, const QString& caption, int16_t points = 12);
 // Copies the texts the clock keeps current (countdowns, own place, time labels) into the panels.
 void SyncPanelTexts();
-// Raises an open panel over what the table raised since (claim choices stay over it); every main tick.
+// Raises an open panel over what the table raised since (the contest notice stays over it); every main tick
+// and after every frame the tick dispatches.
 void KeepPanelsOnTop();
 } // namespace Mod_Match

@@ -9,6 +9,7 @@ struct MatchViewState {
     int16_t listPage = 0;     // Pic_matchDetail.Tag: the list page shown (0: none)
     int16_t listPages = 0;    // LblShowPage(0).Tag
     int16_t firstRow = 0;     // LblMathStart(0).Tag: the CurMatchShow row at the top of the page
+    int16_t rowShown[5] = {}; // LblMathStart(r).Tag, LblInfoLMatch(1).Tag: the CurMatchShow row in row r
     int16_t detailRow = 0;    // LblShowName.Tag: the row whose detail is shown (0: none)
     QString detailName;       // LblShowName caption: " Tesmor麻将" and the match name
     QString detailStart;      // LblShowInfo(0) caption: the start text of the round shown

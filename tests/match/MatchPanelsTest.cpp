@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
 #include "support/FakeHall.h"
+#include "support/FrameBuilder.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
@@ -104,6 +105,50 @@ class MatchPanelsTest : public MatchTest {
     void Open() {
         Mod_Match::ImgShowMatch_MouseDown();
         ASSERT_TRUE(P().isVisible());
+    }
+    // The server's table frames through the real socket, rings, decoder and main tick.
+    void Play(const std::vector<Frame>& frames) {
+        MainForm& f = MainForm::instance();
+        f.Winsock1.SetFake(true);
+        f.Winsock1.SetFakeState(Winsock::sckConnected);
+        f.Winsock1.FakeReceive(FrameBuilder::Bytes(frames));
+        for (int i = 0; i < 10 * static_cast<int>(frames.size()) + 10 && RecvRead != RecvWrite; ++i)
+            f.TimerBong_Timer();
+        ASSERT_EQ(RecvRead, RecvWrite) << "frames left undecoded";
+    }
+    // Seated at server seat bit 2 (the left seat is bit 1), a hand dealt with the player as the dealer.
+    void SeatAndDeal() {
+        custom[0].name = QStringLiteral("me");
+        std::vector<Frame> frames;
+        for (const auto& [bit, name] : {std::pair{1, "east"}, {2, "me"}, {4, "west"}, {8, "north"}}) {
+            Frame n = FrameBuilder::Make(3, static_cast<uint8_t>(bit));
+            FrameBuilder::PutText(n, 16, QString::fromLatin1(name));
+            frames.push_back(n);
+        }
+        frames.push_back(FrameBuilder::Make(41, 2, {3, 4, 0x15, 0x14}));
+        frames.push_back(FrameBuilder::Make(4, 2, {3, 4, 2, 5}));
+        const int order[4] = {2, 4, 8, 1};
+        for (int round = 0; round < 3; ++round)
+            for (int b : order)
+                frames.push_back(FrameBuilder::Make(1, static_cast<uint8_t>(b),
+                                                    b == 2 ? std::array<int, 4>{0x11, 0x12, 0x13, 0x21}
+                                                           : std::array<int, 4>{0, 0, 0, 0}));
+        for (int b : order)
+            frames.push_back(FrameBuilder::Make(5, static_cast<uint8_t>(b), {b == 2 ? 0x22 : 0, 0, 0, 0}));
+        frames.push_back(FrameBuilder::Make(5, 2, {0x23, 0, 0, 0x23}));
+        Play(frames);
+    }
+    // A press and release of the left button where the player points on `on`: the control Qt hands it to
+    // (the topmost there that takes the mouse) gets it, and passes on what it ignores.
+    static void PressAt(QWidget* on, QPoint at) {
+        QWidget* w = on->childAt(at);
+        if (!w) w = on;
+        const QPoint local = w->mapFrom(on, at);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, QPointF(local), w->mapToGlobal(QPointF(local)), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(w, &e);
+        }
     }
 };
 
@@ -244,31 +289,54 @@ TEST_F(MatchPanelsTest, CountdownsAtTheRoundsStartAndEnd) {
     }
 }
 
-// On the small table the banker marker sits where the match button would go: the buttons go below it;
-// the detail's description stays off the fee line.
-TEST_F(MatchPanelsTest, SmallTableKeepsMarkerAndFeeLineFree) {
-    MainForm::destroyInstance();
-    ScaleY = 600.0f / 768.0f;
-    ScaleX = 800.0f / 1024.0f;
-    MainForm& f = MainForm::instance();
-    Image_Resource::InitResIds();
-    NewGame::InitDeskLayout();
-    ASSERT_TRUE(f.Host);
-    f.Host->move(6, 215);
-    f.show();
-    Ready(2, 2);
-    const QRect marker(f.Host->pos(), f.Host->size().expandedTo(QSize(36, 36)));
-    EXPECT_FALSE(f.ImgShowMatch->geometry().intersects(marker));
-    EXPECT_GT(f.ImgShowMatch->y(), marker.top());
-    EXPECT_GT(f.ImgShowSort->y(), f.ImgShowMatch->geometry().bottom());
-    // The detail's description starts below the fee line.
-    EXPECT_GT(P().LblNote->y(), P().LblShowTip[3]->geometry().bottom());
-    EXPECT_GT(P().LblNote->y(), P().LblShowInfo[3]->geometry().bottom());
+// The match and ranking buttons stay clear of the banker marker and of the left seat's tiles and
+// clock, whole on the table, at both scales: on the small table the marker sits where the match button
+// would go, and below it the left seat's hand. The detail's description stays off the fee line.
+TEST_F(MatchPanelsTest, MatchButtonsStayClearOfTheMarkerAndTheLeftSeat) {
+    for (const QSize screen : {QSize(1280, 1024), QSize(800, 600)}) {
+        SCOPED_TRACE(screen.width());
+        SetUp();
+        MainForm::destroyInstance();
+        MainForm& f = MainForm::instance();
+        NewGame::CreateDeskControls();
+        f.FitWindow(screen.width(), screen.height());
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        NewGame::InitDeskPanels();
+        f.show();
+        ReadyRunning();
+        SeatAndDeal();
+        ASSERT_EQ(custom[1].sum, 13);
+        // The left seat pungs a discard and then thinks, its clock beside the marker.
+        Frame prompt = FrameBuilder::Make(6, 1);
+        prompt[100] = 10;
+        Play({FrameBuilder::Make(2, 8, {0, 0, 0, 0x23}), FrameBuilder::Make(7, 1, {8, 0x23, 0x23, 0x23}),
+              prompt});
+        ASSERT_FALSE(f.Time_Img->isHidden());
+        std::vector<QWidget*> shown{f.Host, f.Time_Img};
+        for (int i = 0; i < 136; ++i)
+            if (!f.MJ_Image[i]->isHidden()) shown.push_back(f.MJ_Image[i]);
+        ASSERT_GT(shown.size(), 60u);
+        for (QWidget* b : {static_cast<QWidget*>(f.ImgShowMatch), static_cast<QWidget*>(f.ImgOpenMatchBtn),
+                           static_cast<QWidget*>(f.ImgShowSort)}) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            EXPECT_TRUE(f.Pic1->rect().contains(b->geometry()));
+            for (QWidget* w : shown)
+                EXPECT_FALSE(b->geometry().intersects(w->geometry())) << w->objectName().toStdString();
+        }
+        EXPECT_EQ(f.Pic1->childAt(f.ImgShowMatch->geometry().center()), f.ImgShowMatch);
+        EXPECT_EQ(f.Pic1->childAt(f.ImgShowSort->geometry().center()), f.ImgShowSort);
+        EXPECT_GT(f.ImgShowSort->y(), f.ImgShowMatch->geometry().bottom());
+        // The detail's description starts below the fee line.
+        EXPECT_GT(P().LblNote->y(), P().LblShowTip[3]->geometry().bottom());
+        EXPECT_GT(P().LblNote->y(), P().LblShowInfo[3]->geometry().bottom());
+    }
     MainForm::destroyInstance();
     ScaleX = ScaleY = 1.0f;
 }
 
-// An open panel stays over what the table raises, at the next main tick; decisions stay over it.
+// An open panel stays over what the table raises, claim buttons included, at the next main tick; the
+// contest notice stays over it.
 TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
     Ready(2, 2);
     Open();
@@ -283,7 +351,7 @@ TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
     Mod_Match::KeepPanelsOnTop();
     const QObjectList& kids = host->children();
     EXPECT_LT(kids.indexOf(discard), kids.indexOf(&P()));
-    EXPECT_GT(kids.indexOf(f.Operation[0]), kids.indexOf(&P()));
+    EXPECT_LT(kids.indexOf(f.Operation[0]), kids.indexOf(&P()));
     // The contest notice shown over the panel stays over it.
     f.pic_gskh_back->show();
     f.pic_gskh_back->raise();
@@ -297,6 +365,56 @@ TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
     EXPECT_EQ(host->children(), before);
     f.Operation[0]->hide();
     delete discard;
+}
+
+// A claim offered while the panel is open is not painted over it, already in the tick that shows it; it
+// waits under the panel with its countdown running, and once the panel is closed the player answers it.
+TEST_F(MatchPanelsTest, AClaimOfferedUnderAnOpenPanelWaitsForThePlayer) {
+    MainForm& f = MainForm::instance();
+    NewGame::InitDeskPanels();
+    f.ConnectTableInput();
+    LoggedIn = -1;
+    ReadyRunning();
+    SeatAndDeal();
+    Play({FrameBuilder::Make(2, 2, {0, 0, 0, 0x23}), FrameBuilder::Make(5, 1),
+          FrameBuilder::Make(2, 1, {0, 0, 0, 0x29})});
+    f.Winsock1.TakeFakeSent();
+    Open();
+    Frame offer = FrameBuilder::Make(6, 2, {1 | 8, 0, 0, 0}, 0x33);
+    offer[100] = 8;
+    Play({offer});
+    ResImage* pass = f.Operation[4];
+    ASSERT_TRUE(pass->isEnabled() && !pass->isHidden());
+    const QObjectList& kids = f.Pic1->children();
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_LT(kids.indexOf(f.Operation[i]), kids.indexOf(&P())) << "claim button " << i;
+    const QPoint at = pass->geometry().center();
+    ASSERT_TRUE(P().geometry().contains(at));
+    EXPECT_EQ(f.Pic1->childAt(at), &P());
+    // Two seconds on, the offer still stands and its clock has counted.
+    for (int i = 0; i < 40; ++i) {
+        Clock::Advance(50);
+        f.TimerBong_Timer();
+    }
+    EXPECT_EQ(TimeLeft, 6);
+    EXPECT_TRUE(pass->isEnabled() && !pass->isHidden());
+    // The tick hands what it sends to the socket.
+    auto sent = [&f] {
+        std::vector<Frame> out;
+        for (const Frame& s : FrameBuilder::Split(f.Winsock1.TakeFakeSent()))
+            if (FrameBuilder::Cmd(s) != 24) out.push_back(s); // keep-alives aside
+        return out;
+    };
+    EXPECT_TRUE(sent().empty());
+    Mod_Match::ImgCloseList_Click(0);
+    EXPECT_EQ(f.Pic1->childAt(at), pass);
+    PressAt(f.Pic1, at);
+    for (int i = 0; i < 4; ++i)
+        f.TimerBong_Timer();
+    const std::vector<Frame> out = sent();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(FrameBuilder::Cmd(out[0]), 7);
+    EXPECT_EQ(FrameBuilder::Value(out[0], 0), 1) << "the pass";
 }
 
 // The detail of an open match: its lines, the prize lines, and the sign-up sent once from the button.
@@ -799,8 +917,8 @@ TEST_F(MatchPanelsTest, CaptionsFitTheirButtonsAndTheTitleNamesTheChosenMatch) {
     ScaleX = ScaleY = 1.0f;
 }
 
-// A finished round's overlay lies over everything of the rows it covers, their texts included, and takes
-// the presses there, so no row under it is chosen.
+// A finished round's overlay is drawn whole over the rows it lies on, which stay empty, and takes the
+// presses there, so no row under it is chosen; the next match follows in the row below it.
 TEST_F(MatchPanelsTest, FinishedRoundOverlayCoversTheRowsUnderIt) {
     Ready(7, 7);
     Decode(MF(89)
@@ -812,8 +930,12 @@ TEST_F(MatchPanelsTest, FinishedRoundOverlayCoversTheRowsUnderIt) {
     QWidget* overlay = P().LMatchShow;
     ASSERT_TRUE(overlay->isVisible());
     ASSERT_EQ(overlay->pos(), P().ImgMatch[1]->pos()) << "the finished round is the second row";
-    ASSERT_FALSE(P().LblMathName[2]->text().isEmpty());
-    ASSERT_TRUE(overlay->geometry().intersects(P().LblMathName[2]->geometry()));
+    for (int k : {2, 3}) {
+        ASSERT_TRUE(overlay->geometry().intersects(P().ImgMatch[k]->geometry()));
+        EXPECT_TRUE(P().ImgMatch[k]->isHidden() && P().LblMathName[k]->text().isEmpty()) << k;
+    }
+    EXPECT_FALSE(overlay->geometry().intersects(P().ImgMatch[4]->geometry()));
+    EXPECT_EQ(RowNames(), (QStringList{"M1", "M2"}));
     const QImage panel = P().grab().toImage();
     const QImage alone = overlay->grab().toImage();
     // The overlay's picture has rounded corners, where the panel shows through by design.
@@ -823,13 +945,78 @@ TEST_F(MatchPanelsTest, FinishedRoundOverlayCoversTheRowsUnderIt) {
         for (int x = 0; x < alone.width(); ++x)
             differ += qAlpha(back.pixel(x, y)) >= 128 &&
                       panel.pixel(overlay->x() + x, overlay->y() + y) != alone.pixel(x, y);
-    EXPECT_EQ(differ, 0) << "pixels of the rows beneath show through the overlay";
-    const QPoint under = P().ImgMatch[2]->geometry().center();
-    EXPECT_EQ(P().childAt(under), overlay);
-    // The row it covers only in part is not shown by halves; the row below it is.
-    ASSERT_TRUE(overlay->geometry().intersects(P().ImgMatch[3]->geometry()));
-    EXPECT_TRUE(P().ImgMatch[3]->isHidden() && P().LblMathLeft[3]->isHidden());
-    EXPECT_FALSE(P().ImgMatch[4]->isHidden() || P().LblMathName[4]->isHidden());
+    EXPECT_EQ(differ, 0) << "the panel shows through the overlay";
+    const QString detail = P().LblShowName->text();
+    PressAt(&P(), P().ImgMatch[2]->geometry().center());
+    EXPECT_EQ(P().LblShowName->text(), detail) << "a press on the overlay chooses nothing";
+}
+
+// A finished round's overlay takes three rows: what it would lie over moves on to the next page, so the
+// pager is never under it and every match can be seen and chosen on some page, wherever the finished
+// rounds fall in the list.
+TEST_F(MatchPanelsTest, FinishedRoundsLeaveThePagerAndEveryMatchInReach) {
+    struct Case {
+        const char* name;
+        std::vector<int> finished; // matches with a champion: their finished round follows their row
+        int pages;
+    };
+    const Case cases[] = {
+        {"the second row", {101}, 2},
+        {"the fourth row", {103}, 3},
+        {"the fifth row", {104}, 3},
+        {"the second and fourth rows", {101, 102}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Ready(7, 7);
+        for (int id : c.finished)
+            Decode(MF(89)
+                       .u32(16, id)
+                       .u32(20, kStart - 7200)
+                       .text(24, QStringLiteral("冠军%1").arg(id))
+                       .text(56, QStringLiteral("奖杯")));
+        Open();
+        QStringList chosen, finished;
+        QWidget* overlay = P().LMatchShow;
+        for (int page = 1;; ++page) {
+            SCOPED_TRACE(page);
+            ASSERT_EQ(MatchView.listPage, page);
+            EXPECT_EQ(P().LblShowPage->text(), QStringLiteral("%1/%2").arg(page).arg(c.pages));
+            if (!overlay->isHidden()) {
+                finished << P().LblInfoLMatch[5]->text();
+                EXPECT_TRUE(P().rect().contains(overlay->geometry())) << "the overlay is cut off";
+                for (QWidget* w :
+                     {static_cast<QWidget*>(P().ImgUppage), static_cast<QWidget*>(P().ImgDownpage),
+                      static_cast<QWidget*>(P().LblShowPage)})
+                    EXPECT_FALSE(overlay->geometry().intersects(w->geometry()))
+                        << w->objectName().toStdString();
+            }
+            // Each row shown is chosen by a press on it.
+            for (int k = 0; k < 5; ++k) {
+                if (P().ImgMatch[k]->isHidden() || Tag(P().LblMathStart[k]).isEmpty()) continue;
+                const QString name = P().LblMathName[k]->text();
+                PressAt(&P(), P().ImgMatch[k]->geometry().center());
+                EXPECT_EQ(P().LblShowName->text(), name) << "row " << k;
+                chosen << name.mid(QStringLiteral(" Tesmor麻将").size());
+            }
+            const QPoint down = P().ImgDownpage->geometry().center();
+            ASSERT_EQ(P().childAt(down), P().ImgDownpage) << "the next-page button is covered";
+            EXPECT_EQ(P().childAt(P().ImgUppage->geometry().center()), P().ImgUppage);
+            if (page == c.pages) break;
+            PressAt(&P(), down);
+        }
+        PressAt(&P(), P().ImgDownpage->geometry().center());
+        EXPECT_EQ(MatchView.listPage, c.pages) << "no page after the last";
+        PressAt(&P(), P().ImgUppage->geometry().center());
+        EXPECT_EQ(MatchView.listPage, c.pages - 1);
+        chosen.sort();
+        EXPECT_EQ(chosen, (QStringList{"M1", "M2", "M3", "M4", "M5", "M6", "M7"}));
+        QStringList champions;
+        for (int id : c.finished)
+            champions << QStringLiteral("冠军%1").arg(id);
+        EXPECT_EQ(finished, champions);
+    }
 }
 
 // The zoom ends full size at its place; a confirmed leave of the table stops it with the panel hidden.
