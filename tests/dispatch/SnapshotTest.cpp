@@ -298,9 +298,11 @@ TEST_F(SnapshotTest, ASnapshotOverAnotherSeatsDealtHandHidesTheOldHandsPictures)
     ASSERT_EQ(now1.size(), 7u);
     for (int img : now1)
         EXPECT_TRUE(Shown(F().MJ_Image[img])) << img;
-    for (int img : old1)
-        if (img != laid && std::find(now1.begin(), now1.end(), img) == now1.end())
+    for (int img : old1) {
+        if (img != laid && std::find(now1.begin(), now1.end(), img) == now1.end()) {
             EXPECT_FALSE(Shown(F().MJ_Image[img])) << "old picture " << img;
+        }
+    }
     EXPECT_TRUE(Shown(F().MJ_Image[laid])) << "seat 3's, laid by the snapshot";
     for (int img : old2)
         EXPECT_TRUE(Shown(F().MJ_Image[img])) << "seat 2's " << img;
