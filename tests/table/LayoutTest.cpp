@@ -3,8 +3,11 @@
 #include "claims/KouPai.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QRegion>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QRect G(QWidget* w) {
@@ -56,6 +59,55 @@ TEST(Layout, DoublingGroupLeavesTheWildTileTitleInSight) {
                 for (int x = over.left(); x <= over.right(); ++x)
                     covered += TitleInk(frame.pixel(x, y));
             EXPECT_EQ(covered, 0) << c->objectName().toStdString();
+        }
+    }
+}
+
+// The wild-tile frame, the doubling group on it and the clock below it stay whole on the table, whose
+// right edge is the screen's at the small size.
+TEST(Layout, WildTileFrameAndDoublingGroupStayOnTheTable) {
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        const QRect table = f.Pic1->rect();
+        for (QWidget* c : {static_cast<QWidget*>(f.Orvik), static_cast<QWidget*>(f.QV_Image),
+                           static_cast<QWidget*>(f.imgBeishu), static_cast<QWidget*>(f.lblDifen),
+                           static_cast<QWidget*>(f.Imgwealth), static_cast<QWidget*>(f.imgsezi[0]),
+                           static_cast<QWidget*>(f.imgsezi[1]), static_cast<QWidget*>(f.Time_Img),
+                           static_cast<QWidget*>(f.Number)})
+            EXPECT_TRUE(table.contains(G(c))) << c->objectName().toStdString() << " at " << G(c).x() << ","
+                                              << G(c).y() << " " << G(c).width() << "x" << G(c).height();
+    }
+}
+
+// The doubling and wealth numbers stand on the frame's dark brown: their ink must stand out from it.
+TEST(Layout, MultiplierNumbersAreReadableOnTheFrame) {
+    const auto luminance = [](QRgb c) {
+        const auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        f.show();
+        for (QLabel* l : {f.lblDifen, f.lbwealth}) {
+            l->setText(QStringLiteral("12"));
+            l->hide();
+            const QImage bare = f.Pic1->grab(G(l)).toImage().convertToFormat(QImage::Format_RGB32);
+            l->show();
+            const QImage shown = f.Pic1->grab(G(l)).toImage().convertToFormat(QImage::Format_RGB32);
+            double best = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const double a = luminance(shown.pixel(x, y)), b = luminance(bare.pixel(x, y));
+                    best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+                }
+            EXPECT_GE(best, 4.5) << l->objectName().toStdString();
         }
     }
 }
