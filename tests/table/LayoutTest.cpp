@@ -1,6 +1,11 @@
 #include "TableFixture.h"
 
 #include "claims/KouPai.h"
+#include "dispatch/HandEnd.h"
+#include "link/Frame.h"
+#include "platform/WebBrowser.h"
+#include "rewards/Mod_prize_chip.h"
+#include "ui/table/InputState.h"
 
 #include <QImage>
 #include <QLabel>
@@ -108,6 +113,46 @@ TEST(Layout, MultiplierNumbersAreReadableOnTheFrame) {
                     best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
                 }
             EXPECT_GE(best, 4.5) << l->objectName().toStdString();
+        }
+    }
+}
+
+// The seat-shuffle display (turning arrows, caption, the advert page below them) is laid out by the
+// continue prompt and shown for the seconds the shuffle takes: it must stay on the table and off the
+// player's own card, the portrait, name, gold, title and the prize pool strip, and off the ready marks that
+// the other seats show meanwhile.
+TEST(Layout, ShuffleDisplayStaysOnTheTableAndOffThePlayersCard) {
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        f.ConnectTableInput();
+        Mod_prize_chip::InitPrizeUI();
+        ASSERT_TRUE(f.ImgShuffle && f.LblShuffle && f.WebBrowser2 && f.Pic_prize);
+        ShuffleAdOn = -1;
+        Msg.fill(0);
+        Msg[3] = 16;
+        Msg[11] = 1;
+        Rinfo = MsgHead();
+        Rinfo.cmd = 16;
+        Cmd_Continue(Rinfo);
+        ASSERT_EQ(ShuffleAsk, -1);
+        EXPECT_EQ(G(f.WebBrowser2).topLeft(), G(f.ImgShuffle).bottomLeft() + QPoint(0, 1))
+            << "the page lies under the picture";
+        EXPECT_EQ(f.WebBrowser2->width(), f.ImgShuffle->width());
+        EXPECT_GE(f.WebBrowser2->height(), f.ImgShuffle->height() * 3 / 2) << "most of the page shows";
+        EXPECT_EQ(f.LblShuffle->pos(), f.ImgShuffle->pos() + QPoint(0, int(std::nearbyint(6 * scale))));
+        EXPECT_EQ(f.ImgShuffle->x(), int(std::nearbyint(136 * scale)));
+        for (QWidget* d : {static_cast<QWidget*>(f.ImgShuffle), static_cast<QWidget*>(f.LblShuffle),
+                           static_cast<QWidget*>(f.WebBrowser2)}) {
+            EXPECT_TRUE(f.Pic1->rect().contains(G(d))) << d->objectName().toStdString();
+            for (QWidget* c : {static_cast<QWidget*>(f.Tou[0]), static_cast<QWidget*>(f.Nid[0]),
+                               static_cast<QWidget*>(f.Cash[0]), static_cast<QWidget*>(f.Level[0]),
+                               static_cast<QWidget*>(f.img_vip[0]), f.Pic_prize,
+                               static_cast<QWidget*>(f.OK[0]), static_cast<QWidget*>(f.OK[1]),
+                               static_cast<QWidget*>(f.OK[2]), static_cast<QWidget*>(f.OK[3])})
+                EXPECT_FALSE(G(d).intersects(G(c)))
+                    << d->objectName().toStdString() << " over " << c->objectName().toStdString();
         }
     }
 }
