@@ -1044,9 +1044,10 @@ QImage Design(const Pictures::Entry& s) {
     }
     case 2011: {
         // A doubling hand lays its badge and number over the frame's upper left and its two small dice along
-        // the top edge, up to 40 px in at either table size: the title keeps the top right corner.
+        // the top edge, up to 44 px in at either table size (the small table moves the frame in from the
+        // screen's edge): the title keeps the top right corner.
         Paint::Panel(p, Full(s), QString(), QColor(0x6a, 0x2a, 0x10), kGold);
-        Paint::Text(p, QRectF(43, 5, s.w - 48, 15), U("宝牌"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.6,
+        Paint::Text(p, QRectF(46, 5, s.w - 50, 15), U("宝牌"), QColor(0xff, 0xe0, 0x80), Fit::Em, 0.6,
                     QColor(0x40, 0x10, 0x00), 1.0);
         p.setPen(QPen(kGold.darker(130), 1, Qt::DashLine));
         p.setBrush(QColor(0, 0, 0, 60));

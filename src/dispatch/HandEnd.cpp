@@ -58,16 +58,8 @@ void continuePrompt() {
                 if (mf.Number)
                     mf.Number->move(mf.Time_Img->x() + px(48 * ScaleX), mf.Time_Img->y() + px(5 * ScaleY));
             }
-            if (mf.ImgShuffle) {
-                mf.ImgShuffle->move(px(136 * ScaleX), px(520 * ScaleY));
-                if (mf.LblShuffle)
-                    mf.LblShuffle->move(mf.ImgShuffle->x(), mf.ImgShuffle->y() + px(6 * ScaleY));
-            }
+            mf.PlaceShuffleDisplay();
             ShuffleAsk = -1;
-            if (mf.WebBrowser2 && mf.ImgShuffle) {
-                mf.WebBrowser2->setGeometry(mf.ImgShuffle->x(), mf.ImgShuffle->y() + mf.ImgShuffle->height(),
-                                            mf.ImgShuffle->width(), 2 * mf.ImgShuffle->height());
-            }
             if (shuffleSignal) {
                 showFront(mf.ImgShuffle);
                 showFront(mf.LblShuffle);

@@ -8,7 +8,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
@@ -34,38 +33,6 @@ void piece(QPainter& p, const QPixmap& skin, double dx, double dy, double dw, do
     if (dw <= 0 || dh <= 0) return;
     p.drawPixmap(QRect(px(dx), px(dy), px(dw), px(dh)), skin, QRect(px(sx), px(sy), px(sw), px(sh)));
 }
-
-// The frame drawn behind every other control of the window, piece by piece at each paint: a
-// window-sized picture kept for it would be a twentieth of the client's memory, and the frame is only
-// painted where the window is uncovered.
-class SkinBack : public QWidget {
-  public:
-    SkinBack(QWidget* parent, ResImage* skin) : QWidget(parent), skin_(skin) {
-        setObjectName(QStringLiteral("SkinFrame"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::black);
-        const QPixmap skin = skin_ ? skin_->picture() : QPixmap();
-        if (skin.isNull()) return;
-        const double W = tw(width()), H = tw(height());
-        piece(p, skin, 0, 0, 120, 300, 0, 0, 120, 300);
-        piece(p, skin, 120, 0, W - 240, 300, 120, 0, 120, 300);
-        piece(p, skin, W - 120, 0, 120, 300, 570, 0, 120, 300);
-        piece(p, skin, 0, 300, 120, H - 420, 0, 300, 120, 2880);
-        piece(p, skin, W - 120, 300, 120, H - 420, 570, 300, 120, 2880);
-        piece(p, skin, 0, H - 120, 120, 120, 0, 3180, 120, 120);
-        piece(p, skin, 120, H - 120, W - 240, 120, 120, 3180, 120, 120);
-        piece(p, skin, W - 120, H - 120, 120, 120, 570, 3180, 120, 120);
-    }
-
-  private:
-    QPointer<ResImage> skin_;
-};
 
 void showButtonPicture(ControlArray<ResImage>& b, int n) {
     if (b.Has(0) && b.Has(n)) b[0]->copyPictureFrom(*b[n]);
@@ -154,14 +121,9 @@ void MainForm::CreateSkinControls() {
 void MainForm::InitSkin() {
     ++InitSkinCalls;
     const double SW = tw(width());
-    if (Skin && !Skin->picture().isNull()) {
-        QWidget* back = findChild<QWidget*>(QStringLiteral("SkinFrame"), Qt::FindDirectChildrenOnly);
-        if (!back) back = new SkinBack(this, Skin);
-        back->setGeometry(rect());
-        back->lower();
-        back->show();
-        back->update();
-    }
+    // The frame is the window's own paint, so it lies under every control at whatever size the window
+    // has later (the screen fit lays it out before the window gets its final size).
+    update();
     const QIcon icon = windowIcon();
     if (!icon.isNull() && ImgIcon) {
         ImgIcon->setStretch(true);
@@ -187,6 +149,22 @@ void MainForm::InitSkin() {
     LbMove->raise();
     close->raise();
     min->raise();
+}
+
+void MainForm::paintEvent(QPaintEvent*) {
+    if (InitSkinCalls == 0 || !Skin) return;
+    const QPixmap skin = Skin->picture();
+    if (skin.isNull()) return;
+    QPainter p(this);
+    const double W = tw(width()), H = tw(height());
+    piece(p, skin, 0, 0, 120, 300, 0, 0, 120, 300);
+    piece(p, skin, 120, 0, W - 240, 300, 120, 0, 120, 300);
+    piece(p, skin, W - 120, 0, 120, 300, 570, 0, 120, 300);
+    piece(p, skin, 0, 300, 120, H - 420, 0, 300, 120, 2880);
+    piece(p, skin, W - 120, 300, 120, H - 420, 570, 300, 120, 2880);
+    piece(p, skin, 0, H - 120, 120, 120, 0, 3180, 120, 120);
+    piece(p, skin, 120, H - 120, W - 240, 120, 120, 3180, 120, 120);
+    piece(p, skin, W - 120, H - 120, 120, 120, 570, 3180, 120, 120);
 }
 
 void MainForm::PaintCaption() {

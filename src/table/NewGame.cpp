@@ -222,6 +222,12 @@ void CreateDeskControls() {
     f.Imgwealth->resize(48, 26);
     f.lbwealth = MakeLabel(p, QStringLiteral("lbwealth"), QStringLiteral("10"), false);
     f.lbwealth->resize(60, 24);
+    // Both numbers stand on the wild-tile frame's dark brown: light gold like its title.
+    for (QLabel* l : {f.lblDifen, f.lbwealth}) {
+        QPalette pal = l->palette();
+        pal.setColor(QPalette::WindowText, QColor(255, 224, 128));
+        l->setPalette(pal);
+    }
     for (int i = 0; i <= 1; ++i) {
         MakeEl(f.imgsezi, "imgsezi", i, false, p);
         f.imgsezi[i]->resize(24, 24);
@@ -334,6 +340,9 @@ void InitDeskLayout() {
 
     // 2. Wild tile: the face is fixed size, at fixed offsets from its frame.
     Move(f.Orvik, 932 * sx(), 110 * sy());
+    // At the small size the frame's design place runs past the screen's right edge, cutting off its title.
+    const int right = f.Pic1->width() - f.Orvik->width();
+    if (f.Orvik->x() > right) f.Orvik->move(right, f.Orvik->y());
     f.QV_Image->resize(36, 56);
     f.QV_Image->move(f.Orvik->x() + 20, f.Orvik->y() + 59);
     f.QV_Image->raise();

@@ -55,9 +55,7 @@ TEST_F(SkinTest, FrameIsLaidOutForTheFullSizeWindow) {
 
     // The pieces of the skin around the edges: corners from the skin's corners, sides stretched.
     const QImage skin = PictureStore::Image(2000).convertToFormat(QImage::Format_RGB32);
-    QWidget* frame = form().findChild<QWidget*>(QStringLiteral("SkinFrame"));
-    ASSERT_TRUE(frame);
-    const QImage bg = frame->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bg = form().grab().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(bg.size(), QSize(1040, 796));
     struct Probe {
         QPoint dst, src;

@@ -5,6 +5,7 @@
 #include "link/classIniFile.h"
 #include "match/Mod_Match.h"
 #include "platform/MsgBox.h"
+#include "platform/PictureStore.h"
 #include "platform/Process.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
@@ -15,12 +16,15 @@
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
 #include "support/ScriptedServer.h"
+#include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
+#include "table/NewGame.h"
 #include "table/SeatRec.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLockFile>
 #include <gtest/gtest.h>
 
@@ -205,6 +209,9 @@ TEST_F(StartupTest, NameOrTicketThatDoesNotFitIsRefused) {
 
 // ---- Screen fit --------------------------------------------------------------------------------------
 
+// The table as the player sees it after the fit and the layout: the felt fills the upper half (the frame
+// was once laid out before the window had its final height and covered it), and where the frame shows,
+// its sides run the whole height of the window.
 TEST_F(StartupTest, ScreenFit) {
     struct Case {
         int w, h;
@@ -215,16 +222,43 @@ TEST_F(StartupTest, ScreenFit) {
         {1280, 1024, 1040, 796, 2, QRect(8, 20, 1024, 768), 1.0f},
         {1024, 768, 1024, 768, 0, QRect(0, 0, 1024, 768), 1.0f},
         {1280, 720, 1040, 720, 1, QRect(8, 0, 1024, 720), 0.78125f},
+        {1366, 768, 1040, 768, 1, QRect(8, 0, 1024, 768), 1.0f},
+        {1024, 600, 1024, 600, 0, QRect(0, 0, 1024, 600), 0.78125f},
         {800, 600, 800, 600, 0, QRect(0, 0, 800, 600), 0.78125f},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         ClientState::Reset();
         form().FitWindow(c.w, c.h);
-        EXPECT_EQ(form().size(), QSize(c.winW, c.winH)) << c.w << "x" << c.h;
-        EXPECT_EQ(form().InitSkinCalls, c.skins) << c.w << "x" << c.h;
-        EXPECT_EQ(form().Pic1->geometry(), c.pic) << c.w << "x" << c.h;
+        EXPECT_EQ(form().size(), QSize(c.winW, c.winH));
+        EXPECT_EQ(form().InitSkinCalls, c.skins);
+        EXPECT_EQ(form().Pic1->geometry(), c.pic);
         EXPECT_FLOAT_EQ(ScaleX, c.scale);
         EXPECT_FLOAT_EQ(ScaleY, c.scale);
+
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        form().show();
+        const QImage shot = form().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shot.size(), form().size());
+        int felt = 0, black = 0, all = 0;
+        for (int y = 0; y < shot.height() / 2; y += 4)
+            for (int x = 0; x < shot.width(); x += 4) {
+                const QRgb p = shot.pixel(x, y);
+                ++all;
+                felt += qGreen(p) > qRed(p) + 20 && qGreen(p) > qBlue(p);
+                black += qRed(p) < 16 && qGreen(p) < 16 && qBlue(p) < 16;
+            }
+        EXPECT_GT(felt * 10, all * 8) << "felt in the upper half";
+        EXPECT_LT(black * 100, all) << "black in the upper half";
+        if (c.skins > 0) {
+            const QImage skin = PictureStore::Image(2000).convertToFormat(QImage::Format_RGB32);
+            for (int y : {30, c.winH / 2, c.winH - 30}) {
+                EXPECT_EQ(shot.pixel(3, y), skin.pixel(3, 116)) << "left side at " << y;
+                EXPECT_EQ(shot.pixel(c.winW - 2, y), skin.pixel(44, 116)) << "right side at " << y;
+            }
+            EXPECT_EQ(shot.pixel(4, c.winH - 3), skin.pixel(4, 217)) << "bottom-left corner";
+        }
     }
 }
 

@@ -1,10 +1,18 @@
 #include "TableFixture.h"
 
 #include "claims/KouPai.h"
+#include "dispatch/HandEnd.h"
+#include "link/Frame.h"
+#include "platform/WebBrowser.h"
+#include "rewards/Mod_prize_chip.h"
+#include "ui/table/InputState.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QRect>
 #include <QRegion>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 QRect G(QWidget* w) {
@@ -56,6 +64,95 @@ TEST(Layout, DoublingGroupLeavesTheWildTileTitleInSight) {
                 for (int x = over.left(); x <= over.right(); ++x)
                     covered += TitleInk(frame.pixel(x, y));
             EXPECT_EQ(covered, 0) << c->objectName().toStdString();
+        }
+    }
+}
+
+// The wild-tile frame, the doubling group on it and the clock below it stay whole on the table, whose
+// right edge is the screen's at the small size.
+TEST(Layout, WildTileFrameAndDoublingGroupStayOnTheTable) {
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        const QRect table = f.Pic1->rect();
+        for (QWidget* c : {static_cast<QWidget*>(f.Orvik), static_cast<QWidget*>(f.QV_Image),
+                           static_cast<QWidget*>(f.imgBeishu), static_cast<QWidget*>(f.lblDifen),
+                           static_cast<QWidget*>(f.Imgwealth), static_cast<QWidget*>(f.imgsezi[0]),
+                           static_cast<QWidget*>(f.imgsezi[1]), static_cast<QWidget*>(f.Time_Img),
+                           static_cast<QWidget*>(f.Number)})
+            EXPECT_TRUE(table.contains(G(c))) << c->objectName().toStdString() << " at " << G(c).x() << ","
+                                              << G(c).y() << " " << G(c).width() << "x" << G(c).height();
+    }
+}
+
+// The doubling and wealth numbers stand on the frame's dark brown: their ink must stand out from it.
+TEST(Layout, MultiplierNumbersAreReadableOnTheFrame) {
+    const auto luminance = [](QRgb c) {
+        const auto lin = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+    };
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        f.show();
+        for (QLabel* l : {f.lblDifen, f.lbwealth}) {
+            l->setText(QStringLiteral("12"));
+            l->hide();
+            const QImage bare = f.Pic1->grab(G(l)).toImage().convertToFormat(QImage::Format_RGB32);
+            l->show();
+            const QImage shown = f.Pic1->grab(G(l)).toImage().convertToFormat(QImage::Format_RGB32);
+            double best = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x) {
+                    const double a = luminance(shown.pixel(x, y)), b = luminance(bare.pixel(x, y));
+                    best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+                }
+            EXPECT_GE(best, 4.5) << l->objectName().toStdString();
+        }
+    }
+}
+
+// The seat-shuffle display (turning arrows, caption, the advert page below them) is laid out by the
+// continue prompt and shown for the seconds the shuffle takes: it must stay on the table and off the
+// player's own card, the portrait, name, gold, title and the prize pool strip, and off the ready marks that
+// the other seats show meanwhile.
+TEST(Layout, ShuffleDisplayStaysOnTheTableAndOffThePlayersCard) {
+    for (float scale : {1.0f, 0.78125f}) {
+        SCOPED_TRACE(scale);
+        TableWindow w(scale);
+        MainForm& f = w.f();
+        f.ConnectTableInput();
+        Mod_prize_chip::InitPrizeUI();
+        ASSERT_TRUE(f.ImgShuffle && f.LblShuffle && f.WebBrowser2 && f.Pic_prize);
+        ShuffleAdOn = -1;
+        Msg.fill(0);
+        Msg[3] = 16;
+        Msg[11] = 1;
+        Rinfo = MsgHead();
+        Rinfo.cmd = 16;
+        Cmd_Continue(Rinfo);
+        ASSERT_EQ(ShuffleAsk, -1);
+        EXPECT_EQ(G(f.WebBrowser2).topLeft(), G(f.ImgShuffle).bottomLeft() + QPoint(0, 1))
+            << "the page lies under the picture";
+        EXPECT_EQ(f.WebBrowser2->width(), f.ImgShuffle->width());
+        EXPECT_GE(f.WebBrowser2->height(), f.ImgShuffle->height() * 3 / 2) << "most of the page shows";
+        EXPECT_EQ(f.LblShuffle->pos(), f.ImgShuffle->pos() + QPoint(0, int(std::nearbyint(6 * scale))));
+        EXPECT_EQ(f.ImgShuffle->x(), int(std::nearbyint(136 * scale)));
+        for (QWidget* d : {static_cast<QWidget*>(f.ImgShuffle), static_cast<QWidget*>(f.LblShuffle),
+                           static_cast<QWidget*>(f.WebBrowser2)}) {
+            EXPECT_TRUE(f.Pic1->rect().contains(G(d))) << d->objectName().toStdString();
+            for (QWidget* c : {static_cast<QWidget*>(f.Tou[0]), static_cast<QWidget*>(f.Nid[0]),
+                               static_cast<QWidget*>(f.Cash[0]), static_cast<QWidget*>(f.Level[0]),
+                               static_cast<QWidget*>(f.img_vip[0]), f.Pic_prize,
+                               static_cast<QWidget*>(f.OK[0]), static_cast<QWidget*>(f.OK[1]),
+                               static_cast<QWidget*>(f.OK[2]), static_cast<QWidget*>(f.OK[3])})
+                EXPECT_FALSE(G(d).intersects(G(c)))
+                    << d->objectName().toStdString() << " over " << c->objectName().toStdString();
         }
     }
 }

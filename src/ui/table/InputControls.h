@@ -58,6 +58,9 @@ struct InputControls {
     void WebBrowser1_DocumentComplete();
     void WebBrowser1_NavigateError();
     void WebBrowser2_NavigateError();
+    // Places the seat-shuffle display at its design place (picture, caption on it, advert page below it),
+    // raised (and its page shortened) so that it ends above the local player's card, inside the table.
+    void PlaceShuffleDisplay();
     // Creates the seat-shuffle display, the props label and timer, and connects the overlay timers and
     // advert panels to their handlers (once; later calls do nothing).
     void CreateOverlayControls();

@@ -13,6 +13,10 @@
 #include "table/SeatRec.h"
 
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -76,6 +80,46 @@ void InputControls::CreateOverlayControls() {
         f.WebBrowser2->onNavigateError = [] { MainForm::instance().WebBrowser2_NavigateError(); };
         f.WebBrowser2->onContextMenu = [] { return false; };
     }
+}
+
+void InputControls::PlaceShuffleDisplay() {
+    MainForm& f = MainForm::instance();
+    ucAniGIF* pic = f.ImgShuffle;
+    if (!pic || !f.Pic1) return;
+    const auto px = [](double v) { return static_cast<int>(std::nearbyint(v)); };
+    pic->move(px(136 * ScaleX), px(520 * ScaleY));
+    if (f.LblShuffle) f.LblShuffle->move(pic->x(), pic->y() + px(6 * ScaleY));
+    WebBrowser* page = f.WebBrowser2;
+    if (page) page->setGeometry(pic->x(), pic->y() + pic->height(), pic->width(), 2 * pic->height());
+
+    // The page is twice the picture's height: at the design place it would cover the player's name, gold
+    // and the prize pool for the whole shuffle, and run off the small table. The display rises until it
+    // ends above them, but not onto the ready marks the other seats show meanwhile; what is still missing
+    // comes off the page's height.
+    const std::initializer_list<QWidget*> parts = {pic, f.LblShuffle, page};
+    QRect group;
+    for (QWidget* w : parts)
+        if (w) group |= w->geometry();
+    const auto across = [&](QWidget* c) {
+        return c && c->geometry().left() <= group.right() && c->geometry().right() >= group.left();
+    };
+    int lowest = f.Pic1->height();
+    std::vector<QWidget*> card = {f.Pic_prize, f.pic_matchinfo};
+    for (auto* a : {&f.Tou, &f.img_vip})
+        if (a->Has(0)) card.push_back((*a)[0]);
+    for (auto* a : {&f.Nid, &f.Cash, &f.Level, &f.lbl_score, &f.lbl_sort})
+        if (a->Has(0)) card.push_back((*a)[0]);
+    for (QWidget* c : card)
+        if (across(c) && !c->isHidden() && c->y() > group.top()) lowest = std::min(lowest, c->y() - 2);
+    int highest = 0;
+    for (int k = 0; k <= 3; ++k)
+        if (f.OK.Has(k) && across(f.OK[k]) && f.OK[k]->geometry().bottom() < group.top())
+            highest = std::max(highest, f.OK[k]->geometry().bottom() + 3);
+    const int lift = std::clamp(group.bottom() + 1 - lowest, 0, std::max(0, group.top() - highest));
+    for (QWidget* w : parts)
+        if (w) w->move(w->x(), w->y() - lift);
+    if (page && page->y() + page->height() > lowest)
+        page->resize(page->width(), std::max(0, lowest - page->y()));
 }
 
 // Frame 0 shows from the start, frames 1 and 2 after 1.5 s each; the third tick ends the countdown.
