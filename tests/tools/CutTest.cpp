@@ -164,7 +164,7 @@ TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
             if (frmReconnect* r = frmReconnect::Current()) {
                 if (r->TimerReconnect.Enabled()) {
                     r->TimerReconnect.fire();
-                } else if (r->TimerCount.Enabled() && attempt.elapsed() > 300) {
+                } else if (r->TimerCount.Enabled() && attempt.elapsed() > 1000) {
                     attempt.restart();
                     r->TimerCount.fire();
                 }
