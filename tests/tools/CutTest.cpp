@@ -3,7 +3,8 @@
 // server's log of what it received shows every prompt answered exactly once, also the answers the client
 // queued while the link was down, and the koupai offer that went out while the deal was cut answered
 // once after the rejoin. TESMOR_E2E=0 skips it (about a minute: four reconnects of four seconds
-// each, and the client's end-of-hand countdown).
+// each, and the client's end-of-hand countdown). The second case plays a person's table in this process,
+// with the reconnect window's timers and the player's clock driven by the test.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QMap>
@@ -12,24 +13,30 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "InProcessClient.h"
 #include "PracticeProcess.h"
+
+#include "link/frmReconnect.h"
+#include "platform/Clock.h"
+#include "platform/ResImage.h"
+#include "ui/table/InputState.h"
 
 namespace {
 
 struct Received {
-    int link, command, prompt, value3, hand;
+    int link, command, prompt, value0, value3, hand;
 };
 
 // "received: link L, command C, prompt P, value0 V, value3 W, hand H"
 QList<Received> ReceivedLines(const QString& out) {
     static const QRegularExpression line(QStringLiteral("^received: link (\\d+), command (\\d+), prompt "
-                                                        "(\\d+), value0 \\d+, value3 (\\d+), hand (\\d+)$"),
+                                                        "(\\d+), value0 (\\d+), value3 (\\d+), hand (\\d+)$"),
                                          QRegularExpression::MultilineOption);
     QList<Received> r;
     for (auto it = line.globalMatch(out); it.hasNext();) {
         const auto m = it.next();
         r.append({m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
-                  m.captured(5).toInt()});
+                  m.captured(5).toInt(), m.captured(6).toInt()});
     }
     return r;
 }
@@ -123,4 +130,75 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
     for (const Received& r : received)
         lastLink = std::max(lastLink, r.link);
     EXPECT_EQ(lastLink, CutCount(out)) << log;
+}
+
+// In one process, a player who pungs at once: the server cuts the link in place of a computer seat's
+// claim, and the discard that follows offers the player a pung while the link is down. The offer comes
+// again after the reconnect, behind the discard it is on (the offer itself does not name the tile), and
+// the pung the player clicks is made. Seed 29 with cut seed 2 plays that in its first hand.
+TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeServer::Options o = InProcessPractice(QStringLiteral("CutHall"), "cut-ticket");
+    o.table.seed = 29;
+    o.table.clientSeat = 1;
+    o.table.hands = 1;
+    o.table.autoStart = true;
+    o.table.promptSeconds = 2;
+    o.adverts = false;
+    o.cut = true;
+    o.cutSeed = 2;
+    testing::internal::CaptureStdout();
+    PracticeServer server(o);
+    ASSERT_TRUE(server.Start(nullptr));
+    MainForm::CommandLine = server.ClientCommandLine();
+    MainForm& f = MainForm::instance();
+    f.Form_Load();
+
+    QElapsedTimer attempt;
+    attempt.start();
+    const bool finished = TickUntil(
+        f,
+        [&] {
+            // The player's countdowns and the reconnect window's timers run faster than they would.
+            Clock::Advance(100);
+            if (frmReconnect* r = frmReconnect::Current()) {
+                if (r->TimerReconnect.Enabled()) {
+                    r->TimerReconnect.fire();
+                } else if (r->TimerCount.Enabled() && attempt.elapsed() > 1000) {
+                    attempt.restart();
+                    r->TimerCount.fire();
+                }
+            }
+            if (OpFlags[1] == 2 && f.Operation[1] && !f.Operation[1]->isHidden() &&
+                f.Operation[1]->isEnabled())
+                f.Operation_Click(1);
+            return server.table().phase() == Table::Phase::Finished;
+        },
+        60000);
+    const QString out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+    const std::string log = out.toStdString();
+    MainForm::destroyInstance();
+    ASSERT_TRUE(finished) << log;
+
+    // The cut in place of the claim's broadcast, then the offer that went out while the link was down.
+    const QRegularExpression reoffer(QStringLiteral("^cut (\\d+): between a claim and its broadcast\n"
+                                                    "rejoin: hand 1, prompt (\\d+) offered again after the "
+                                                    "discard of seat \\d$"),
+                                     QRegularExpression::MultilineOption);
+    const auto m = reoffer.match(out);
+    ASSERT_TRUE(m.hasMatch()) << "the seed no longer plays a claim offer lost with a claim's broadcast\n"
+                              << log;
+    const int link = m.captured(1).toInt() + 1, prompt = m.captured(2).toInt();
+    const QList<Received> received = ReceivedLines(out);
+    const auto pung = std::find_if(received.begin(), received.end(), [&](const Received& r) {
+        return r.command == 7 && r.prompt == prompt && r.value0 == Rules::kPung;
+    });
+    ASSERT_NE(pung, received.end()) << "the player's pung on the offer made again\n" << log;
+    EXPECT_EQ(pung->link, link) << log;
+    const Table::SeatState& seat = server.table().seat(1);
+    EXPECT_TRUE(std::any_of(seat.melds.begin(), seat.melds.end(), [&](const Rules::Meld& x) {
+        return x.kind == Rules::kPung && x.tile == Rules::Tile(pung->value3 & 0xFF);
+    })) << log;
+    EXPECT_EQ(server.table().stats().refused, 0) << log;
+    EXPECT_EQ(server.table().stats().unanswered, 0) << log;
 }

@@ -114,6 +114,8 @@ TEST(EndToEnd, SpectatorWatchesTwoWholeHands) {
     EXPECT_GE(m.captured(2).toInt(), 10) << "the spectator stayed linked, sending its keep-alives";
     EXPECT_EQ(m.captured(1).toInt(), m.captured(2).toInt()) << "and nothing else";
     EXPECT_EQ(m.captured(3).toInt(), 0);
+    // The bet its client sends when it joins is not taken: a spectator stakes nothing.
+    EXPECT_FALSE(run.out.contains(QStringLiteral("prizes: bet"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(
         QStringLiteral("refused 0, unanswered 0, missing ready 0, dropped 0, client exit 0")))
         << run.out.toStdString() << run.err.toStdString();

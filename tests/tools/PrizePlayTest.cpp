@@ -99,4 +99,40 @@ TEST(PrizePlay, WinnerRecordsFitTheirFrames) {
     EXPECT_EQ(h.out[0][18], 0);
 }
 
+// A spectator has no seat: the watched seat's hands are a computer seat's. Nothing is bought or staked
+// for him and he draws no prize, however often the seat he watches wins.
+TEST(PrizePlay, ASpectatorBuysBetsAndDrawsNothing) {
+    PrizePlay::Options o;
+    o.ownConfig = false;
+    o.spectator = true;
+    o.clientNick = QStringLiteral("watcher");
+    Harness h(o);
+    h.play.Start();
+    h.out.clear();
+    for (const int op : {2, 3}) {
+        EXPECT_TRUE(h.play.FromClient(Order(op, 5)));
+        ASSERT_EQ(h.Cmds(), (std::vector<int>{95})) << "order " << op;
+        EXPECT_EQ(Le(h.out[0], 16, 2), 2u) << "a notice, order " << op;
+        h.out.clear();
+    }
+    EXPECT_EQ(h.gold, 1000);
+    const int64_t pool = h.play.pool();
+    for (int i = 0; i < 6; ++i)
+        h.play.HandOver(2, 2); // the watched seat wins every hand
+    EXPECT_EQ(h.play.cigarettes(), 20);
+    EXPECT_EQ(h.gold, 1000);
+    EXPECT_EQ(h.Cmds(), std::vector<int>(6, 95)) << "the pool after each hand, nothing else";
+    for (const Wire::Frame& f : h.out)
+        EXPECT_EQ(Le(f, 16, 2), 1u);
+    EXPECT_NE(h.play.pool(), pool) << "the four computer seats still stake and draw";
+    h.out.clear();
+    Wire::Frame ask{};
+    ask[3] = 94;
+    h.play.FromClient(ask);
+    ASSERT_FALSE(h.out.empty());
+    ASSERT_GT(h.out[0][18], 0);
+    EXPECT_NE(QByteArray(reinterpret_cast<const char*>(&h.out[0][23]), 7), QByteArray("watcher"))
+        << "the winner list names the computer seat";
+}
+
 } // namespace

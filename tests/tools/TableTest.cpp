@@ -29,7 +29,8 @@ struct Harness {
 
     void On(const Wire::Frame& f) {
         got.push_back(f);
-        if (f[3] == Wire::kSetJoker) hand.clear(), covered.clear(); // a new hand, or the table picture of one
+        // A new hand, or the table picture of one: the client forgets the last discard too.
+        if (f[3] == Wire::kSetJoker) hand.clear(), covered.clear(), lastDiscard = 0;
         if (f[3] == 40 && f[6] == bit) // the table picture: the hand tiles of the seat
             for (int i = 0; i < 24; ++i)
                 if ((f[size_t(16 + 2 * i)] & 0xF0) == 0x10) hand.push_back(Tile(f[size_t(17 + 2 * i)]));
@@ -931,6 +932,66 @@ TEST(Table, AKoupaiOfferLostWithTheLinkIsMadeAgainWithItsWholeWait) {
     h.Step();
     EXPECT_EQ(h.t.phase(), Table::Phase::Turn);
     EXPECT_EQ(h.t.stats().unanswered, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
+}
+
+// A claim offer on a discard made while the client's link was down (as after a cut between a claim and
+// its broadcast, when the claimant's discard follows at once) is made again at the rejoin. The client
+// claims the tile it was last shown discarded, so the picture holds the hand from before that discard
+// and the discard comes again ahead of the offer. The client counts the offer's seconds from then, and
+// so does the wait for its answer.
+TEST(Table, AClaimOfferLostWithTheLinkComesAgainWithItsDiscardAndWholeWait) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4;
+    std::array<std::vector<Tile>, 4> hands;
+    hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
+    hands[size_t(c)] = H({0x81, 0x81, 0x82, 0x82, 0x41, 0x44, 0x47, 0x22, 0x25, 0x28, 0x11, 0x13, 0x15});
+    for (int k = 2; k < 4; ++k)
+        hands[size_t((d + k) % 4)] =
+            H({0x23, 0x27, 0x42, 0x48, 0x84, 0x86, 0x88, 0x12, 0x14, 0x16, 0x17, 0x49, 0x21 + k});
+    Table::Options o = Opt(seed, c);
+    o.holdSeat = true; // an offer waits 2 s + 1 s
+    Harness h(o);
+    h.answer = false;
+    h.t.SetNextWall(Wall(d, hands, H({0x29})), 0x89);
+    h.t.Seat(0);
+    h.t.SetClientLinked(false, h.now); // before the deal and the dealer's discard of 1 dots
+    h.Step();
+    ASSERT_EQ(h.t.phase(), Table::Phase::Claims);
+    ASSERT_TRUE(h.t.promptOpen());
+    h.Step(2000); // away for most of the first offer's 3 s
+    h.got.clear();
+    h.t.SetClientLinked(true, h.now);
+    h.Step(600);
+
+    const auto at = [&](int cmd, int seatBit) {
+        return std::find_if(h.got.begin(), h.got.end(),
+                            [&](const Wire::Frame& f) { return f[3] == cmd && f[6] == seatBit; });
+    };
+    const auto picture = at(40, Table::Bit(d)), discard = at(Wire::kDiscard, Table::Bit(d)),
+               prompt = at(Wire::kPrompt, h.bit);
+    ASSERT_NE(picture, h.got.end());
+    ASSERT_NE(discard, h.got.end()) << "the discard the offer is on";
+    ASSERT_NE(prompt, h.got.end());
+    EXPECT_LT(picture, discard);
+    EXPECT_LT(discard, prompt);
+    EXPECT_EQ(Wire::Low(*discard, 3), 0x81);
+    EXPECT_EQ((*picture)[7], 0) << "the dealer's discard row before it";
+    int concealed = 0;
+    for (int i = 0; i < 24; ++i)
+        concealed += ((*picture)[size_t(16 + 2 * i)] & 0xF0) == 0x10;
+    EXPECT_EQ(concealed, 14) << "and its hand with the tile still in it";
+
+    // The client answers late for the first offer, in time for the second.
+    h.Step(1500);
+    EXPECT_TRUE(h.t.promptOpen()) << "the offer still waits for the answer";
+    EXPECT_EQ(h.lastDiscard, 0x81);
+    h.Answer(*prompt);
+    h.Step();
+    ASSERT_EQ(h.t.seat(c).melds.size(), 1u);
+    EXPECT_EQ(h.t.seat(c).melds[0].kind, Rules::kPung);
+    EXPECT_EQ(h.t.seat(c).melds[0].tile, 0x81);
+    EXPECT_EQ(h.t.stats().unanswered, 0);
     EXPECT_EQ(h.t.stats().refused, 0) << h.warnings.join(QLatin1Char('\n')).toStdString();
 }
 

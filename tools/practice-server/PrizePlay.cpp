@@ -110,6 +110,11 @@ bool PrizePlay::FromClient(const Wire::Frame& f) {
             Notice(QStringLiteral("无效的香烟订单"));
             return true;
         }
+        if (opt_.spectator) {
+            // A spectator's client sends its bet by itself when it joins; the notice says why none is staked.
+            Notice(QStringLiteral("旁观时不能购买香烟，也不下注"));
+            return true;
+        }
         if (f[16] == 2) {
             const int64_t cost = int64_t(count) * kPrice;
             const int64_t gold = clientGold ? clientGold() : 0;
@@ -180,9 +185,10 @@ void PrizePlay::AddRecord(const QString& name, uint32_t amount) {
 
 void PrizePlay::HandOver(int winner, int clientSeat) {
     if (!toClient) return;
+    if (opt_.spectator) clientSeat = -1;
     // Every seat stakes its bet; the computer seats one to three cigarettes.
     int stakes = 0;
-    const int clientStake = std::min(bet_, cigarettes_);
+    const int clientStake = clientSeat >= 0 ? std::min(bet_, cigarettes_) : 0;
     for (int s = 0; s < 4; ++s)
         stakes += s == clientSeat ? clientStake : 1 + int(rng_() % 3);
     if (clientStake > 0) {

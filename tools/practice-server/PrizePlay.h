@@ -22,6 +22,9 @@ class PrizePlay : public QObject {
         int64_t pool = 88000;  // the prize pool at the start
         uint32_t seed = 1;
         QString clientNick;
+        // The client only watches (--watch): it owns its goods but has no seat, so it buys nothing,
+        // stakes nothing and draws no prize; the watched seat bets and draws as the computer seat it is.
+        bool spectator = false;
     };
     explicit PrizePlay(const Options& o, QObject* parent = nullptr);
 
@@ -35,7 +38,8 @@ class PrizePlay : public QObject {
     void Start();
     // A client frame of the prize family (93, 94, 95); false for any other.
     bool FromClient(const Wire::Frame& f);
-    // A hand ended (winner -1: drawn): stakes taken, prizes drawn, the pool sent.
+    // A hand ended (winner -1: drawn): stakes taken, prizes drawn, the pool sent. A spectator's
+    // clientSeat is a computer seat.
     void HandOver(int winner, int clientSeat);
 
     int cigarettes() const { return cigarettes_; }

@@ -8,6 +8,7 @@ bool PracticeServer::StartPrizes(QString* error) {
     o.ownConfig = !match_; // the match's configuration has the goods too
     o.seed = opt_.table.seed;
     o.clientNick = QString::fromLatin1(opt_.table.clientAccount);
+    o.spectator = opt_.table.watch;
     prizes_ = std::make_unique<PrizePlay>(o);
     if (!prizes_->Listen(error)) return false;
     prizes_->toClient = [this](const Wire::Frame& f) {

@@ -141,7 +141,8 @@ class Table {
         bool joinedUnderWay = false; // the spectator was shown the table picture of a hand under way
     };
     const WatchCounts& watchCounts() const { return watch_; }
-    std::array<Wire::Frame, 4> SnapshotFrames() const;
+    // With beforeOpenDiscard the discard of an open claim window is shown still in its seat's hand.
+    std::array<Wire::Frame, 4> SnapshotFrames(bool beforeOpenDiscard = false) const;
 
   private:
     enum class Step {
@@ -217,7 +218,7 @@ class Table {
     void WatchFrame(const Wire::Frame& f);
     void WatchOwe(const Wire::Frame& f);
     // The hand under way as a newcomer sees it: 41, 4 and the four command-40 frames.
-    void SendTablePicture();
+    void SendTablePicture(bool beforeOpenDiscard = false);
     // Reconnecting (TableRejoin.cpp).
     void Rejoin(int64_t now);
     void RejoinIfDue(int64_t now);

@@ -1,8 +1,8 @@
 // A client that reconnects is sent the table as it stands: the seating when it missed one, the hand under
 // way as four command-40 frames behind its 41 and 4, the hand's end when it missed that, and the open
-// prompt when it never reached the client. Frames the client queued while away come first: the picture
-// waits a moment after the reconnect, and while a prompt the client did see is open it waits for the
-// answer, so the picture already holds what the client did.
+// prompt when it never reached the client (a claim offer with the discard it is on). Frames the client queued
+// while away come first: the picture waits a moment after the reconnect, and while a prompt the client did
+// see is open it waits for the answer, so the picture already holds what the client did.
 //
 // The picture has no kind for covered tiles. Every other seat's covering follows it as the announcement
 // of command 8, once per group, which lays that many of the seat's tiles face down again, so its reveal
@@ -36,11 +36,17 @@ void Table::Rejoin(int64_t now) {
     const bool inHand = phase_ == Phase::Cover || phase_ == Phase::Turn || phase_ == Phase::Claims;
     const bool endMissed =
         (phase_ == Phase::HandOver || phase_ == Phase::Finished) && endMissed_ && !seats_[size_t(c)].ready;
+    const bool promptMissed = promptOpen_ && !promptDelivered_;
+    // A claim offer on a discard the client never saw: the prompt does not name the tile, and the client
+    // claims the one it was last shown discarded. The picture holds the hand from before that discard,
+    // and the discard follows it.
+    const bool discardMissed = promptMissed && phase_ == Phase::Claims && !robbing_;
     if (inHand || endMissed) {
-        SendTablePicture();
+        SendTablePicture(discardMissed);
         SendCoversAgain();
     }
     if (inHand) FreeClientCover();
+    if (discardMissed) Send(Wire::Discard(Bit(discarder_), discardTile_));
     if (endMissed) {
         endMissed_ = false;
         const std::vector<Wire::Frame> reveal = reveal_;
@@ -50,8 +56,19 @@ void Table::Rejoin(int64_t now) {
         for (const Wire::Frame& f : end)
             Send(f);
     }
-    if (promptOpen_ && !promptDelivered_)
+    if (promptMissed) {
+        // The client counts the prompt's seconds from this offer, so the wait for its answer starts
+        // again too.
         Send(Wire::Prompt(Bit(c), serial_, promptBits_, opt_.promptSeconds));
+        if (step_ == Step::ClientTurnDeadline || step_ == Step::ClientClaimDeadline)
+            Schedule(now + opt_.promptSeconds * 1000 + opt_.graceMs, step_);
+        if (say)
+            say(QStringLiteral("rejoin: hand %1, prompt %2 offered again%3")
+                    .arg(handNo_)
+                    .arg(serial_)
+                    .arg(discardMissed ? QStringLiteral(" after the discard of seat %1").arg(discarder_)
+                                       : QString()));
+    }
     if (coverOffered_) {
         // The koupai offer still waits. The client counts its 5 s from this offer, not from the one its
         // link lost, so the wait for its answer starts again too.

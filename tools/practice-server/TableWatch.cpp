@@ -39,18 +39,25 @@ void Table::WatchFrame(const Wire::Frame& f) {
     Refuse(QStringLiteral("the spectator sent command %1").arg(f[3]));
 }
 
-std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
+std::array<Wire::Frame, 4> Table::SnapshotFrames(bool beforeOpenDiscard) const {
     // After a hand won on a discard the winner's hand is shown without that tile, as its reveal shows it.
     std::array<std::vector<Rules::Tile>, 4> hands;
-    for (int i = 0; i < 4; ++i)
+    std::array<size_t, 4> discards{};
+    for (int i = 0; i < 4; ++i) {
         hands[size_t(i)] = seats_[size_t(i)].hand;
+        discards[size_t(i)] = seats_[size_t(i)].discards.size();
+    }
     if ((phase_ == Phase::HandOver || phase_ == Phase::Finished) && wonDiscardSeat_ >= 0)
         Rules::TakeTile(hands[size_t(wonDiscardSeat_)], wonDiscard_);
+    if (beforeOpenDiscard && discards[size_t(discarder_)] > 0) {
+        hands[size_t(discarder_)].push_back(discardTile_);
+        --discards[size_t(discarder_)];
+    }
     // Every picture the client lays comes from the wall's head: melds, hands, the indicator turned up and
     // the face-down discards.
     int pictures = 1;
     for (int i = 0; i < 4; ++i)
-        pictures += int(hands[size_t(i)].size() + seats_[size_t(i)].discards.size()) + [&, i] {
+        pictures += int(hands[size_t(i)].size() + discards[size_t(i)]) + [&, i] {
             const SeatState& s = seats_[size_t(i)];
             int n = 0;
             for (const Rules::Meld& m : s.melds)
@@ -62,7 +69,7 @@ std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
     for (int i = 0; i < 4; ++i) {
         const SeatState& s = seats_[size_t(i)];
         Wire::Frame f =
-            Wire::Make(40, Bit(i), 0, pictures, 0, tail, uint8_t(std::min<size_t>(s.discards.size(), 255)));
+            Wire::Make(40, Bit(i), 0, pictures, 0, tail, uint8_t(std::min<size_t>(discards[size_t(i)], 255)));
         int pair = 0;
         const auto put = [&](int kind, Rules::Tile t) {
             if (pair >= 24) return;
@@ -87,10 +94,10 @@ std::array<Wire::Frame, 4> Table::SnapshotFrames() const {
     return out;
 }
 
-void Table::SendTablePicture() {
+void Table::SendTablePicture(bool beforeOpenDiscard) {
     Send(Wire::SetJoker(Bit(dealer_), dice_[0], dice_[1], wild_, indicator_));
     Send(Wire::NewHand(Bit(dealer_), dice_, diceFactor_ > 0));
-    for (const Wire::Frame& f : SnapshotFrames())
+    for (const Wire::Frame& f : SnapshotFrames(beforeOpenDiscard))
         Send(f);
 }
 
