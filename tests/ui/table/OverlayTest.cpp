@@ -208,7 +208,7 @@ class AdvertPanel : public Overlay {
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
         // A loaded machine may start the helper slowly.
-        WebBrowser::SetHelper({}, 30000);
+        WebBrowser::SetHelper({});
     }
     static void TearDownTestSuite() { WebBrowser::SetHelper({}); }
     void SetUp() override {
