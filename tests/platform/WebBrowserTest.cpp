@@ -243,6 +243,8 @@ TEST_F(WebBrowserTest, PageThatNeverLoadsFails) {
     pages.Serve(QStringLiteral("/spin"), "<html><body><script>for (;;) {}</script></body></html>");
     WebBrowser::Limits l = Patient();
     l.loadMs = 1500;
+    // The deadline alone, not the processor bound.
+    l.cpuPercent = 10000;
     WebBrowser::SetLimits(l);
     b.Navigate(pages.Url(QStringLiteral("/spin")));
     ASSERT_TRUE(WaitUntil([&] { return WebBrowser::HelperPid() != 0; }, 10000));
@@ -367,6 +369,41 @@ TEST_F(WebBrowserTest, HiddenPanelIsHiddenInTheHelper) {
     EXPECT_TRUE(WaitUntil([&] { return b.PageURL().endsWith(QStringLiteral("#visible")); }, 10000));
     EXPECT_TRUE(blinking());
     EXPECT_EQ(failed, 0);
+}
+
+// The stream between table and helper: whole messages come out, a part waits for the rest, a length
+// that no message has is a broken stream.
+TEST(WebWireTest, TakeSplitsTheStream) {
+    const QByteArray a = WebWire::Pack(Kind::Url, 7, Fields(QStringLiteral("http://h/a")));
+    const QByteArray b = WebWire::Pack(Kind::Loaded, 7, Fields(true, qint32(200)));
+    const struct {
+        const char* name;
+        QByteArray in;
+        bool ok;
+        size_t messages;
+        qsizetype left;
+    } cases[] = {
+        {"two whole", a + b, true, 2, 0},
+        {"one and a part", a + b.left(6), true, 1, 6},
+        {"a length only", b.left(3), true, 0, 3},
+        {"length under 5", Length(4) + "abcd", false, 0, 0},
+        {"length over the maximum", Length(WebWire::kMaxMessage + 1), false, 0, 0},
+        {"good, then a bad length", a + Length(0), false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray buf = c.in;
+        std::vector<WebWire::Message> out;
+        EXPECT_EQ(WebWire::Take(buf, out), c.ok) << c.name;
+        EXPECT_EQ(out.size(), c.messages) << c.name;
+        if (c.ok) EXPECT_EQ(buf.size(), c.left) << c.name;
+    }
+    QByteArray buf = a;
+    std::vector<WebWire::Message> out;
+    ASSERT_TRUE(WebWire::Take(buf, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, Kind::Url);
+    EXPECT_EQ(out[0].panel, 7u);
+    EXPECT_EQ(out[0].fields, Fields(QStringLiteral("http://h/a")));
 }
 
 // What a broken helper may write. Each drops the helper and fails the page; a good helper then draws
