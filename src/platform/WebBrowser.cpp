@@ -2,6 +2,7 @@
 
 #include "platform/WebWire.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -206,7 +207,12 @@ class WebHelperLink : public QObject {
         used_.clear();
         lastTicks_.clear();
         sampled_.start();
-        watch_.start();
+        watchBackup_.start();
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+            connect(d, &QAbstractEventDispatcher::aboutToBlock, this, &WebHelperLink::wokeUp,
+                    Qt::UniqueConnection);
+            connect(d, &QAbstractEventDispatcher::awake, this, &WebHelperLink::wokeUp, Qt::UniqueConnection);
+        }
         return true;
     }
 
@@ -240,10 +246,19 @@ class WebHelperLink : public QObject {
 
   private:
     explicit WebHelperLink(QObject* parent) : QObject(parent) {
-        // Only while a helper runs, at most once a second, on the second as the sleeping main tick is.
-        watch_.setInterval(1000);
-        watch_.setTimerType(Qt::CoarseTimer);
-        connect(&watch_, &QTimer::timeout, this, &WebHelperLink::sample);
+        // The watch rides on the wake-ups the table has anyway (its main tick wakes it at least once a
+        // second); only when nothing wakes the table does a timer of its own.
+        watchBackup_.setSingleShot(true);
+        watchBackup_.setInterval(1500);
+        connect(&watchBackup_, &QTimer::timeout, this, &WebHelperLink::sample);
+    }
+
+    // The table's event loop woke or is about to sleep: once a second the helper is looked at, as an
+    // event of its own (a drop does not belong inside the event loop's own step).
+    void wokeUp() {
+        if (!proc_ || samplePosted_ || sampled_.elapsed() < 900) return;
+        samplePosted_ = true;
+        QMetaObject::invokeMethod(this, &WebHelperLink::sample, Qt::QueuedConnection);
     }
 
     void stop(int graceMs) {
@@ -251,7 +266,8 @@ class WebHelperLink : public QObject {
         QLocalSocket* sock = std::exchange(sock_, nullptr);
         buf_.clear();
         ++generation_;
-        watch_.stop();
+        watchBackup_.stop();
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->disconnect(this);
         if (sock) {
             sock->disconnect(this);
             sock->abort();
@@ -275,7 +291,9 @@ class WebHelperLink : public QObject {
     // Processor time and private memory of the helper with everything under it. Pages that loop or
     // allocate without end (in a hidden panel too) cost the table's player a core or the machine's memory.
     void sample() {
+        samplePosted_ = false;
         if (!proc_) return;
+        watchBackup_.start();
         const qint64 elapsedMs = sampled_.restart();
         static const long tick = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
         static const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
@@ -351,7 +369,8 @@ class WebHelperLink : public QObject {
     quint32 lastId_ = 0;
     int generation_ = 0;
     bool spoken_ = false;
-    QTimer watch_;
+    QTimer watchBackup_;
+    bool samplePosted_ = false;
     QElapsedTimer sampled_;
     QHash<pid_t, qint64> lastTicks_;
     std::deque<std::pair<qint64, qint64>> used_; // milliseconds sampled, processor milliseconds used
