@@ -151,7 +151,7 @@ class WebHelperLink : public QObject {
     void Remove(quint32 id) { panels_.remove(id); }
     // The helper has said something since it started: its engine is up.
     bool Spoken() const { return spoken_; }
-    qint64 Pid() const { return proc_ ? proc_->processId() : 0; }
+    qint64 Pid() const { return proc_ ? pid_ : 0; }
 
     // Starts the helper when none runs; false when it cannot start.
     bool Ensure() {
@@ -192,7 +192,8 @@ class WebHelperLink : public QObject {
             proc_ = nullptr;
             return false;
         }
-        g_helperGroup = pid_t(proc_->processId());
+        pid_ = pid_t(proc_->processId());
+        g_helperGroup = pid_;
         spoken_ = false;
         sock_ = new QLocalSocket(this);
         sock_->setSocketDescriptor(sv[0]);
@@ -275,7 +276,8 @@ class WebHelperLink : public QObject {
         }
         if (proc) {
             proc->disconnect(this);
-            const pid_t group = pid_t(proc->processId());
+            // Known also when the helper has ended already.
+            const pid_t group = std::exchange(pid_, 0);
             if (graceMs <= 0 || !proc->waitForFinished(graceMs)) {
                 if (group > 0) ::kill(-group, SIGKILL);
                 proc->kill();
@@ -300,7 +302,7 @@ class WebHelperLink : public QObject {
         QHash<pid_t, qint64> ticks;
         qint64 used = 0, memory = 0;
         std::string text;
-        for (pid_t pid : ProcessTree(pid_t(proc_->processId()))) {
+        for (pid_t pid : ProcessTree(pid_)) {
             const std::string dir = "/proc/" + std::to_string(pid);
             if (!ReadProc(dir + "/stat", text)) continue;
             const std::vector<std::string> f = StatFields(text);
@@ -363,6 +365,7 @@ class WebHelperLink : public QObject {
 
     static inline QPointer<WebHelperLink> link_;
     QProcess* proc_ = nullptr;
+    pid_t pid_ = 0;
     QLocalSocket* sock_ = nullptr;
     QByteArray buf_;
     QHash<quint32, WebBrowser*> panels_;
