@@ -395,7 +395,9 @@ TEST(WebWireTest, TakeSplitsTheStream) {
         std::vector<WebWire::Message> out;
         EXPECT_EQ(WebWire::Take(buf, out), c.ok) << c.name;
         EXPECT_EQ(out.size(), c.messages) << c.name;
-        if (c.ok) EXPECT_EQ(buf.size(), c.left) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(buf.size(), c.left) << c.name;
+        }
     }
     QByteArray buf = a;
     std::vector<WebWire::Message> out;
