@@ -414,10 +414,6 @@ qint64 WebBrowser::HelperPid() {
     return link ? link->Pid() : 0;
 }
 
-void WebBrowser::EndHelper() {
-    if (WebHelperLink* link = WebHelperLink::Existing()) link->End();
-}
-
 bool WebBrowser::IsAllowed(const QString& url) const {
     return WebWire::AddressAllowed(url, AllowedHost);
 }

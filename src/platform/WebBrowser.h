@@ -57,8 +57,6 @@ class WebBrowser : public QWidget {
     static Limits DefaultLimits() { return {}; }
     // The running helper's process id (0: none).
     static qint64 HelperPid();
-    // Ends the running helper with everything it started; the table's exit calls it.
-    static void EndHelper();
 
   protected:
     void paintEvent(QPaintEvent*) override;

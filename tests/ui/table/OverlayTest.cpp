@@ -295,8 +295,8 @@ TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
     EXPECT_EQ(AdFailed, 0); // only the first panel remembers its failure
 }
 
-// A helper that is missing, ends at once or never answers is a page that failed: the panel goes and stays
-// hidden, and the table goes on.
+// A helper that is missing, ends at once, never answers or speaks nonsense is a page that failed: the panel
+// goes and stays hidden, and the table goes on.
 TEST_F(AdvertPanel, BrokenHelperHidesThePanelAndTheTablePlaysOn) {
     MainForm& f = F();
     QTemporaryDir dir;
@@ -315,6 +315,7 @@ TEST_F(AdvertPanel, BrokenHelperHidesThePanelAndTheTablePlaysOn) {
         {"missing", dir.filePath(QStringLiteral("no-such-helper"))},
         {"exits at once", script("exits", "exit 0")},
         {"never answers", script("mute", "exec sleep 60")},
+        {"speaks nonsense", script("nonsense", "printf '\\000\\000\\000\\001x' >&3\nexec sleep 60")},
     };
     for (const auto& c : cases) {
         AdFailed = 0;
