@@ -205,6 +205,8 @@ class WebHelperLink : public QObject {
         connect(sock_, &QLocalSocket::readyRead, this, &WebHelperLink::read);
         connect(sock_, &QLocalSocket::disconnected, this, lost, Qt::QueuedConnection);
         connect(proc_, &QProcess::finished, this, lost, Qt::QueuedConnection);
+        // Once the helper is collected its number may be anyone's: the exit no longer kills that group.
+        connect(proc_, &QProcess::finished, this, [] { g_helperGroup = 0; });
         used_.clear();
         lastTicks_.clear();
         sampled_.start();
@@ -276,15 +278,14 @@ class WebHelperLink : public QObject {
         }
         if (proc) {
             proc->disconnect(this);
-            // Known also when the helper has ended already.
             const pid_t group = std::exchange(pid_, 0);
             if (graceMs <= 0 || !proc->waitForFinished(graceMs)) {
-                if (group > 0) ::kill(-group, SIGKILL);
+                // The group goes while its leader still holds the number (a helper that ended by itself
+                // leaves nothing: its engine's processes end with their link to it).
+                if (group > 0 && proc->state() != QProcess::NotRunning) ::kill(-group, SIGKILL);
                 proc->kill();
             }
             proc->waitForFinished(1000);
-            // What its engine started may outlive the helper for a moment.
-            if (group > 0) ::kill(-group, SIGKILL);
             proc->deleteLater();
         }
         g_helperGroup = 0;
