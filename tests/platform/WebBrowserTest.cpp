@@ -54,30 +54,30 @@ qint64 ReadPid(const QString& path) {
 }
 
 // A stand-in for the page helper: a shell script that takes the panel's number from the navigation it is
-// sent, writes the given pieces (kPanel stands for that number) and ends with its last line. Its process
+// sent, writes the given chunks (kPanel stands for that number) and ends with its last line. Its process
 // id is in "pid".
 const QByteArray kPanel = QByteArrayLiteral("<panel>");
 
 struct StandIn {
     QTemporaryDir dir;
-    QString Script(const std::vector<QByteArray>& pieces, const QByteArray& last,
+    QString Script(const std::vector<QByteArray>& chunks, const QByteArray& last,
                    const QByteArray& first = {}) {
         QByteArray cat = "cat";
-        for (size_t i = 0; i < pieces.size(); ++i) {
-            if (pieces[i] == kPanel) {
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (chunks[i] == kPanel) {
                 cat += " panel";
                 continue;
             }
             QFile part(dir.filePath(QStringLiteral("p%1").arg(i)));
             part.open(QIODevice::WriteOnly);
-            part.write(pieces[i]);
+            part.write(chunks[i]);
             cat += " p" + QByteArray::number(qulonglong(i));
         }
         QFile file(dir.filePath(QStringLiteral("helper")));
         file.open(QIODevice::WriteOnly);
         file.write("#!/bin/sh\ncd '" + dir.path().toUtf8() + "'\necho $$ > pid\n" +
                    "head -c 9 <&3 | tail -c 4 > panel\n" + first + "\n" +
-                   (pieces.empty() ? QByteArray() : cat + " >&3\n") + last + "\n");
+                   (chunks.empty() ? QByteArray() : cat + " >&3\n") + last + "\n");
         file.close();
         file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return file.fileName();
@@ -423,7 +423,7 @@ TEST_F(WebBrowserTest, BrokenHelperStreamDropsTheHelper) {
     };
     const struct {
         const char* name;
-        std::vector<QByteArray> pieces;
+        std::vector<QByteArray> chunks;
         QByteArray last;
         bool showsPage;
     } cases[] = {
@@ -443,7 +443,7 @@ TEST_F(WebBrowserTest, BrokenHelperStreamDropsTheHelper) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn helper;
-        WebBrowser::SetHelper(helper.Script(c.pieces, c.last));
+        WebBrowser::SetHelper(helper.Script(c.chunks, c.last));
         loaded = failed = 0;
         b.show();
         b.Navigate(pages.Url(QStringLiteral("/ad")));
@@ -468,10 +468,10 @@ TEST_F(WebBrowserTest, BrokenHelperStreamDropsTheHelper) {
 // The engine's cold start counts to the start limit, not to the silence after a navigation.
 TEST_F(WebBrowserTest, SlowStartIsNoSilence) {
     StandIn helper;
-    std::vector<QByteArray> pieces{WebWire::Pack(Kind::Ready, 0)};
+    std::vector<QByteArray> chunks{WebWire::Pack(Kind::Ready, 0)};
     for (const auto& m : {ToPanel(Kind::Started), ToPanel(Kind::Loaded, Fields(true, qint32(200)))})
-        pieces.insert(pieces.end(), m.begin(), m.end());
-    WebBrowser::SetHelper(helper.Script(pieces, "exec sleep 60", "sleep 1"));
+        chunks.insert(chunks.end(), m.begin(), m.end());
+    WebBrowser::SetHelper(helper.Script(chunks, "exec sleep 60", "sleep 1"));
     WebBrowser::Limits l = Patient();
     l.silentMs = 300;
     WebBrowser::SetLimits(l);
