@@ -677,11 +677,14 @@ void OnLogin(MsgHead& info) {
             ShuffleAdUrl = AdName + QStringLiteral(".gamead");
             for (WebBrowser* b : {f.WebBrowser1, f.WebBrowser2})
                 if (b) b->AllowedHost = AdvertHost();
-            if (f.WebBrowser1) {
+            // After a page failed to load the panel stays hidden for the rest of the run, and its page
+            // is not opened again (it would start the page helper for nothing).
+            if (f.WebBrowser1 && AdFailed) {
+                f.WebBrowser1->hide();
+            } else if (f.WebBrowser1) {
                 f.WebBrowser1->Navigate(url);
                 f.WebBrowser1->raise();
-                // After a page failed to load the panel stays hidden for the rest of the run.
-                f.WebBrowser1->setVisible(!AdFailed);
+                f.WebBrowser1->show();
             }
         }
         return;

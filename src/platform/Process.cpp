@@ -10,7 +10,8 @@ namespace Process {
 
 void End(int code) {
     if (g_endHook) g_endHook(code);
-    std::_Exit(code);
+    // No destructors run, only the few steps registered with at_quick_exit (the advert helper's end).
+    std::quick_exit(code);
 }
 
 void SetEndHook(std::function<void(int)> hook) {

@@ -3,8 +3,9 @@
 // navigation of any panel and shared by all of them, so the table itself loads no browser engine: the
 // helper sends the page's pixels, the panel paints them and hands the player's mouse back. Only http and
 // https addresses on the allowed host are opened, by the program and by the page itself; pages get no
-// file access, open no windows and show no context menu. A helper that cannot start, dies or stays mute
-// is a page that failed to load.
+// file access, open no windows and show no context menu. A helper that cannot start, dies, stays mute,
+// speaks nonsense, does not load a page in time or takes more processor time or memory than an advert
+// ever needs is a page that failed to load: it ends, with every page it drew.
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -39,13 +40,29 @@ class WebBrowser : public QWidget {
 
     // Tests that do not look at pages keep the browser engine from starting.
     static void SetEngineEnabled(bool on);
-    // The helper program (empty: tesmor-web beside the running program), and how long it may stay silent
-    // after a navigation before it counts as hung. A running helper ends; the next navigation starts anew.
-    static void SetHelper(const QString& program, int silentMs = 5000);
+    // The helper program (empty: tesmor-web beside the running program). A running helper ends; the next
+    // navigation starts anew.
+    static void SetHelper(const QString& program);
+
+    // What the helper may take before its pages count as failed.
+    struct Limits {
+        int startMs = 30000;    // from its start to its first message (the engine's cold start)
+        int silentMs = 5000;    // silence after a navigation, once it has spoken
+        int loadMs = 10000;     // from a navigation (or a page's own) to the page loaded
+        int cpuPercent = 50;    // of one core, the helper with its renderers, ...
+        int cpuWindowMs = 8000; // ... over this long
+        qint64 memoryBytes = qint64(512) << 20; // their private memory together
+    };
+    static void SetLimits(const Limits& limits);
+    static Limits DefaultLimits() { return {}; }
+    // The running helper's process id (0: none).
+    static qint64 HelperPid();
 
   protected:
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent*) override;
     void mouseDoubleClickEvent(QMouseEvent*) override;
@@ -56,13 +73,17 @@ class WebBrowser : public QWidget {
   private:
     friend class WebHelperLink;
     void forwardMouse(QMouseEvent*);
-    void received(quint8 kind, const QByteArray& fields);
+    // False when the message does not hold what its kind says.
+    bool received(quint8 kind, const QByteArray& fields);
+    void helperUp();
     void forget();
     void helperLost();
     void loaded(bool ok, int httpStatus);
     quint32 id_ = 0;
-    bool active_ = false; // navigated since the helper started
+    bool active_ = false;  // navigated since the helper started
+    bool loading_ = false; // a page is on its way, its deadline waits for the helper's first message
     QTimer* silence_ = nullptr;
+    QTimer* loadDeadline_ = nullptr;
     QImage frame_;
     QString pageUrl_;
 };

@@ -11,16 +11,19 @@ namespace WebWire {
 
 enum class Kind : quint8 {
     // table to helper
-    Navigate = 1, // url, allowed host, width, height
+    Navigate = 1, // url, allowed host, width, height, shown
     Resize,       // width, height
     Mouse,        // event type, x, y, button, buttons, modifiers
     Wheel,        // x, y, angle delta x, angle delta y, buttons, modifiers
+    Shown,        // shown: a hidden panel's page is hidden in the helper too and sends no frames
     // helper to table
     Frame = 64,  // width, height, RGB32 pixels
     Started,     // the page began to load
     Loaded,      // ok, HTTP status (0 when none)
     Url,         // the address the page shows now
     ContextMenu, // the page asked for its context menu (never shown)
+    Ready,       // panel 0: the browser engine is up (the helper's first message)
+    Ended,       // the page's renderer ended: termination status, exit code
 };
 
 constexpr int kSocketFd = 3;

@@ -25,7 +25,9 @@ int Side(int v) {
     return qBound(1, v, WebWire::kMaxSide);
 }
 
-// A page that opens only addresses of its panel's host and never a new window.
+// A page that opens only addresses of its panel's host and never a new window. Nobody sees a dialog
+// of the page, so the page answers its own: a shown one would hold the page until the table gives up on
+// the helper.
 class AdvertPage : public QWebEnginePage {
   public:
     AdvertPage(QWebEngineProfile* profile, WebPanel* owner, QObject* parent)
@@ -36,6 +38,17 @@ class AdvertPage : public QWebEnginePage {
         return WebWire::AddressAllowed(url.toString(), owner_->host);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+    void javaScriptAlert(const QUrl&, const QString&) override {}
+    // The engine asks its leave-this-page question through here too: the page is always left, as the
+    // table asked for another; any other question is declined.
+    bool javaScriptConfirm(const QUrl&, const QString& msg) override {
+        return msg ==
+               QCoreApplication::translate(
+                   "QWebEnginePage",
+                   "Are you sure you want to leave this page? Changes that you made may not be saved.");
+    }
+    bool javaScriptPrompt(const QUrl&, const QString&, const QString&, QString*) override { return false; }
+    QStringList chooseFiles(FileSelectionMode, const QStringList&, const QStringList&) override { return {}; }
 
   private:
     WebPanel* owner_;
@@ -52,6 +65,10 @@ WebPanel::WebPanel(QWebEngineProfile* profile, Sender send)
     connect(page, &QWebEnginePage::loadStarted, this, [this] { send_(Kind::Started, {}); });
     connect(page, &QWebEnginePage::urlChanged, this,
             [this](const QUrl& u) { send_(Kind::Url, Fields(u.toString())); });
+    connect(page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                send_(Kind::Ended, Fields(qint32(status), qint32(code)));
+            });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         if (!ok && info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
@@ -88,12 +105,13 @@ void WebPanel::hook() {
     if (!w || w == hooked_) return;
     hooked_ = w;
     connect(w, &QQuickWindow::afterRendering, this, [this] {
-        if (!grabbing_ && !frameTimer_.isActive()) frameTimer_.start();
+        if (shown_ && !grabbing_ && !frameTimer_.isActive()) frameTimer_.start();
     });
-    frameTimer_.start();
+    if (shown_) frameTimer_.start();
 }
 
 void WebPanel::sendFrame() {
+    if (!shown_) return;
     auto* qw = qobject_cast<QQuickWidget*>(view_->focusProxy());
     grabbing_ = true;
     const QImage grabbed = qw ? qw->grabFramebuffer() : view_->grab().toImage();
@@ -106,13 +124,26 @@ void WebPanel::sendFrame() {
                               QByteArray(reinterpret_cast<const char*>(img.constBits()), img.sizeInBytes())));
 }
 
-void WebPanel::Navigate(const QString& url, const QString& allowedHost, int w, int h) {
+void WebPanel::Navigate(const QString& url, const QString& allowedHost, int w, int h, bool shown) {
     host = allowedHost;
     Resize(w, h);
-    if (!view_->isVisible()) view_->show();
-    hook();
+    SetShown(shown);
     // The table checked the address; the page checks it again against the same host.
     if (WebWire::AddressAllowed(url, host)) view_->load(QUrl(url));
+}
+
+void WebPanel::SetShown(bool shown) {
+    shown_ = shown;
+    if (!shown) {
+        frameTimer_.stop();
+        view_->hide();
+        return;
+    }
+    if (!view_->isVisible()) view_->show();
+    hook();
+    // The table may have painted another page meanwhile: the picture goes again.
+    last_ = QImage();
+    frameTimer_.start();
 }
 
 void WebPanel::Resize(int w, int h) {

@@ -19,8 +19,10 @@ class WebPanel : public QObject {
     WebPanel(QWebEngineProfile* profile, Sender send);
     ~WebPanel() override;
 
-    void Navigate(const QString& url, const QString& host, int w, int h);
+    void Navigate(const QString& url, const QString& host, int w, int h, bool shown);
     void Resize(int w, int h);
+    // A hidden page is hidden to the engine too, which then throttles it; it sends no frames.
+    void SetShown(bool shown);
     void Mouse(int type, QPointF pos, int button, int buttons, int modifiers);
     void Wheel(QPointF pos, QPoint angle, int buttons, int modifiers);
     QString host;
@@ -38,5 +40,6 @@ class WebPanel : public QObject {
     QTimer frameTimer_;
     QImage last_;
     bool grabbing_ = false;
+    bool shown_ = false;
     QPointF pointer_{-1, -1};
 };

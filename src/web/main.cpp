@@ -39,6 +39,8 @@ class Host : public QObject {
         connect(sock_, &QLocalSocket::readyRead, this, &Host::read);
         // The table is gone (or closed its end): so is the helper.
         connect(sock_, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        // The engine runs now: from here on the table counts the helper's silences.
+        sock_->write(WebWire::Pack(Kind::Ready, 0));
     }
     ~Host() override {
         // The pages go before their profile.
@@ -65,7 +67,8 @@ class Host : public QObject {
         case Kind::Navigate: {
             QString url, host;
             qint32 w = 0, h = 0;
-            in >> url >> host >> w >> h;
+            bool shown = false;
+            in >> url >> host >> w >> h >> shown;
             if (in.status() != QDataStream::Ok) return;
             if (!panel) {
                 const quint32 id = m.panel;
@@ -75,7 +78,13 @@ class Host : public QObject {
                 panel = made.get();
                 panels_[id] = std::move(made);
             }
-            panel->Navigate(url, host, w, h);
+            panel->Navigate(url, host, w, h, shown);
+            return;
+        }
+        case Kind::Shown: {
+            bool shown = false;
+            in >> shown;
+            if (panel && in.status() == QDataStream::Ok) panel->SetShown(shown);
             return;
         }
         case Kind::Resize: {
@@ -113,8 +122,9 @@ class Host : public QObject {
 
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
-    // Ends with the table even when the table is killed.
-    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Ends with the table even when the table is killed, also when stopped (the table sets this before
+    // the helper starts as well, so no end of the table slips between).
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     // Only the table's end of the socket pair; anything else is no table to talk to.
     int type = 0;
     socklen_t len = sizeof type;

@@ -1,17 +1,110 @@
 // The web panel through its page helper, against a loopback page server: a page arrives as pixels, a 404
 // and a refused address fail, the page cannot leave the allowed host, and the player's wheel and clicks
-// reach the page.
+// reach the page. A page or a helper that misbehaves (never loads, loops, allocates, asks questions, dies,
+// speaks nonsense) is a failed page whose helper ends; a helper ends with the table.
 #include "platform/WebBrowser.h"
+#include "platform/Process.h"
+#include "platform/WebWire.h"
 #include "support/Mouse.h"
 #include "support/PageServer.h"
 #include "support/ScriptedServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QtEndian>
+#include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace {
+
+using WebWire::Kind;
+
+template <class... T> QByteArray Fields(const T&... v) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    (s << ... << v);
+    return out;
+}
+
+// A process that is gone, or a zombie nobody has collected yet.
+bool Gone(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+char State(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 ? 0 : text.at(close + 2);
+}
+
+qint64 ReadPid(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toLongLong() : 0;
+}
+
+// A stand-in for the page helper: a shell script that takes the panel's number from the navigation it is
+// sent, writes the given chunks (kPanel stands for that number) and ends with its last line. Its process
+// id is in "pid".
+const QByteArray kPanel = QByteArrayLiteral("<panel>");
+
+struct StandIn {
+    QTemporaryDir dir;
+    QString Script(const std::vector<QByteArray>& chunks, const QByteArray& last,
+                   const QByteArray& first = {}) {
+        QByteArray cat = "cat";
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            if (chunks[i] == kPanel) {
+                cat += " panel";
+                continue;
+            }
+            QFile part(dir.filePath(QStringLiteral("p%1").arg(i)));
+            part.open(QIODevice::WriteOnly);
+            part.write(chunks[i]);
+            cat += " p" + QByteArray::number(qulonglong(i));
+        }
+        QFile file(dir.filePath(QStringLiteral("helper")));
+        file.open(QIODevice::WriteOnly);
+        file.write("#!/bin/sh\ncd '" + dir.path().toUtf8() + "'\necho $$ > pid\n" +
+                   "head -c 9 <&3 | tail -c 4 > panel\n" + first + "\n" +
+                   (chunks.empty() ? QByteArray() : cat + " >&3\n") + last + "\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return file.fileName();
+    }
+    qint64 Pid() const { return ReadPid(dir.filePath(QStringLiteral("pid"))); }
+};
+
+// A message of the helper to the stand-in's panel.
+std::vector<QByteArray> ToPanel(Kind kind, const QByteArray& fields = {}) {
+    const QByteArray m = WebWire::Pack(kind, 0, fields);
+    return {m.left(5), kPanel, m.mid(9)};
+}
+
+QByteArray Length(quint32 len) {
+    QByteArray b(4, 0);
+    qToBigEndian(len, b.data());
+    return b;
+}
+
+// Generous deadlines: a loaded machine may be slow to start the engine and load a page.
+WebBrowser::Limits Patient() {
+    WebBrowser::Limits l;
+    l.startMs = 60000;
+    l.silentMs = 30000;
+    l.loadMs = 30000;
+    return l;
+}
 
 struct WebBrowserTest : ::testing::Test {
     static void SetUpTestSuite() {
@@ -19,15 +112,25 @@ struct WebBrowserTest : ::testing::Test {
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
         WebBrowser::SetEngineEnabled(true);
-        // The helper beside the test program; a loaded machine may start it slowly.
-        WebBrowser::SetHelper({}, 30000);
     }
-    static void TearDownTestSuite() { WebBrowser::SetHelper({}); }
+    static void TearDownTestSuite() {
+        WebBrowser::SetHelper({});
+        WebBrowser::SetLimits(WebBrowser::DefaultLimits());
+    }
     void SetUp() override {
+        // The helper beside the test program.
+        WebBrowser::SetHelper({});
+        WebBrowser::SetLimits(Patient());
         b.AllowedHost = QStringLiteral("127.0.0.1");
         b.resize(200, 100);
+        // A panel out of sight gets no pictures.
+        b.show();
         b.onDocumentComplete = [this] { ++loaded; };
-        b.onNavigateError = [this] { ++failed; };
+        // As the table does with its panels.
+        b.onNavigateError = [this] {
+            ++failed;
+            b.hide();
+        };
         pages.Serve(QStringLiteral("/ad"), "<html><body style='background:#c00'>advert</body></html>");
     }
     bool Settled(int events) {
@@ -68,12 +171,18 @@ TEST_F(WebBrowserTest, RefusedAddressesAreNotOpened) {
 }
 
 TEST_F(WebBrowserTest, PageCannotLeaveTheHost) {
-    pages.Serve(QStringLiteral("/away"),
-                "<html><body><script>location.href='file:///etc/passwd';</script></body></html>");
+    // The same page server under another name: only the helper's own check keeps the page home.
+    pages.Serve(QStringLiteral("/elsewhere"), "<html><body>elsewhere</body></html>");
+    pages.Serve(QStringLiteral("/away"), "<html><body onload=\"setTimeout(function () { location.href = "
+                                         "'http://localhost:" +
+                                             QByteArray::number(pages.port()) +
+                                             "/elsewhere'; }, 0)\">away</body></html>");
     b.Navigate(pages.Url(QStringLiteral("/away")));
     ASSERT_TRUE(Settled(1));
-    WaitUntil([] { return false; }, 500);
-    EXPECT_EQ(b.PageURL(), pages.Url(QStringLiteral("/away")));
+    WaitUntil([] { return false; }, 1000);
+    EXPECT_EQ(b.PageURL().toStdString(), pages.Url(QStringLiteral("/away")).toStdString());
+    EXPECT_EQ(pages.Requests(QStringLiteral("/elsewhere")), 0);
+    EXPECT_EQ(loaded, 1);
 }
 
 TEST_F(WebBrowserTest, WheelClicksAndRightClicksReachThePage) {
@@ -129,4 +238,290 @@ TEST_F(WebBrowserTest, WheelClicksAndRightClicksReachThePage) {
     EXPECT_EQ(b.LocationURL, pages.Url(QStringLiteral("/wheel")));
 }
 
+// Pages that misbehave. Each ends its helper and counts as failed; the next navigation starts anew.
+TEST_F(WebBrowserTest, PageThatNeverLoadsFails) {
+    pages.Serve(QStringLiteral("/spin"), "<html><body><script>for (;;) {}</script></body></html>");
+    WebBrowser::Limits l = Patient();
+    l.loadMs = 1500;
+    // The deadline alone, not the processor bound.
+    l.cpuPercent = 10000;
+    WebBrowser::SetLimits(l);
+    b.Navigate(pages.Url(QStringLiteral("/spin")));
+    ASSERT_TRUE(WaitUntil([&] { return WebBrowser::HelperPid() != 0; }, 10000));
+    const qint64 helper = WebBrowser::HelperPid();
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(b.isHidden());
+    EXPECT_TRUE(Gone(helper));
+    EXPECT_EQ(WebBrowser::HelperPid(), 0);
+}
+
+TEST_F(WebBrowserTest, PageThatLoopsOrAllocatesAfterLoadingFails) {
+    const struct {
+        const char* name;
+        QByteArray script;
+        int cpuPercent;
+        qint64 memoryBytes;
+    } cases[] = {
+        {"loops", "setTimeout(function () { for (;;) {} }, 200);", 50,
+         WebBrowser::DefaultLimits().memoryBytes},
+        // Touched array buffers, 16 MB every 50 ms: the engine's own heap limit never sees them.
+        {"allocates",
+         "var kept = []; setInterval(function () { kept.push(new Uint8Array(16 << 20).fill(1)); }, 50);", 100,
+         qint64(400) << 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loaded = failed = 0;
+        b.show();
+        pages.Serve(QStringLiteral("/bad"), "<html><body onload='" + c.script + "'>advert</body></html>");
+        b.Navigate(pages.Url(QStringLiteral("/bad")));
+        ASSERT_TRUE(Settled(1));
+        ASSERT_EQ(loaded, 1);
+        const qint64 helper = WebBrowser::HelperPid();
+        // The bounds tightened only now, so the engine's start does not count.
+        WebBrowser::Limits l = Patient();
+        l.cpuPercent = c.cpuPercent;
+        l.cpuWindowMs = 2000;
+        l.memoryBytes = c.memoryBytes;
+        WebBrowser::SetLimits(l);
+        EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 20000));
+        WebBrowser::SetLimits(Patient());
+        EXPECT_TRUE(b.isHidden());
+        EXPECT_TRUE(b.Frame().isNull());
+        EXPECT_TRUE(Gone(helper));
+    }
+}
+
+// Nobody answers a dialog of the page: the page answers its own, and the table's next page still opens
+// when the page asks whether to leave.
+TEST_F(WebBrowserTest, PageAnswersItsOwnDialogs) {
+    pages.Serve(
+        QStringLiteral("/ask"),
+        "<html><body style='margin:0' onload=\"alert('a'); var c = confirm('c'); var p = prompt('p', 'x'); "
+        "location.hash = 'answered-' + c + '-' + p;\" onclick=\"location.hash = 'clicked'\">"
+        "<script>onbeforeunload = function (e) { e.preventDefault(); return e.returnValue = 'stay'; };"
+        "</script><div style='height:100px'>ask</div></body></html>");
+    b.Navigate(pages.Url(QStringLiteral("/ask")));
+    EXPECT_TRUE(
+        WaitUntil([&] { return b.PageURL().endsWith(QStringLiteral("#answered-false-null")); }, 30000))
+        << b.PageURL().toStdString();
+    ASSERT_TRUE(Settled(1));
+    // A player's click lets the page ask its leave question.
+    for (int i = 0; i < 20 && !b.PageURL().endsWith(QStringLiteral("#clicked")); ++i) {
+        Mouse::Click(&b, {50, 50});
+        WaitUntil([&] { return b.PageURL().endsWith(QStringLiteral("#clicked")); }, 1000);
+    }
+    ASSERT_TRUE(b.PageURL().endsWith(QStringLiteral("#clicked")));
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    EXPECT_TRUE(WaitUntil([&] { return b.PageURL() == pages.Url(QStringLiteral("/ad")); }, 30000));
+    ASSERT_TRUE(Settled(2));
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    ASSERT_TRUE(WaitUntil([&] { return !b.Frame().isNull(); }, 10000));
+    // The renderers are the helper's grandchildren (under its engine's zygote).
+    const auto children = [](qint64 pid) {
+        QList<qint64> out;
+        for (const QString& task :
+             QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(QStringLiteral("/proc/%1/task/%2/children").arg(pid).arg(task));
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& c : f.readAll().split(' '))
+                    if (c.trimmed().toLongLong() > 0) out.append(c.trimmed().toLongLong());
+        }
+        return out;
+    };
+    int killed = 0;
+    for (qint64 zygote : children(WebBrowser::HelperPid()))
+        for (qint64 renderer : children(zygote))
+            killed += ::kill(pid_t(renderer), SIGKILL) == 0;
+    ASSERT_GT(killed, 0);
+    EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
+    EXPECT_TRUE(b.isHidden());
+    EXPECT_TRUE(b.Frame().isNull());
+}
+
+// A hidden panel's page is hidden to the engine (which throttles it) and sends no pictures.
+TEST_F(WebBrowserTest, HiddenPanelIsHiddenInTheHelper) {
+    pages.Serve(QStringLiteral("/blink"),
+                "<html><body style='margin:0'><script>"
+                "document.onvisibilitychange = function () { location.hash = document.visibilityState; };"
+                "var on = false; setInterval(function () { on = !on; document.body.style.background = on ? "
+                "'#00f' : '#0f0'; }, 100);</script></body></html>");
+    b.Navigate(pages.Url(QStringLiteral("/blink")));
+    ASSERT_TRUE(Settled(1));
+    const auto blinking = [&] {
+        const QImage first = b.Frame();
+        return WaitUntil([&] { return !first.isNull() && b.Frame() != first; }, 5000);
+    };
+    ASSERT_TRUE(blinking());
+    b.hide();
+    EXPECT_TRUE(WaitUntil([&] { return b.PageURL().endsWith(QStringLiteral("#hidden")); }, 10000));
+    const QImage still = b.Frame();
+    WaitUntil([] { return false; }, 1000);
+    EXPECT_EQ(b.Frame(), still);
+    b.show();
+    EXPECT_TRUE(WaitUntil([&] { return b.PageURL().endsWith(QStringLiteral("#visible")); }, 10000));
+    EXPECT_TRUE(blinking());
+    EXPECT_EQ(failed, 0);
+}
+
+// The stream between table and helper: whole messages come out, a part waits for the rest, a length
+// that no message has is a broken stream.
+TEST(WebWireTest, TakeSplitsTheStream) {
+    const QByteArray a = WebWire::Pack(Kind::Url, 7, Fields(QStringLiteral("http://h/a")));
+    const QByteArray b = WebWire::Pack(Kind::Loaded, 7, Fields(true, qint32(200)));
+    const struct {
+        const char* name;
+        QByteArray in;
+        bool ok;
+        size_t messages;
+        qsizetype left;
+    } cases[] = {
+        {"two whole", a + b, true, 2, 0},
+        {"one and a part", a + b.left(6), true, 1, 6},
+        {"a length only", b.left(3), true, 0, 3},
+        {"length under 5", Length(4) + "abcd", false, 0, 0},
+        {"length over the maximum", Length(WebWire::kMaxMessage + 1), false, 0, 0},
+        {"good, then a bad length", a + Length(0), false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        QByteArray buf = c.in;
+        std::vector<WebWire::Message> out;
+        EXPECT_EQ(WebWire::Take(buf, out), c.ok) << c.name;
+        EXPECT_EQ(out.size(), c.messages) << c.name;
+        if (c.ok) {
+            EXPECT_EQ(buf.size(), c.left) << c.name;
+        }
+    }
+    QByteArray buf = a;
+    std::vector<WebWire::Message> out;
+    ASSERT_TRUE(WebWire::Take(buf, out));
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, Kind::Url);
+    EXPECT_EQ(out[0].panel, 7u);
+    EXPECT_EQ(out[0].fields, Fields(QStringLiteral("http://h/a")));
+}
+
+// What a broken helper may write. Each drops the helper and fails the page; a good helper then draws
+// the next page.
+TEST_F(WebBrowserTest, BrokenHelperStreamDropsTheHelper) {
+    const QByteArray ready = WebWire::Pack(Kind::Ready, 0);
+    QByteArray red(200 * 100 * 4, 0);
+    for (qsizetype i = 0; i < red.size(); i += 4)
+        red[i + 2] = char(0xcc);
+    const auto join = [](std::initializer_list<std::vector<QByteArray>> parts) {
+        std::vector<QByteArray> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        QByteArray last;
+        bool showsPage;
+    } cases[] = {
+        {"length under 5", {ready, Length(4) + "abcd"}, "exec sleep 60", false},
+        {"length over the maximum", {ready, Length(WebWire::kMaxMessage + 1)}, "exec sleep 60", false},
+        {"frame with a wrong byte count",
+         join({{ready}, ToPanel(Kind::Frame, Fields(qint32(200), qint32(100), red.left(red.size() - 1)))}),
+         "exec sleep 60", false},
+        {"kind it does not know", join({{ready}, ToPanel(Kind(0x7f))}), "exec sleep 60", false},
+        {"loaded without its fields", join({{ready}, ToPanel(Kind::Loaded)}), "exec sleep 60", false},
+        {"dies after a page showed",
+         join({{ready},
+               ToPanel(Kind::Frame, Fields(qint32(200), qint32(100), red)),
+               ToPanel(Kind::Loaded, Fields(true, qint32(200)))}),
+         "sleep 1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn helper;
+        WebBrowser::SetHelper(helper.Script(c.chunks, c.last));
+        loaded = failed = 0;
+        b.show();
+        b.Navigate(pages.Url(QStringLiteral("/ad")));
+        if (c.showsPage) {
+            EXPECT_TRUE(WaitUntil([&] { return loaded == 1 && !b.Frame().isNull(); }, 10000));
+            EXPECT_EQ(b.Frame().pixelColor(5, 5), QColor(0xcc, 0, 0));
+        }
+        EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
+        EXPECT_TRUE(b.isHidden());
+        EXPECT_TRUE(b.Frame().isNull());
+        EXPECT_TRUE(WaitUntil([&] { return helper.Pid() && Gone(helper.Pid()); }, 5000));
+    }
+    EXPECT_EQ(pages.Requests(), 0);
+    WebBrowser::SetHelper({});
+    loaded = failed = 0;
+    b.show();
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(loaded, 1);
+}
+
+// The engine's cold start counts to the start limit, not to the silence after a navigation.
+TEST_F(WebBrowserTest, SlowStartIsNoSilence) {
+    StandIn helper;
+    std::vector<QByteArray> chunks{WebWire::Pack(Kind::Ready, 0)};
+    for (const auto& m : {ToPanel(Kind::Started), ToPanel(Kind::Loaded, Fields(true, qint32(200)))})
+        chunks.insert(chunks.end(), m.begin(), m.end());
+    WebBrowser::SetHelper(helper.Script(chunks, "exec sleep 60", "sleep 1"));
+    WebBrowser::Limits l = Patient();
+    l.silentMs = 300;
+    WebBrowser::SetLimits(l);
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(failed, 0);
+}
+
 } // namespace
+
+// A helper the player stopped (or any stopped helper) and what it started end with the table. The table
+// here is this test program run again, which ends the way the table does.
+TEST(WebHelperExit, StoppedHelperEndsWithTheTable) {
+    const QString childDir = qEnvironmentVariable("TESMOR_WEB_EXIT_DIR");
+    if (!childDir.isEmpty()) {
+        if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        QFile script(QDir(childDir).filePath(QStringLiteral("helper")));
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\ncd '" + childDir.toUtf8() +
+                     "'\nsleep 60 &\necho $! > kid\necho $$ > pid\nkill -STOP $$\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        WebBrowser::SetEngineEnabled(true);
+        WebBrowser::SetHelper(script.fileName());
+        WebBrowser panel;
+        panel.AllowedHost = QStringLiteral("127.0.0.1");
+        panel.Navigate(QStringLiteral("http://127.0.0.1:1/ad"));
+        const qint64 helper = WebBrowser::HelperPid();
+        ASSERT_TRUE(WaitUntil([&] { return State(helper) == 'T'; }, 10000));
+        Process::SetEndHook({});
+        Process::End(0);
+    }
+    QTemporaryDir dir;
+    QProcess table;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESMOR_WEB_EXIT_DIR"), dir.path());
+    table.setProcessEnvironment(env);
+    table.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    table.setStandardOutputFile(QProcess::nullDevice());
+    table.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=WebHelperExit.StoppedHelperEndsWithTheTable")});
+    ASSERT_TRUE(table.waitForFinished(30000));
+    EXPECT_EQ(table.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(table.exitCode(), 0);
+    const qint64 helper = ReadPid(dir.filePath(QStringLiteral("pid")));
+    const qint64 kid = ReadPid(dir.filePath(QStringLiteral("kid")));
+    ASSERT_GT(helper, 0);
+    ASSERT_GT(kid, 0);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(helper) && Gone(kid); }, 5000));
+    for (qint64 pid : {helper, kid})
+        if (!Gone(pid)) ::kill(pid_t(pid), SIGKILL);
+}

@@ -23,6 +23,7 @@ void PageServer::onConnection() {
             const QList<QByteArray> first = buf->left(buf->indexOf("\r\n")).split(' ');
             const QString path = first.size() > 1 ? QString::fromLatin1(first[1]) : QString();
             buf->clear();
+            ++byPath_[path];
             const bool found = pages_.contains(path);
             const QByteArray body =
                 found ? pages_.value(path) : QByteArray("<html><body>not found</body></html>");

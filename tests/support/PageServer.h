@@ -1,6 +1,6 @@
 #pragma once
 // A loopback HTTP server for tests of the web panels: serves the pages it was given, 404 for any other
-// path, and counts the requests.
+// path, and counts the requests (also by path).
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
@@ -15,10 +15,12 @@ class PageServer : public QObject {
     QString Url(const QString& path) const;
     void Serve(const QString& path, const QByteArray& html) { pages_[path] = html; }
     int Requests() const { return requests_; }
+    int Requests(const QString& path) const { return byPath_.value(path); }
 
   private:
     void onConnection();
     QTcpServer server_;
     QMap<QString, QByteArray> pages_;
+    QMap<QString, int> byPath_;
     int requests_ = 0;
 };

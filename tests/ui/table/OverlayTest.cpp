@@ -207,13 +207,20 @@ class AdvertPanel : public Overlay {
     static void SetUpTestSuite() {
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --no-sandbox");
-        // A loaded machine may start the helper slowly.
-        WebBrowser::SetHelper({}, 30000);
     }
-    static void TearDownTestSuite() { WebBrowser::SetHelper({}); }
+    static void TearDownTestSuite() {
+        WebBrowser::SetHelper({});
+        WebBrowser::SetLimits(WebBrowser::DefaultLimits());
+    }
     void SetUp() override {
         Overlay::SetUp();
         WebBrowser::SetEngineEnabled(true);
+        // A loaded machine may start the helper and load a page slowly.
+        WebBrowser::SetHelper({});
+        WebBrowser::Limits l;
+        l.startMs = 60000;
+        l.silentMs = l.loadMs = 30000;
+        WebBrowser::SetLimits(l);
         pages.Serve(QStringLiteral("/ad"), "<html><body style='background:#fc0'>advert</body></html>");
         pages.Serve(QStringLiteral("/ad.gamead"), "<html><body>shuffle advert</body></html>");
         ClientState::FreshProgramFolder();
@@ -262,9 +269,12 @@ TEST_F(AdvertPanel, PageOpensOverBirdAndAFailureHidesItForGood) {
     ASSERT_TRUE(Loaded(2));
     EXPECT_FALSE(f.WebBrowser1->isVisible());
     EXPECT_EQ(AdFailed, -1);
+    // Nor is its page opened again.
     Login(pages.Url(QStringLiteral("/ad")));
-    ASSERT_TRUE(Loaded(3));
     EXPECT_FALSE(f.WebBrowser1->isVisible());
+    EXPECT_EQ(f.WebBrowser1->LocationURL, pages.Url(QStringLiteral("/gone")));
+    WaitUntil([] { return false; }, 500);
+    EXPECT_EQ(pages.Requests(QStringLiteral("/ad")), 1);
 }
 
 TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
@@ -285,8 +295,8 @@ TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
     EXPECT_EQ(AdFailed, 0); // only the first panel remembers its failure
 }
 
-// A helper that is missing, ends at once or never answers is a page that failed: the panel goes and stays
-// hidden, and the table goes on.
+// A helper that is missing, ends at once, never answers or speaks nonsense is a page that failed: the panel
+// goes and stays hidden, and the table goes on.
 TEST_F(AdvertPanel, BrokenHelperHidesThePanelAndTheTablePlaysOn) {
     MainForm& f = F();
     QTemporaryDir dir;
@@ -305,11 +315,15 @@ TEST_F(AdvertPanel, BrokenHelperHidesThePanelAndTheTablePlaysOn) {
         {"missing", dir.filePath(QStringLiteral("no-such-helper"))},
         {"exits at once", script("exits", "exit 0")},
         {"never answers", script("mute", "exec sleep 60")},
+        {"speaks nonsense", script("nonsense", "printf '\\000\\000\\000\\001x' >&3\nexec sleep 60")},
     };
     for (const auto& c : cases) {
         AdFailed = 0;
         f.WebBrowser1->hide();
-        WebBrowser::SetHelper(c.program, 1000);
+        WebBrowser::SetHelper(c.program);
+        WebBrowser::Limits l;
+        l.startMs = 1000;
+        WebBrowser::SetLimits(l);
         Login(pages.Url(QStringLiteral("/ad")));
         EXPECT_TRUE(WaitUntil([] { return AdFailed == -1; }, 10000)) << c.name;
         EXPECT_FALSE(f.WebBrowser1->isVisible()) << c.name;
