@@ -58,6 +58,15 @@ class SnapshotTest : public SeatsTest {
         Feed(FrameBuild(4, 1, {3, 4, 0, 0}));
         Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
     }
+    // A new hand and its three rounds of four tiles a seat.
+    void DealTwelve() {
+        StartHand();
+        for (int round = 0; round < 3; ++round)
+            for (int s = 0; s < 4; ++s)
+                Feed(FrameBuild(1, custom[s].seat,
+                                {TileOf(s, 4 * round), TileOf(s, 4 * round + 1), TileOf(s, 4 * round + 2),
+                                 TileOf(s, 4 * round + 3)}));
+    }
 };
 
 TEST_F(SnapshotTest, SnapshotLaysTheHandsAsPlayingTheHandFromItsStart) {
@@ -267,12 +276,7 @@ TEST_F(SnapshotTest, APlayerSeesItsOwnHandFaceUpAfterTheSnapshotASpectatorBacks)
 // snapshot's earlier frames laid stay.
 TEST_F(SnapshotTest, ASnapshotOverAnotherSeatsDealtHandHidesTheOldHandsPictures) {
     WatchMode = 0;
-    StartHand();
-    for (int round = 0; round < 3; ++round)
-        for (int s = 0; s < 4; ++s)
-            Feed(FrameBuild(1, custom[s].seat,
-                            {TileOf(s, 4 * round), TileOf(s, 4 * round + 1), TileOf(s, 4 * round + 2),
-                             TileOf(s, 4 * round + 3)}));
+    DealTwelve();
     auto pictures = [](int s) {
         std::vector<int> out;
         const SeatRec& r = custom[s];
@@ -315,12 +319,7 @@ TEST_F(SnapshotTest, ASnapshotOverADealtHandReplacesItAndTheTimeOutStillAnswers)
     WatchMode = 0;
     for (const int concealed : {11, 0}) {
         SCOPED_TRACE(concealed);
-        StartHand();
-        for (int round = 0; round < 3; ++round)
-            for (int s = 0; s < 4; ++s)
-                Feed(FrameBuild(1, custom[s].seat,
-                                {TileOf(s, 4 * round), TileOf(s, 4 * round + 1), TileOf(s, 4 * round + 2),
-                                 TileOf(s, 4 * round + 3)}));
+        DealTwelve();
         Feed(FrameBuild(5, custom[0].seat, {0x41}));
         Feed(FrameBuild(5, custom[0].seat, {0x42}));
         ASSERT_EQ(custom[0].sum, 14);

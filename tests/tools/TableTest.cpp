@@ -799,16 +799,23 @@ TEST(Table, DiceDoublingMultipliesTheSettlementBySecondDice) {
     }
 }
 
-// A pung made of two covered tiles takes them first and tells the others so (byte 17: no hand tiles).
-TEST(Table, PungOfCoveredTilesCountsNoHandTiles) {
-    const uint32_t seed = 21;
-    const int d = DealerOf(seed), c = (d + 1) % 4;
+// The dealer d holds one tile 0x81 among pairs and runs; the seat after it, c, holds pairs of 0x81 and
+// 0x82 and may pung the dealer's 0x81; the other two seats hold nothing to claim.
+std::array<std::vector<Tile>, 4> PungDeal(int d, int c) {
     std::array<std::vector<Tile>, 4> hands;
     hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
     hands[size_t(c)] = H({0x81, 0x81, 0x82, 0x82, 0x41, 0x44, 0x47, 0x22, 0x25, 0x28, 0x11, 0x13, 0x15});
     for (int k = 2; k < 4; ++k)
         hands[size_t((d + k) % 4)] =
             H({0x23, 0x27, 0x42, 0x48, 0x84, 0x86, 0x88, 0x12, 0x14, 0x16, 0x17, 0x49, 0x21 + k});
+    return hands;
+}
+
+// A pung made of two covered tiles takes them first and tells the others so (byte 17: no hand tiles).
+TEST(Table, PungOfCoveredTilesCountsNoHandTiles) {
+    const uint32_t seed = 21;
+    const int d = DealerOf(seed), c = (d + 1) % 4;
+    const std::array<std::vector<Tile>, 4> hands = PungDeal(d, c);
     Table::Options o = Opt(seed, c);
     o.koupai = true;
     Harness h(o);
@@ -943,12 +950,7 @@ TEST(Table, AKoupaiOfferLostWithTheLinkIsMadeAgainWithItsWholeWait) {
 TEST(Table, AClaimOfferLostWithTheLinkComesAgainWithItsDiscardAndWholeWait) {
     const uint32_t seed = 21;
     const int d = DealerOf(seed), c = (d + 1) % 4;
-    std::array<std::vector<Tile>, 4> hands;
-    hands[size_t(d)] = H({0x24, 0x24, 0x25, 0x25, 0x26, 0x26, 0x44, 0x44, 0x45, 0x45, 0x46, 0x46, 0x81});
-    hands[size_t(c)] = H({0x81, 0x81, 0x82, 0x82, 0x41, 0x44, 0x47, 0x22, 0x25, 0x28, 0x11, 0x13, 0x15});
-    for (int k = 2; k < 4; ++k)
-        hands[size_t((d + k) % 4)] =
-            H({0x23, 0x27, 0x42, 0x48, 0x84, 0x86, 0x88, 0x12, 0x14, 0x16, 0x17, 0x49, 0x21 + k});
+    const std::array<std::vector<Tile>, 4> hands = PungDeal(d, c);
     Table::Options o = Opt(seed, c);
     o.holdSeat = true; // an offer waits 2 s + 1 s
     Harness h(o);
