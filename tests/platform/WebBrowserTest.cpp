@@ -377,8 +377,10 @@ TEST_F(WebBrowserTest, HiddenPanelIsHiddenInTheHelper) {
     b.Navigate(pages.Url(QStringLiteral("/blink")));
     ASSERT_TRUE(Settled(1));
     const auto blinking = [&] {
+        // The page may count as loaded before its first picture comes.
+        if (!WaitUntil([&] { return !b.Frame().isNull(); }, 10000)) return false;
         const QImage first = b.Frame();
-        return WaitUntil([&] { return !first.isNull() && b.Frame() != first; }, 5000);
+        return WaitUntil([&] { return b.Frame() != first; }, 5000);
     };
     ASSERT_TRUE(blinking());
     b.hide();
