@@ -67,6 +67,10 @@ WebPanel::WebPanel(QWebEngineProfile* profile, Sender send)
             [this](const QUrl& u) { send_(Kind::Url, Fields(u.toString())); });
     connect(page, &QWebEnginePage::renderProcessTerminated, this,
             [this](QWebEnginePage::RenderProcessTerminationStatus status, int code) {
+                // The view would go on drawing the dead page: no picture follows this report, as the
+                // table has let the page go.
+                rendererGone_ = true;
+                frameTimer_.stop();
                 send_(Kind::Ended, Fields(qint32(status), qint32(code)));
             });
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
@@ -105,13 +109,13 @@ void WebPanel::hook() {
     if (!w || w == hooked_) return;
     hooked_ = w;
     connect(w, &QQuickWindow::afterRendering, this, [this] {
-        if (shown_ && !grabbing_ && !frameTimer_.isActive()) frameTimer_.start();
+        if (shown_ && !rendererGone_ && !grabbing_ && !frameTimer_.isActive()) frameTimer_.start();
     });
     if (shown_) frameTimer_.start();
 }
 
 void WebPanel::sendFrame() {
-    if (!shown_) return;
+    if (!shown_ || rendererGone_) return;
     auto* qw = qobject_cast<QQuickWidget*>(view_->focusProxy());
     grabbing_ = true;
     const QImage grabbed = qw ? qw->grabFramebuffer() : view_->grab().toImage();
@@ -126,10 +130,13 @@ void WebPanel::sendFrame() {
 
 void WebPanel::Navigate(const QString& url, const QString& allowedHost, int w, int h, bool shown) {
     host = allowedHost;
+    // The table checked the address; the page checks it again against the same host.
+    const bool opens = WebWire::AddressAllowed(url, host);
+    // The page that opens gets a renderer of its own: its pictures go to the table again.
+    if (opens) rendererGone_ = false;
     Resize(w, h);
     SetShown(shown);
-    // The table checked the address; the page checks it again against the same host.
-    if (WebWire::AddressAllowed(url, host)) view_->load(QUrl(url));
+    if (opens) view_->load(QUrl(url));
 }
 
 void WebPanel::SetShown(bool shown) {

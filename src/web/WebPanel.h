@@ -41,5 +41,6 @@ class WebPanel : public QObject {
     QImage last_;
     bool grabbing_ = false;
     bool shown_ = false;
+    bool rendererGone_ = false; // until the next navigation
     QPointF pointer_{-1, -1};
 };

@@ -320,7 +320,10 @@ TEST_F(WebBrowserTest, PageAnswersItsOwnDialogs) {
     EXPECT_EQ(failed, 0);
 }
 
+// The panel stays in sight here (as a caller may keep it): no picture of the dead page comes after the
+// report, and the next navigation draws again.
 TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
+    b.onNavigateError = [this] { ++failed; };
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
     ASSERT_TRUE(WaitUntil([&] { return !b.Frame().isNull(); }, 10000));
@@ -336,14 +339,32 @@ TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
         }
         return out;
     };
+    const qint64 helper = WebBrowser::HelperPid();
+    ASSERT_NE(helper, 0);
+    // The kernel's lists of children may miss one while processes start or end: read them again.
     int killed = 0;
-    for (qint64 zygote : children(WebBrowser::HelperPid()))
-        for (qint64 renderer : children(zygote))
-            killed += ::kill(pid_t(renderer), SIGKILL) == 0;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            for (qint64 zygote : children(helper))
+                for (qint64 renderer : children(zygote))
+                    killed += ::kill(pid_t(renderer), SIGKILL) == 0;
+            return killed > 0;
+        },
+        10000));
     ASSERT_GT(killed, 0);
-    EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
-    EXPECT_TRUE(b.isHidden());
+    ASSERT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
     EXPECT_TRUE(b.Frame().isNull());
+    // The helper's view goes on drawing the dead page; none of it reaches the panel.
+    WaitUntil([&] { return !b.Frame().isNull(); }, 1000);
+    EXPECT_TRUE(b.Frame().isNull());
+
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(3));
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !b.Frame().isNull() && b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
 }
 
 // A hidden panel's page is hidden to the engine (which throttles it) and sends no pictures.
@@ -356,8 +377,10 @@ TEST_F(WebBrowserTest, HiddenPanelIsHiddenInTheHelper) {
     b.Navigate(pages.Url(QStringLiteral("/blink")));
     ASSERT_TRUE(Settled(1));
     const auto blinking = [&] {
+        // The page may count as loaded before its first picture comes.
+        if (!WaitUntil([&] { return !b.Frame().isNull(); }, 10000)) return false;
         const QImage first = b.Frame();
-        return WaitUntil([&] { return !first.isNull() && b.Frame() != first; }, 5000);
+        return WaitUntil([&] { return b.Frame() != first; }, 5000);
     };
     ASSERT_TRUE(blinking());
     b.hide();
