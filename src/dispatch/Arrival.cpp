@@ -196,7 +196,7 @@ bool StoreWatchFrame() {
 void AllReady() {
     MainForm& f = F();
     if (!(HandSeen > 0 && Ctl(f.OK, 1) && Ctl(f.OK, 2) && Ctl(f.OK, 3) && !f.OK[1]->isHidden() &&
-          !f.OK[2]->isHidden() && !f.OK[3]->isHidden()))
+          !f.OK[2]->isHidden() && !f.OK[3]->isHidden() && !HandEnd::SheetHeldBack()))
         return;
     Toolbar::ShowReadyPicture();
     NewGame::ResetDeskTiles();

@@ -127,7 +127,8 @@ void Cmd_Ready(MsgHead& /*info*/) {
             if (nid && !nid->text().isEmpty() && custom[i].name == name) showFront(Ctl(mf.OK, i));
         }
     }
-    if (shown(Ctl(mf.OK, 1)) && shown(Ctl(mf.OK, 2)) && shown(Ctl(mf.OK, 3)) && HandSeen > 0) {
+    if (shown(Ctl(mf.OK, 1)) && shown(Ctl(mf.OK, 2)) && shown(Ctl(mf.OK, 3)) && HandSeen > 0 &&
+        !HandEnd::SheetHeldBack()) {
         Toolbar::ShowReadyPicture();
         NewGame::ResetDeskTiles();
         NewGame::ClearDesk();
@@ -169,6 +170,10 @@ void Cmd_Kickout(MsgHead& /*info*/) {
 }
 
 namespace HandEnd {
+
+bool SheetHeldBack() {
+    return PropShowState == 1;
+}
 
 void ResetSeatPanel(int k) {
     if (k < 1 || k > 3) return;

@@ -28,4 +28,7 @@ void GoldShortage(MsgHead& info);
 void ResetSeatPanel(int k);
 // Shows the notice window over the table with the text.
 void ShowNotice(const QString& text);
+// True while the props plug-in's stage holds the hand's sheet back: the table is not cleared for the next
+// hand then, since the sheet still reads the hand's dice, amounts and kongs.
+bool SheetHeldBack();
 } // namespace HandEnd

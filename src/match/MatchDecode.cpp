@@ -174,7 +174,7 @@ void redrawPageKeepingDetail() {
         // Drawing the page empties the detail, so the detail's own match is filled in again.
         if (k > 0) return Mod_Match::ShowMatchDetail(k);
     }
-    Mod_Match::ShowMatchDetail(MatchView.firstRow);
+    Mod_Match::ShowMatchDetail(Mod_Match::PageDetailRow());
 }
 
 // The record of a frame of round `start` of match `id`, or null.
@@ -683,10 +683,10 @@ void cmd87(const Frame& msg) {
     }
     Mod_Match::splitMatchInfo();
     if (detailOpen()) {
-        const int16_t row = MatchView.firstRow;
+        const int16_t row = Mod_Match::PageDetailRow();
         int16_t page = MatchView.listPage;
         Mod_Match::InitCurMatchShow(page);
-        if (row > 0) Mod_Match::ShowMatchDetail(row);
+        Mod_Match::ShowMatchDetail(row);
     }
 }
 
@@ -699,7 +699,7 @@ void cmd88(const Frame& msg) {
     if (!rd.ok()) return;
     if (!Mod_Match::SetCurMatchPrize(id, p, t)) return;
     Mod_Match::splitMatchInfo();
-    if (detailOpen()) Mod_Match::ShowMatchDetail(MatchView.firstRow);
+    if (detailOpen()) Mod_Match::ShowMatchDetail(Mod_Match::PageDetailRow());
 }
 
 // 89: 16-19 match id, 20-23 the finished round's start, 24-55 champion's name, 56-255 the prize.
@@ -730,7 +730,7 @@ void cmd89(const Frame& msg) {
     if (detailOpen()) {
         int16_t page = MatchView.listPage;
         Mod_Match::InitCurMatchShow(page);
-        Mod_Match::ShowMatchDetail(MatchView.firstRow);
+        Mod_Match::ShowMatchDetail(Mod_Match::PageDetailRow());
     }
 }
 

@@ -88,7 +88,7 @@ void completed(const Downloader::Result& r) {
     if (!Mod_Match::InitCurMatchShow(page)) return Mod_Match::MatchFeatureOff();
     MatchListReady = -1;
     showMatchButtons();
-    Mod_Match::ShowMatchDetail(MatchView.firstRow);
+    Mod_Match::ShowMatchDetail(Mod_Match::PageDetailRow());
 }
 
 } // namespace

@@ -408,6 +408,22 @@ QString PlacePrize(const PrizeTable& t, int place) {
     return QString();
 }
 
+namespace {
+
+bool detailShowable(int row) {
+    if (row < 1 || row > CurMatchShowNum || row >= CurMatchShow.size()) return false;
+    const MatchCur& r = CurMatchShow[row];
+    return r.DefIdx >= 1 && r.DefIdx <= AllMatchNum && r.DefIdx < AllMatch.size() && r.ChampRow == 0;
+}
+
+} // namespace
+
+int16_t PageDetailRow() {
+    for (int16_t row : MatchView.rowShown)
+        if (detailShowable(row)) return row;
+    return 0;
+}
+
 void ShowMatchDetail(int16_t row) {
     MatchView.detailRow = 0;
     MatchView.detailName.clear();
@@ -428,9 +444,18 @@ void ShowMatchDetail(int16_t row) {
         p->LblShowLeftTime->clear();
         p->LblShowLeftTime->hide();
     }
-    if (row < 1 || row > CurMatchShowNum || row >= CurMatchShow.size()) return;
+    if (!detailShowable(row)) {
+        // No match in the detail: neither its field names nor the title of another match stay.
+        MatchView.listTitle.clear();
+        if (p) {
+            for (QLabel* l : p->LblShowTip)
+                l->hide();
+            p->LblPrizeTip->hide();
+            ShowCaption(p->ImgMatchListName, QStringLiteral(" Tesmor麻将"));
+        }
+        return;
+    }
     const MatchCur& r = CurMatchShow[row];
-    if (r.DefIdx < 1 || r.DefIdx > AllMatchNum || r.DefIdx >= AllMatch.size() || r.ChampRow != 0) return;
     const MatchDef& d = AllMatch[r.DefIdx];
     MatchView.detailRow = row;
     MatchView.detailName = QStringLiteral(" Tesmor麻将") + d.na;

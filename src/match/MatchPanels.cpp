@@ -441,7 +441,7 @@ void ImgShowMatch_MouseDown() {
         QWidget* host = table();
         int16_t page = static_cast<int16_t>(MatchView.listPage);
         InitCurMatchShow(page);
-        ShowMatchDetail(static_cast<int16_t>(toInt(p->LblMathStart[0]->property("Tag").toString())));
+        ShowMatchDetail(PageDetailRow());
         const QWidget* b = MainForm::instance().ImgShowMatch;
         ZoomShowPic(p, 620, 400, (host->width() - 620) / 2.0f, (host->height() - 400) / 2.0f, b ? b->x() : 0,
                     b ? b->y() : 0);
@@ -563,7 +563,7 @@ void ImgDownpage_Click(int index) {
         if (!p || MatchView.listPage >= MatchView.listPages) return;
         int16_t page = static_cast<int16_t>(MatchView.listPage + 1);
         InitCurMatchShow(page);
-        ShowMatchDetail(static_cast<int16_t>(toInt(p->LblMathStart[0]->property("Tag").toString())));
+        ShowMatchDetail(PageDetailRow());
         return;
     }
     if (index != 1 || MatchView.sortMatchId <= 0 || FindCurMatchIndex(MatchView.sortMatchId) <= 0) return;
@@ -577,7 +577,7 @@ void ImgUppage_Click(int index) {
         if (!p || MatchView.listPage <= 1) return;
         int16_t page = static_cast<int16_t>(MatchView.listPage - 1);
         InitCurMatchShow(page);
-        ShowMatchDetail(static_cast<int16_t>(toInt(p->LblMathStart[0]->property("Tag").toString())));
+        ShowMatchDetail(PageDetailRow());
         return;
     }
     if (index != 1 || MatchView.sortMatchId <= 0 || FindCurMatchIndex(MatchView.sortMatchId) <= 0) return;

@@ -201,6 +201,9 @@ void SetDownloadLimits(qint64 maxBytes, int timeoutMs, int deadlineMs = 120000);
 void initMatchUI();
 bool InitCurMatchShow(int16_t& page);
 void ShowMatchDetail(int16_t row);
+// The first row of the page drawn whose detail can be shown (a current round of a known match), 0 when
+// none: a finished round's overlay may begin a page.
+int16_t PageDetailRow();
 bool DrawSortList(int16_t firstPlace);
 // The prize of a place by the place labels of a prize table ("第3名", "第4-10名"), empty when none.
 QString PlacePrize(const PrizeTable& t, int place);

@@ -1019,6 +1019,51 @@ TEST_F(MatchPanelsTest, FinishedRoundsLeaveThePagerAndEveryMatchInReach) {
     }
 }
 
+// A page that begins with a finished round shows the detail of its first match, and the title names it;
+// a page with no match to show has an empty detail, without field names, under the list's own title. A
+// frame that redraws the open page follows the same rule.
+TEST_F(MatchPanelsTest, APageBeginningWithAFinishedRoundShowsItsFirstMatchOrNone) {
+    struct Case {
+        const char* name;
+        int matches;
+        int finished;       // its finished round follows its row and begins page 2
+        const char* detail; // the match page 2 shows, "" none
+    };
+    const Case cases[] = {{"a match after it", 7, 104, "M5"}, {"nothing after it", 4, 104, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Ready(c.matches, c.matches);
+        Decode(MF(89)
+                   .u32(16, c.finished)
+                   .u32(20, kStart - 7200)
+                   .text(24, QStringLiteral("冠军乙"))
+                   .text(56, QStringLiteral("奖杯")));
+        Open();
+        ASSERT_EQ(P().ImgMatchListName->iCaption(), QStringLiteral("M1"));
+        const QString detail = QString::fromUtf8(c.detail);
+        const auto check = [&] {
+            ASSERT_EQ(MatchView.listPage, 2);
+            ASSERT_EQ(P().LMatchShow->pos(), P().ImgMatch[0]->pos()) << "the page begins with the round";
+            EXPECT_EQ(P().LblShowName->text(),
+                      detail.isEmpty() ? QString() : QStringLiteral(" Tesmor麻将") + detail);
+            EXPECT_EQ(P().ImgMatchListName->iCaption(),
+                      detail.isEmpty() ? QStringLiteral(" Tesmor麻将") : detail);
+            for (QLabel* l : P().LblShowTip)
+                EXPECT_EQ(l->isVisibleTo(&P()), !detail.isEmpty()) << l->text().toStdString();
+            EXPECT_EQ(P().LblPrizeTip->isVisibleTo(&P()), !detail.isEmpty());
+            EXPECT_EQ(P().LblShowInfo[3]->text().isEmpty(), detail.isEmpty()) << "the fee";
+        };
+        Mod_Match::ImgDownpage_Click(0);
+        check();
+        Decode(MF(87).u32(16, 101).u32(20, kStart).u16(24, 9).u32(26, 0));
+        check();
+        Mod_Match::ImgUppage_Click(0);
+        EXPECT_EQ(P().ImgMatchListName->iCaption(), QStringLiteral("M1"));
+        EXPECT_TRUE(P().LblShowTip[0]->isVisibleTo(&P()));
+    }
+}
+
 // The zoom ends full size at its place; a confirmed leave of the table stops it with the panel hidden.
 TEST_F(MatchPanelsTest, ZoomEndsInPlaceOrStopsOnLeave) {
     Ready(1, 1);

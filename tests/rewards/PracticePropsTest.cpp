@@ -1,9 +1,12 @@
 // The practice props plug-in on the table, loaded through the client's bridge: it draws each seat's
-// portrait where the table's own stood and hands its clicks back, and lays its chests clear of the
-// compass and of every discard row, at both table sizes.
+// portrait where the table's own stood and hands its clicks back, lays its chests clear of the compass
+// and of every discard row, at both table sizes, and its chest round after a hand leaves the sheet as the
+// hand ended.
 #include "claims/SettleFixture.h"
 
+#include "dispatch/FrameBuild.h"
 #include "link/PropDll.h"
+#include "platform/Timer.h"
 #include "table/Operate.h"
 
 #include <QCoreApplication>
@@ -50,6 +53,76 @@ class PracticePropsTest : public SettleFixture {
     }
     static QLabel* portrait(int seat) {
         return MainForm::instance().Pic1->findChild<QLabel*>(QStringLiteral("PropPortrait%1").arg(seat));
+    }
+    static void feed(const Frame& f) {
+        Msg = f;
+        Rinfo = HeadOf(f);
+        MsgDecode(Rinfo);
+    }
+    // A hand opened with dice doubling by the dice 2 and 4, seat bit 1 dealing.
+    static void doubledHand() {
+        Frame f = FrameBuild(4, 1, {3, 4, 2, 4});
+        f[18] = 1;
+        feed(f);
+    }
+    // The hand's results and settlement records: `finals` by relative seat, each the subtotal times the
+    // dice; the plug-in's score message comes first, as the server sends it.
+    static void handEnds(const std::array<int, 4>& finals, int dice) {
+        feed(FrameBuild(46));
+        for (int i = 0; i < 4; ++i) {
+            const int v = finals[static_cast<size_t>(i)];
+            feed(FrameBuild(9, custom[i].seat, {0, v < 0 ? 0 : 1})
+                     .le(16, static_cast<uint64_t>(std::abs(v)), 8));
+        }
+        for (int i = 0; i < 4; ++i) {
+            const int v = finals[static_cast<size_t>(i)];
+            const uint64_t m = static_cast<uint64_t>(std::abs(v));
+            FrameBuild r(17, custom[i].seat);
+            r.value(1, 100).value(3, 1).le(36, m, 8).le(78, m / static_cast<uint64_t>(dice), 8);
+            if (v < 0) r.at(44, {2});
+            feed(r);
+        }
+    }
+    static void othersReady() {
+        for (int i = 1; i < 4; ++i)
+            feed(FrameBuild(23, 0, {0, 0, 0, 1}).gbk(16, custom[i].name));
+    }
+    // The main tick and the props timer until the plug-in's stage has ended (bounded).
+    static void runStage() {
+        MainForm& f = MainForm::instance();
+        auto running = [&f] {
+            return PropShowState == 1 || ChestRoundOn || FlyOn || (f.TimerProp && f.TimerProp->Enabled());
+        };
+        for (int n = 0; n < 2000 && running(); ++n) {
+            f.TimerBong_Timer();
+            if (f.TimerProp && f.TimerProp->Enabled()) f.TimerProp->fire();
+            Clock::Advance(50);
+            QCoreApplication::processEvents();
+        }
+    }
+    // The sheet's lines from the hand's own total on, of every column.
+    static std::vector<QStringList> settledLines() {
+        std::vector<QStringList> out;
+        for (int i = 0; i < 4; ++i) {
+            const QStringList all = lines(i);
+            QStringList tail;
+            for (const QString& l : all)
+                if (l.startsWith(QStringLiteral("胡牌总分")) || l.startsWith(QStringLiteral("小计")) ||
+                    l.startsWith(QStringLiteral("骰子加倍")) || l.startsWith(QStringLiteral("总分")) ||
+                    l.startsWith(QStringLiteral("最终分")))
+                    tail << l;
+            out.push_back(tail);
+        }
+        return out;
+    }
+    static void seatPlayers() {
+        MainForm& f = MainForm::instance();
+        const char* names[4] = {"me", "east", "west", "north"};
+        for (int i = 0; i < 4; ++i) {
+            custom[i].name = QString::fromLatin1(names[i]);
+            f.Nid[i]->setText(custom[i].name);
+        }
+        HandSeen = 1;
     }
     static void click(QWidget* w) {
         const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -146,6 +219,62 @@ TEST_F(PracticePropsTest, ChestsLieClearOfTheCompassAndEveryDiscardRowAtBothSize
                     << j << " over " << k;
         }
     }
+}
+
+// The others are ready while the chest round holds the sheet back: the sheet still shows the hand's dice,
+// subtotals, totals and the winner's amount, as the same hand does without the plug-in; the table is
+// cleared by the next ready once the sheet stands.
+TEST_F(PracticePropsTest, ADoubledHandSettlesThroughTheChestRoundAsWithoutIt) {
+    MainForm::instance().CreateOverlayControls();
+    seatPlayers();
+    const std::array<int, 4> finals{2400, -2400, 0, 0};
+
+    const int16_t state = Prop_GameDllState;
+    Prop_GameDllState = 0; // the plug-in's state as if it were not loaded: the sheet comes at once
+    doubledHand();
+    handEnds(finals, 6);
+    othersReady();
+    const std::vector<QStringList> plain = settledLines();
+    Prop_GameDllState = state;
+    ASSERT_EQ(plain[0], (QStringList{QStringLiteral("胡牌总分：2400金币"), QStringLiteral("小计:400金币"),
+                                     QStringLiteral("骰子加倍 ×6"), QStringLiteral("总分：2400金币"),
+                                     QStringLiteral("最终分：2400金币")}));
+
+    doubledHand();
+    handEnds(finals, 6);
+    ASSERT_EQ(PropShowState, 1) << "the plug-in's stage holds the sheet";
+    MainForm::instance().TimerBong_Timer(); // the score info: the chest round begins
+    ASSERT_EQ(ChestRoundOn, -1);
+    othersReady();
+    runStage();
+    EXPECT_EQ(settledLines(), plain);
+    EXPECT_EQ(PropShowState, 2) << "the sheet was built";
+    EXPECT_EQ(FinalScore[1], -2400);
+
+    // The player's own ready, as the server tells it back, clears the table for the next hand.
+    HandStarted = 0;
+    feed(FrameBuild(23, 0, {0, 0, 0, 1}).gbk(16, QStringLiteral("me")));
+    EXPECT_EQ(HandStarted, -1);
+    EXPECT_EQ(MainForm::instance().lblDifen->text(), QStringLiteral("1"));
+}
+
+// A hand without winner settles through the chest round's own summary also when the others are ready
+// meanwhile.
+TEST_F(PracticePropsTest, AHandWithoutWinnerSettlesThroughTheChestRoundWhileTheOthersAreReady) {
+    MainForm::instance().CreateOverlayControls();
+    seatPlayers();
+    doubledHand();
+    feed(FrameBuild(46));
+    for (int i = 0; i < 4; ++i)
+        feed(FrameBuild(9, custom[i].seat, {0, 1}));
+    ASSERT_EQ(PropShowState, 1);
+    MainForm::instance().TimerBong_Timer();
+    ASSERT_EQ(ChestRoundOn, -1);
+    othersReady();
+    runStage();
+    EXPECT_EQ(PropShowState, 2);
+    EXPECT_EQ(lines(0).value(0), QStringLiteral("      黄  庄"));
+    EXPECT_TRUE(HandEndOn) << "the countdown to the next hand runs";
 }
 
 } // namespace
