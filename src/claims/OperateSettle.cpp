@@ -314,11 +314,10 @@ void ShowScoreSheet() {
         JadeStamp2 = static_cast<uint32_t>(Clock::TickMs());
     }
 
-    // The next hand of a watched table starts without the spectator: nothing to press.
-    QListWidget* prompt = WatchMode == 0 ? Ctl(mf.Sysmsg, 0) : nullptr;
-    if (prompt) {
-        prompt->clear();
-        prompt->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
+    if (QListWidget* l = Ctl(mf.Sysmsg, 0)) {
+        l->clear();
+        // The next hand of a watched table starts without the spectator: nothing to press.
+        if (WatchMode == 0) l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     }
     Toolbar::OfferReadyButton();
     InGame = 0;

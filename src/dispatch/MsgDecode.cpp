@@ -583,7 +583,8 @@ void OnResult(MsgHead& info) {
                 }
                 SaveScoreRecord(JuNum);
                 // A spectator's game goes on without him: nothing to press.
-                if (!WatchMode) AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), true);
+                ClearLines(0);
+                if (!WatchMode) AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), false);
                 Toolbar::OfferReadyButton();
                 HandStarted = 0;
                 AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);
