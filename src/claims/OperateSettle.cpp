@@ -316,7 +316,8 @@ void ShowScoreSheet() {
 
     if (QListWidget* l = Ctl(mf.Sysmsg, 0)) {
         l->clear();
-        l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
+        // The next hand of a watched table starts without the spectator: nothing to press.
+        if (WatchMode == 0) l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     }
     Toolbar::OfferReadyButton();
     InGame = 0;

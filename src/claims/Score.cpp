@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // Owned by the table window: they go with it.
@@ -221,13 +222,22 @@ void Score::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CentreScoreOverTable() {
-    if (!g_score) return;
+    if (g_score) CentreOverTable(g_score);
+}
+
+void CentreOverTable(QWidget* w) {
+    if (!w || !MainForm::exists()) return;
     MainForm& mf = MainForm::instance();
     const QWidget* pic = mf.Pic1;
-    const QPoint origin = mf.pos() + (pic ? pic->pos() : QPoint());
+    const QPoint origin = pic ? pic->mapToGlobal(QPoint(0, 0)) : mf.pos();
     const QSize area = pic ? pic->size() : mf.size();
-    g_score->move(origin.x() + (area.width() - g_score->width()) / 2,
-                  origin.y() + (area.height() - g_score->height()) / 2);
+    const int tableW = std::min(area.width(), static_cast<int>(std::lround(1024 * ScaleX)));
+    const int tableH = std::min(area.height(), static_cast<int>(std::lround(768 * ScaleY)));
+    int x = origin.x() + (tableW - w->width()) / 2;
+    // The small table leaves the sheet less room than the column of the stake panel, where the
+    // end-of-hand clock stands: the sheet ends before that column.
+    if (mf.Imgwealth) x = std::max(origin.x(), std::min(x, origin.x() + mf.Imgwealth->x() - w->width()));
+    w->move(x, origin.y() + (tableH - w->height()) / 2);
 }
 
 // ---- Hero ---------------------------------------------------------------------------------------------

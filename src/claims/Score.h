@@ -66,3 +66,7 @@ class Hero : public QWidget {
 
 // Places the sheet over the table picture and shows it, owned by the table window.
 void CentreScoreOverTable();
+// Centres a window over the laid-out table: the table's design size at the screen's scale from the table
+// picture's top left (a window wider or taller than the table leaves bare room beside it, and a window
+// centred there lay over the toolbar), ending before the stake panel's column with the clock.
+void CentreOverTable(QWidget* w);

@@ -4,6 +4,7 @@
 #include "ai/Side.h"
 #include "chat/ChatState.h"
 #include "claims/Operate.h"
+#include "claims/OperateSettle.h"
 #include "claims/Score.h"
 #include "controls/inode_pic.h"
 #include "dispatch/Arrival.h"
@@ -299,6 +300,9 @@ void OnNewHand(MsgHead& info) {
         NewGame::InitGameData2();
         SnapshotNum = 0; // the seat-record reset starts the snapshot count anew
         HandStarted = -1;
+        // Nobody readies a spectator, so the deal ends the last hand's sheet, shown or still waiting.
+        ScoreSheetWaiting = 0;
+        if (Score::exists()) Score::instance().hide();
     }
     BlinkOn = true;
     BlinkTicks = 0;
@@ -573,13 +577,14 @@ void OnResult(MsgHead& info) {
                     hero.Grade[i]->addItem(PadRightText(QStringLiteral("0"), 9) + QStringLiteral("金币"));
                 }
                 if (!BossKey) {
+                    CentreScoreOverTable();
                     score.setVisible(true);
-                    score.move(f.x() + (f.width() - score.width()) / 2,
-                               f.y() + (f.height() - score.height()) / 2);
                     score.raise();
                 }
                 SaveScoreRecord(JuNum);
-                AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), true);
+                // A spectator's game goes on without him: nothing to press.
+                ClearLines(0);
+                if (!WatchMode) AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), false);
                 Toolbar::OfferReadyButton();
                 HandStarted = 0;
                 AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);

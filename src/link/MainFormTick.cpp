@@ -336,11 +336,17 @@ void MainForm::TimerBong_Timer() {
 
     // End-of-hand (or koupai) countdown.
     if (countdowns && HandEndOn && stepDue(HandEndStamp, now)) {
-        HandEndStamp = now;
+        // Whole seconds from the count's start, so the late ticks of a busy second do not add up.
+        const float late = now - HandEndStamp - 1.0f;
+        HandEndStamp = late >= 0.0f && late < 1.0f ? HandEndStamp + 1.0f : now;
+        const bool ranOut = TimeLeft <= 0;
         if (TimeLeft > 0) {
             --TimeLeft;
             showSeconds(*this);
-        } else {
+        }
+        // The ready comes on the second the clock reaches 0, as the count promised; the koupai offer keeps
+        // its answer for the step after.
+        if (ranOut || (TimeLeft <= 0 && !KouOffered)) {
             hideClock(*this);
             if (KouOffered) {
                 SendKouPaiNo();

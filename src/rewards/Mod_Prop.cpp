@@ -702,9 +702,7 @@ void Prop_ShowHero() {
         if (hero.sumScore[i]) hero.sumScore[i]->setText(amountText(SeatTotal[i]) + kGold);
     }
     if (!BossKey) {
-        if (f.Pic1)
-            sheet.move(f.x() + f.Pic1->x() + (f.Pic1->width() - sheet.width()) / 2,
-                       f.y() + f.Pic1->y() + (f.Pic1->height() - sheet.height()) / 2);
+        CentreScoreOverTable();
         sheet.show();
         sheet.raise();
     }

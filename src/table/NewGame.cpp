@@ -3,6 +3,7 @@
 
 #include "link/Api.h"
 #include "link/Frame.h"
+#include "link/LinkState.h"
 #include "link/SmallRoutines.h"
 #include "platform/Clock.h"
 #include "platform/WebBrowser.h"
@@ -775,8 +776,12 @@ void ClearDesk() {
         KouRowCnt[k] = 0;
     for (int n = 0; n <= 135; ++n)
         if (f.MJ_Image.Has(n)) f.MJ_Image[n]->hide();
-    f.Time_Img->hide();
-    f.Number->hide();
+    // The end-of-hand clock counts on while the table is made ready for the next hand (the others' readies
+    // clear it): the player reads from it when his own ready comes.
+    if (!HandEndOn) {
+        f.Time_Img->hide();
+        f.Number->hide();
+    }
     for (int n = 0; n <= 4; ++n)
         if (f.Operation.Has(n)) f.Operation[n]->hide();
     f.ZhiNan->hide();

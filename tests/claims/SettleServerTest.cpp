@@ -221,6 +221,41 @@ TEST_F(SettleServer, ReadyButtonTakesAClickAfterAWholeHand) {
     EXPECT_EQ(readiesSent(), 0) << "a second click and the stopped countdown send nothing";
 }
 
+// On every screen the sheet lies over the table, clear of the toolbar, the wild-tile frame and the clock,
+// so the continue button under the pointer takes the press while the sheet shows.
+TEST_F(SettleServer, TheSheetLeavesTheToolbarFreeOnEveryScreen) {
+    const QSize screens[] = {{1280, 720}, {1024, 600}, {800, 600}, {1280, 1024}};
+    for (const QSize screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        Score::destroyInstance();
+        Hero::destroyInstance();
+        ClientState::Reset();
+        F().FitWindow(screen.width(), screen.height());
+        ClientState::BuildTable();
+        ClientState::ResetTable();
+        sock().SetFake(true);
+        sock().SetFakeState(Winsock::sckConnected);
+        F().show();
+        seatedHand();
+        handEnds(2, 4, 40);
+        tick(50);
+        ASSERT_FALSE(Score::instance().isHidden());
+
+        auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+        const QRect sheet = Score::instance().frameGeometry();
+        EXPECT_TRUE(onScreen(F().Pic1).contains(sheet)) << "over the table";
+        for (int i = 0; i <= 8; ++i)
+            EXPECT_FALSE(sheet.intersects(onScreen(F().AnNiu[i]))) << "toolbar button " << i;
+        EXPECT_FALSE(sheet.intersects(onScreen(F().Time_Img))) << "the clock";
+        EXPECT_FALSE(sheet.intersects(onScreen(F().Orvik))) << "the wild-tile frame";
+
+        Mouse::Click(readyButton());
+        tick(3);
+        EXPECT_EQ(readiesSent(), 1);
+        EXPECT_TRUE(Score::instance().isHidden());
+    }
+}
+
 // The start/continue button shows the start pair before the first hand of the login and the continue pair
 // from then on, its hover picture only while the pointer is on it.
 TEST_F(SettleServer, ReadyButtonShowsStartBeforeTheFirstHandAndContinueAfter) {

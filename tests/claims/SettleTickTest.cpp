@@ -64,27 +64,97 @@ TEST_F(SettleTick, SheetShowsThenTheCountdownSendsReady) {
     EXPECT_EQ(HandStarted, -1);
 }
 
-// The countdown starts its first second at the sheet, whenever the last countdown stepped: 15 shows after
-// the first tick, and the automatic ready comes only once the fifteen seconds have run down.
-TEST_F(SettleTick, TheCountdownRunsItsWholeFifteenSeconds) {
+// The countdown starts its first second at the sheet, whenever the last countdown stepped, and the ready
+// comes on the second the clock reaches 0: fifteen seconds after it read 15, on late ticks as well. The
+// clock counts on when the others' readies clear the table behind the sheet.
+TEST_F(SettleTick, TheReadyComesFifteenSecondsAfterTheClockRead15) {
     custom[0].seat = 4;
     coinsRoom(10);
-    HandEndStamp = static_cast<float>(Clock::SecondsOfDay() - 30); // the last hand's countdown
-    Operate::ShowScoreSheet();
+    HandSeen = 1;
     MainForm& mf = MainForm::instance();
-    tick();
-    EXPECT_EQ(mf.Number->text(), QStringLiteral("15"));
-    tick(10 * 20);
-    EXPECT_EQ(mf.Number->text(), QStringLiteral("5"));
-    tick(5 * 20); // 15 s after the sheet
-    EXPECT_EQ(mf.Number->text(), QStringLiteral("0"));
-    EXPECT_TRUE(HandEndOn);
-    EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty()) << "no ready before the countdown ran out";
-    tick(2 * 20);
-    const std::vector<Frame> s = FB::Split(sock().TakeFakeSent());
-    ASSERT_EQ(s.size(), 1u);
-    EXPECT_EQ(FB::Cmd(s[0]), 16);
-    EXPECT_FALSE(HandEndOn);
+    for (int i = 0; i < 4; ++i) {
+        custom[i].name = QStringLiteral("p%1").arg(i);
+        mf.Nid[i]->setText(custom[i].name);
+    }
+    auto othersReady = [] {
+        for (int i = 1; i < 4; ++i) {
+            Msg.fill(0);
+            Msg[15] = 1;
+            const QByteArray n = custom[i].name.toLatin1();
+            for (int k = 0; k < n.size(); ++k)
+                Msg[16 + k] = static_cast<uint8_t>(n[k]);
+            Cmd_Ready(Rinfo);
+        }
+    };
+    for (const int tickMs : {50, 70}) {
+        SCOPED_TRACE(testing::Message() << tickMs << " ms ticks");
+        HandResultPending = -1;
+        HandStarted = 0;
+        for (int i = 0; i < 4; ++i)
+            mf.OK[i]->hide();
+        HandEndStamp = static_cast<float>(Clock::SecondsOfDay() - 30); // the last hand's countdown
+        Operate::ShowScoreSheet();
+        EXPECT_EQ(mf.Number->text(), QStringLiteral("15"));
+        EXPECT_FALSE(mf.Number->isHidden());
+        const int64_t start = Clock::TickMs();
+        int64_t readyAt = -1;
+        bool cleared = false;
+        while (readyAt < 0 && Clock::TickMs() - start < 20000) {
+            const int64_t at = Clock::TickMs() - start;
+            if (!cleared && at >= 3300) {
+                othersReady();
+                EXPECT_EQ(HandStarted, -1) << "the table was cleared for the next hand";
+                cleared = true;
+            }
+            mf.TimerBong_Timer();
+            EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty()) << "nothing sent at " << at << " ms";
+            if (!HandEndOn) readyAt = at; // queued, sent on the next tick
+            if (readyAt < 0) {
+                ASSERT_FALSE(mf.Time_Img->isHidden()) << "the clock at " << at << " ms";
+                ASSERT_FALSE(mf.Number->isHidden()) << "the clock at " << at << " ms";
+                const int shown = mf.Number->text().toInt();
+                EXPECT_TRUE(shown == 15 - at / 1000 || shown == 16 - at / 1000) << shown << " at " << at;
+            }
+            Clock::Advance(tickMs);
+        }
+        EXPECT_GE(readyAt, 15000);
+        EXPECT_LT(readyAt, 15000 + tickMs);
+        EXPECT_TRUE(mf.Number->isHidden()) << "the clock goes with the ready";
+        tick();
+        const std::vector<Frame> sent = FB::Split(sock().TakeFakeSent());
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(FB::Cmd(sent[0]), 16);
+        EXPECT_EQ(FB::Value(sent[0], 3), 1);
+    }
+}
+
+// A spectator's sheet starts no countdown and no ready: the next deal closes it, or keeps it from being
+// shown when it comes before the sheet's pause ran out; the ticker asks for no button.
+TEST_F(SettleTick, TheNextDealClosesASpectatorsSheet) {
+    WatchMode = -1;
+    coinsRoom(10);
+    MainForm& mf = MainForm::instance();
+    auto deal = [&] {
+        sock().FakeReceive(FB::Bytes(FB::Make(4, 1, {3, 4, 0, 0})));
+        for (int i = 0; i < 20 && RecvRead != RecvWrite; ++i)
+            tick();
+        ASSERT_EQ(RecvRead, RecvWrite);
+    };
+    for (const int beforeDeal : {60, 20}) {
+        SCOPED_TRACE(testing::Message() << "deal after " << beforeDeal << " ticks");
+        HandResultPending = -1;
+        Operate::ShowScoreSheet();
+        EXPECT_FALSE(HandEndOn);
+        for (int k = 0; k < mf.Sysmsg[0]->count(); ++k)
+            EXPECT_FALSE(mf.Sysmsg[0]->item(k)->text().contains(QStringLiteral("继续")));
+        tick(beforeDeal);
+        EXPECT_EQ(Score::instance().isHidden(), beforeDeal < 40);
+        deal();
+        EXPECT_TRUE(Score::instance().isHidden());
+        tick(60);
+        EXPECT_TRUE(Score::instance().isHidden()) << "a waiting sheet is not put up after the deal";
+    }
+    EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty()) << "a spectator sends nothing";
 }
 
 // The end of one hand and the next: a sheet each, the automatic ready between them, both hands in the

@@ -46,13 +46,6 @@ const char* const kToolTips[9] = {"发送信息，快捷键为回车键",
                                   "点击这里了解游戏规则",
                                   "退出游戏"};
 
-void centreOverTable(QWidget* w) {
-    MainForm& mf = MainForm::instance();
-    const QPoint origin = mf.pos() + (mf.Pic1 ? mf.Pic1->pos() : QPoint());
-    const QSize area = mf.Pic1 ? mf.Pic1->size() : mf.size();
-    w->move(origin.x() + (area.width() - w->width()) / 2, origin.y() + (area.height() - w->height()) / 2);
-}
-
 // The sheets give the table back to the player when he is ready.
 void hideSheets() {
     Hero::instance().hide();
@@ -188,7 +181,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
         break;
     case 5: {
         Score& s = Score::instance();
-        centreOverTable(&s);
+        CentreOverTable(&s);
         if (s.isHidden()) {
             LoadScoreRecord(DealAnimOn ? static_cast<int16_t>(JuNum - 1) : JuNum);
             s.show();
@@ -201,7 +194,7 @@ void MainForm::AnNiu_Click(int16_t& Index) {
     case 6: {
         Hero& h = Hero::instance();
         if (h.isHidden()) {
-            centreOverTable(&h);
+            CentreOverTable(&h);
             h.show();
             h.raise();
         } else {
