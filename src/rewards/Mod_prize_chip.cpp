@@ -11,7 +11,9 @@
 
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
+#include "table/TableLayers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -179,6 +181,9 @@ void createPanels(MainForm& mf) {
     canvas->setAttribute(Qt::WA_TranslucentBackground);
     canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
     once(mf.bt_prizesort, p, QStringLiteral("bt_prizesort"))->setCursor(Qt::PointingHandCursor);
+    for (QWidget* w :
+         {static_cast<QWidget*>(shop), static_cast<QWidget*>(rules), static_cast<QWidget*>(list)})
+        TableLayers::KeepOverTiles(w);
     mf.ConnectPrizeInput();
     SideButtons::Connect();
 }

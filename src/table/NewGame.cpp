@@ -10,6 +10,7 @@
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
 #include "table/SeatRec.h"
+#include "table/TableLayers.h"
 #include "table/TableUtil.h"
 #include "table/TileImages.h"
 
@@ -626,12 +627,14 @@ void InitDeskPanels() {
         b->hide();
     }
 
-    // 5. Tile images.
+    // 5. Tile images; however a hand raises them, the windows shown on the table stay above them.
     for (int i = 1; i <= 135; ++i) {
         LoadCopy(f.MJ_Image, "MJ_Image", i);
         f.MJ_Image[i]->raise();
     }
     f.MJ_Image[0]->raise();
+    for (int i = 0; i <= 135; ++i)
+        TableLayers::KeepUnderWindows(f.MJ_Image[i]);
 
     // 6. Dice pictures.
     for (int i = 1; i <= 15; ++i) {
