@@ -529,6 +529,10 @@ void InitDeskLayout() {
         f.Imgwealth->hide();
         place(f.lbwealth, (X + 56) * sx() + fix8, (small ? 615 - Y : 602 - Y) * sy());
         SetFontSize(f.lbwealth, 16);
+        // On the small screen the label would run past the table's right edge; its number, at its left,
+        // has room to spare.
+        if (f.lbwealth->geometry().right() >= f.Pic1->width())
+            f.lbwealth->resize(std::max(0, f.Pic1->width() - f.lbwealth->x()), f.lbwealth->height());
         f.lbwealth->hide();
         const double diceT = small ? (542 - Y) * sy() - 4 : (540 - Y) * sy();
         place(f.imgsezi[0], (X + 18) * sx(), diceT);
