@@ -629,6 +629,8 @@ void InitDeskPanels() {
         if (i >= 1) b->move(f.Operation[i - 1]->x() + f.Operation[0]->width(), f.Operation[0]->y());
         b->setEnabled(false);
         b->hide();
+        // A window the player opened stays over them too; the offer waits under it with its countdown.
+        TableLayers::KeepUnderWindows(b);
     }
 
     // 5. Tile images; however a hand raises them, the windows shown on the table stay above them.

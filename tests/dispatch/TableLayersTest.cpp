@@ -65,6 +65,16 @@ TEST_F(TableLayersTest, TheContestNoticeStaysOverTheDiscardsOfTheSmallMatchTable
         Feed(FrameBuild(5, i < 2 ? order[i + 1] : 1, {0, 0, 0, i < 2 ? 0 : 0x16}));
         EXPECT_LT(Z(tile), Z(notice)) << "in its row";
     }
+    // A claim offer on the next discard waits under the notice.
+    Feed(FrameBuild(2, 8, {0, 0, 0, 0x15}));
+    Feed(FrameBuild(6, 1, {1 + 8}).at(100, {8}));
+    int offered = 0;
+    for (int b = 0; b <= 4; ++b) {
+        if (!Shown(F().Operation[b])) continue;
+        ++offered;
+        EXPECT_LT(Z(F().Operation[b]), Z(notice)) << "claim button " << b;
+    }
+    EXPECT_GT(offered, 0);
 }
 
 TEST_F(TableLayersTest, TheShopStaysOverTheSpectatorsEnlargedDiscard) {
