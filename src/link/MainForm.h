@@ -82,6 +82,9 @@ class MainForm : public QWidget,
     void InitSkin();
     // The painted title of the skinned frame follows the window caption.
     void PaintCaption();
+    // The title strip's icon, caption, buttons and drag strip show only where the table leaves the strip
+    // free above it: on a screen too low for it they would lie on the top seats' portraits and cards.
+    void ShowTitleStrip(bool shown);
     int InitSkinCalls = 0;
 
     // The skinned frame: the skin bitmap (hidden), the icon and caption of the title strip, the close and

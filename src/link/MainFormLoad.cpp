@@ -110,6 +110,7 @@ void MainForm::FitWindow(int W, int H) {
     }
     setGeometry(0, 0, winW, winH);
     Pic1->setGeometry(picL, picT, picW, picH);
+    ShowTitleStrip(picT > 0);
     if (H >= 768 && W >= 1024) {
         ScaleX = ScaleY = 1.0f;
     } else {

@@ -151,6 +151,13 @@ void MainForm::InitSkin() {
     min->raise();
 }
 
+void MainForm::ShowTitleStrip(bool shown) {
+    for (QWidget* w :
+         {static_cast<QWidget*>(ImgIcon), static_cast<QWidget*>(lcaption), static_cast<QWidget*>(LbMove),
+          static_cast<QWidget*>(Imgclose[0]), static_cast<QWidget*>(ImgMin[0])})
+        if (w) w->setVisible(shown && (w != ImgIcon || !windowIcon().isNull()));
+}
+
 void MainForm::paintEvent(QPaintEvent*) {
     if (InitSkinCalls == 0 || !Skin) return;
     const QPixmap skin = Skin->picture();

@@ -10,6 +10,7 @@
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
+#include "table/TableLayers.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -269,6 +270,8 @@ void initMatchUI() {
         QObject::connect(f.ImgOpenMatchBtn, &ResImage::mouseReleased, f.ImgOpenMatchBtn,
                          [](int, int, int) { ImgOpenMatchBtn_MouseUp(); });
         buildNoticePanel(f, host);
+        for (QWidget* w : {f.Pic_matchDetail, f.Pic_sortDetail, f.pic_gskh_back})
+            TableLayers::KeepOverTiles(w);
     }
     if (!f.moveWord1) {
         f.moveWord1 = new moveWord(host);

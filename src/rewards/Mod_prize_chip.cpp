@@ -11,7 +11,9 @@
 
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
+#include "table/TableLayers.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -49,9 +51,38 @@ int insideTable(int left, int width) {
     return std::max(0, std::min(left, scaled(1024 * ScaleX) - width));
 }
 
+// The shop keeps its picture's size; on the small table it is moved up just far enough to end on it.
+int insideTableHeight(int top, int height) {
+    return std::max(0, std::min(top, scaled(768 * ScaleY) - height));
+}
+
 // Twips inside the prize panel, 15 to a pixel.
 int tw(int twips) {
     return scaled(twips / 15.0);
+}
+
+// The prize strip is laid out in its design pixels. The small table draws it, its controls and their
+// texts at the table's scale, as every control around it: at its full size it would stand below the
+// screen, and moved up, it would run into the bank strip beside it.
+int stripFont(double designPt) {
+    return std::max(1, scaled(designPt * std::min(1.0f, ScaleY)));
+}
+
+void setPointSize(QWidget* w, int pt) {
+    QFont f = w->font();
+    f.setPointSize(pt);
+    w->setFont(f);
+}
+
+void scaleStrip(QWidget* strip) {
+    if (ScaleX >= 1.0f) return;
+    const auto at = [](const QRect& r) {
+        return QRect(scaled(r.x() * ScaleX), scaled(r.y() * ScaleY), scaled(r.width() * ScaleX),
+                     scaled(r.height() * ScaleY));
+    };
+    for (QWidget* c : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        c->setGeometry(at(c->geometry()));
+    strip->setGeometry(at(strip->geometry()));
 }
 
 QWidget* host() {
@@ -179,6 +210,9 @@ void createPanels(MainForm& mf) {
     canvas->setAttribute(Qt::WA_TranslucentBackground);
     canvas->setAttribute(Qt::WA_TransparentForMouseEvents);
     once(mf.bt_prizesort, p, QStringLiteral("bt_prizesort"))->setCursor(Qt::PointingHandCursor);
+    for (QWidget* w :
+         {static_cast<QWidget*>(shop), static_cast<QWidget*>(rules), static_cast<QWidget*>(list)})
+        TableLayers::KeepOverTiles(w);
     mf.ConnectPrizeInput();
     SideButtons::Connect();
 }
@@ -187,12 +221,16 @@ void createPanels(MainForm& mf) {
 
 namespace Mod_prize_chip {
 
+QPoint ShopPlace() {
+    return {408, insideTableHeight(376, 232)};
+}
+
 void InitPrizeUI() {
     MainForm& mf = MainForm::instance();
     createPanels(mf);
     QWidget* strip = mf.Pic_prize;
 
-    mf.Pic_buy->setGeometry(408, 376, 276, 232);
+    mf.Pic_buy->setGeometry(QRect(ShopPlace(), QSize(276, 232)));
     mf.Pic_buy->hide();
     strip->setGeometry(104, 654, 528, 33);
     strip->show();
@@ -218,6 +256,11 @@ void InitPrizeUI() {
         picture(mf.img_chzhi[i], 777 + 3 * i);
     }
     mf.Txt_chip->setGeometry(tw(3800), (33 - tw(225)) / 2, 38, tw(225));
+    for (int i = 0; i <= 11; ++i)
+        setPointSize(mf.Lb_prize[i], stripFont(11));
+    setPointSize(mf.Lb_mysmoke, stripFont(10));
+    if (ScaleY < 1.0f) setPointSize(mf.Txt_chip, stripFont(QApplication::font().pointSizeF()));
+    scaleStrip(strip);
     // Emptying the boxes runs their validation, which may put a corrected value in.
     WriteBuyBox(QString());
     WriteBetBox(QString());

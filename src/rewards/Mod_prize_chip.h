@@ -4,6 +4,7 @@
 // and 95 the client sends, and the prize winner lists.
 #include "link/Frame.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -95,6 +96,8 @@ void WriteBuyBox(const QString& text);
 void WriteBetBox(const QString& text);
 // Opens the shop at its place and starts it at quantity 1; the panel is shown only when asked.
 void OpenShop(bool show);
+// The shop's top left: its design place, moved up on the small table just far enough to end on it.
+QPoint ShopPlace();
 // The shop's affordable maximum: at most 1000, 0 when no price is known (PrizePanels.cpp).
 int32_t MaxBuyNum();
 } // namespace Mod_prize_chip

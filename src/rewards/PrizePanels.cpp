@@ -140,7 +140,7 @@ void OpenShop(bool show) {
     MainForm& f = form();
     if (!f.Pic_buy) return;
     if (show) {
-        f.Pic_buy->move(408, 376);
+        f.Pic_buy->move(ShopPlace());
         f.Pic_buy->show();
         // Above the hand tiles and claim buttons, which are raised as a hand goes on.
         f.Pic_buy->raise();

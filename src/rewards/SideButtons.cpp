@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QRegularExpression>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -147,9 +148,11 @@ void Connect() {
         onMove(f->imgLocation, [] { imgLocation_MouseMove(); });
     }
     QWidget* prize = f->Pic_prize ? f->Pic_prize : named("Pic_prize");
+    // In the strip's design twips: the small table draws the strip at its scale.
     watch(prize, [](QMouseEvent* e) {
-        Pic_prize_MouseMove(static_cast<float>(e->position().x() * 15),
-                            static_cast<float>(e->position().y() * 15));
+        const double sx = std::min(1.0f, ScaleX), sy = std::min(1.0f, ScaleY);
+        Pic_prize_MouseMove(static_cast<float>(e->position().x() * 15 / sx),
+                            static_cast<float>(e->position().y() * 15 / sy));
     });
     watch(f->pic_gskh_back ? f->pic_gskh_back : named("pic_gskh_back"),
           [](QMouseEvent*) { pic_gskh_back_MouseMove(); });

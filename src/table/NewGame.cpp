@@ -11,6 +11,7 @@
 #include "table/Mod_Resource.h"
 #include "table/Mod_Sound.h"
 #include "table/SeatRec.h"
+#include "table/TableLayers.h"
 #include "table/TableUtil.h"
 #include "table/TileImages.h"
 
@@ -529,6 +530,10 @@ void InitDeskLayout() {
         f.Imgwealth->hide();
         place(f.lbwealth, (X + 56) * sx() + fix8, (small ? 615 - Y : 602 - Y) * sy());
         SetFontSize(f.lbwealth, 16);
+        // On the small screen the label would run past the table's right edge; its number, at its left,
+        // has room to spare.
+        if (f.lbwealth->geometry().right() >= f.Pic1->width())
+            f.lbwealth->resize(std::max(0, f.Pic1->width() - f.lbwealth->x()), f.lbwealth->height());
         f.lbwealth->hide();
         const double diceT = small ? (542 - Y) * sy() - 4 : (540 - Y) * sy();
         place(f.imgsezi[0], (X + 18) * sx(), diceT);
@@ -625,14 +630,18 @@ void InitDeskPanels() {
         if (i >= 1) b->move(f.Operation[i - 1]->x() + f.Operation[0]->width(), f.Operation[0]->y());
         b->setEnabled(false);
         b->hide();
+        // A window the player opened stays over them too; the offer waits under it with its countdown.
+        TableLayers::KeepUnderWindows(b);
     }
 
-    // 5. Tile images.
+    // 5. Tile images; however a hand raises them, the windows shown on the table stay above them.
     for (int i = 1; i <= 135; ++i) {
         LoadCopy(f.MJ_Image, "MJ_Image", i);
         f.MJ_Image[i]->raise();
     }
     f.MJ_Image[0]->raise();
+    for (int i = 0; i <= 135; ++i)
+        TableLayers::KeepUnderWindows(f.MJ_Image[i]);
 
     // 6. Dice pictures.
     for (int i = 1; i <= 15; ++i) {

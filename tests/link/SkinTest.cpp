@@ -6,6 +6,8 @@
 #include "link/frmExit.h"
 #include "platform/PictureStore.h"
 #include "support/ClientState.h"
+#include "table/Image_Resource.h"
+#include "table/NewGame.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -137,6 +139,40 @@ TEST_F(SkinTest, TheTitleStripDragsTheWindowWithTheLeftButtonOnly) {
     move(strip, {140, 5});
     EXPECT_EQ(form().pos(), start + QPoint(30, 40)) << "no drag without the button";
     EXPECT_EQ(strip->cursor().shape(), Qt::ArrowCursor);
+}
+
+// Where the screen is too low for the title strip above the table, the table starts at the window's top:
+// the strip's icon, caption, buttons and drag strip would lie on the top seats' portraits and cards. What
+// the player sees and points at there is the table; with the strip above the table it is there.
+TEST_F(SkinTest, TheTitleStripCoversNoPortraitOrCard) {
+    const QSize screens[] = {{1280, 1024}, {1366, 768}, {1280, 720}, {1024, 768}, {1024, 600}, {800, 600}};
+    for (const QSize& screen : screens) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        ClientState::Reset();
+        form().FitWindow(screen.width(), screen.height());
+        Image_Resource::InitResIds();
+        NewGame::InitDeskLayout();
+        form().show();
+        const bool strip = form().Pic1->y() > 0;
+        EXPECT_EQ(close()->isVisible(), strip);
+        EXPECT_EQ(form().LbMove->isVisible(), strip);
+        for (int k = 0; k <= 3; ++k)
+            for (QWidget* c :
+                 {static_cast<QWidget*>(form().Tou[k]), static_cast<QWidget*>(form().Nid[k]),
+                  static_cast<QWidget*>(form().Cash[k]), static_cast<QWidget*>(form().Level[k])}) {
+                if (c->isHidden()) continue;
+                const QRect r = c->geometry();
+                for (int y = r.top(); y <= r.bottom(); y += 2)
+                    for (int x = r.left(); x <= r.right(); x += 4) {
+                        const QPoint at = form().Pic1->mapTo(&form(), QPoint(x, y));
+                        if (!form().rect().contains(at)) continue; // off the screen's edge
+                        QWidget* hit = form().childAt(at);
+                        ASSERT_TRUE(form().Pic1->isAncestorOf(hit))
+                            << c->objectName().toStdString() << " at " << x << "," << y << " under "
+                            << (hit ? hit->objectName().toStdString() : "nothing");
+                    }
+            }
+    }
 }
 
 } // namespace

@@ -7,8 +7,10 @@
 #include "rewards/Mod_prize_chip.h"
 #include "ui/table/InputState.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRect>
 #include <QRegion>
 #include <algorithm>
@@ -78,9 +80,9 @@ TEST(Layout, WildTileFrameAndDoublingGroupStayOnTheTable) {
         const QRect table = f.Pic1->rect();
         for (QWidget* c : {static_cast<QWidget*>(f.Orvik), static_cast<QWidget*>(f.QV_Image),
                            static_cast<QWidget*>(f.imgBeishu), static_cast<QWidget*>(f.lblDifen),
-                           static_cast<QWidget*>(f.Imgwealth), static_cast<QWidget*>(f.imgsezi[0]),
-                           static_cast<QWidget*>(f.imgsezi[1]), static_cast<QWidget*>(f.Time_Img),
-                           static_cast<QWidget*>(f.Number)})
+                           static_cast<QWidget*>(f.Imgwealth), static_cast<QWidget*>(f.lbwealth),
+                           static_cast<QWidget*>(f.imgsezi[0]), static_cast<QWidget*>(f.imgsezi[1]),
+                           static_cast<QWidget*>(f.Time_Img), static_cast<QWidget*>(f.Number)})
             EXPECT_TRUE(table.contains(G(c))) << c->objectName().toStdString() << " at " << G(c).x() << ","
                                               << G(c).y() << " " << G(c).width() << "x" << G(c).height();
     }
@@ -140,7 +142,10 @@ TEST(Layout, ShuffleDisplayStaysOnTheTableAndOffThePlayersCard) {
         EXPECT_EQ(G(f.WebBrowser2).topLeft(), G(f.ImgShuffle).bottomLeft() + QPoint(0, 1))
             << "the page lies under the picture";
         EXPECT_EQ(f.WebBrowser2->width(), f.ImgShuffle->width());
-        EXPECT_GE(f.WebBrowser2->height(), f.ImgShuffle->height() * 3 / 2) << "most of the page shows";
+        // On the small table the prize strip below and the left seat's ready mark above leave the page
+        // less room: at least half of it shows.
+        EXPECT_GE(f.WebBrowser2->height(), f.ImgShuffle->height() * (scale < 1.0f ? 2 : 3) / 2)
+            << "most of the page shows";
         EXPECT_EQ(f.LblShuffle->pos(), f.ImgShuffle->pos() + QPoint(0, int(std::nearbyint(6 * scale))));
         EXPECT_EQ(f.ImgShuffle->x(), int(std::nearbyint(136 * scale)));
         for (QWidget* d : {static_cast<QWidget*>(f.ImgShuffle), static_cast<QWidget*>(f.LblShuffle),
@@ -286,4 +291,73 @@ TEST(Layout, SmallScreenPlaces) {
     // Claim buttons keep a gapless row.
     for (int i = 1; i <= 4; ++i)
         EXPECT_EQ(f.Operation[i]->x(), f.Operation[i - 1]->x() + f.Operation[0]->width());
+}
+
+// The prize strip (pool counter, bet box and its buttons, cigarettes owned, shop and rules buttons) stands
+// wholly on the screen at every size, clear of the toolbar, the chat lines, the player's card and hand
+// and of the room bar it adjoins; the full-size table keeps its place. The shop it opens ends on the
+// screen too.
+TEST(Layout, PrizeStripStandsOnTheScreenClearOfTheTable) {
+    struct Case {
+        QSize screen;
+        QRect strip;
+    } cases[] = {
+        {{800, 600}, QRect(81, 511, 412, 26)}, // 81.25, 510.9375, 412.5, 25.78125
+        {{1024, 600}, QRect(81, 511, 412, 26)},
+        {{1280, 720}, QRect(81, 511, 412, 26)},
+        {{1280, 1024}, QRect(104, 654, 528, 33)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.width() << "x" << c.screen.height());
+        TableWindow w(c.screen.height() >= 768 ? 1.0f : 0.78125f);
+        MainForm& f = w.f();
+        f.FitWindow(c.screen.width(), c.screen.height());
+        NewGame::ClearDesk();
+        Mod_prize_chip::InitPrizeUI();
+        NewPrizePool = 123456;
+        Mod_prize_chip::RollPrizePool();
+        f.Lb_mysmoke->setText(QStringLiteral("9999"));
+        Mod_prize_chip::WriteBetBox(QStringLiteral("99"));
+        QWidget* strip = f.Pic_prize;
+        ASSERT_FALSE(strip->isHidden());
+        EXPECT_EQ(G(strip), c.strip);
+        // The table picture's part of the screen.
+        const QRect screen = QRect(-f.Pic1->pos(), c.screen).intersected(f.Pic1->rect());
+        EXPECT_TRUE(screen.contains(G(strip)));
+        for (QWidget* k : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (k->isHidden()) continue;
+            EXPECT_TRUE(strip->rect().contains(G(k))) << k->objectName().toStdString();
+            if (auto* l = qobject_cast<QLabel*>(k))
+                EXPECT_LE(l->sizeHint().width(), l->width() + 1) << k->objectName().toStdString() << " cut";
+        }
+        std::vector<QWidget*> around = {f.imgLocation,  f.imgword1, f.imgword2,  f.Bank,     f.Location,
+                                        f.bt_prizesort, f.Chat,     f.Sysmsg[0], f.Sysmsg[1]};
+        for (int i = 0; i <= 8; ++i)
+            around.push_back(f.AnNiu[i]);
+        for (QWidget* k : {static_cast<QWidget*>(f.Tou[0]), static_cast<QWidget*>(f.Nid[0]),
+                           static_cast<QWidget*>(f.Cash[0]), static_cast<QWidget*>(f.Level[0])})
+            around.push_back(k);
+        for (QWidget* k : around)
+            EXPECT_FALSE(G(strip).intersects(G(k))) << k->objectName().toStdString();
+        // The pointer over the pool counter shows the rules; just past its last place it does not.
+        const auto hover = [&](QPoint at) {
+            f.Pic_chipinfo->hide();
+            QMouseEvent e(QEvent::MouseMove, QPointF(at), QPointF(strip->mapToGlobal(at)), Qt::NoButton, {},
+                          Qt::NoModifier);
+            QApplication::sendEvent(strip, &e);
+            return !f.Pic_chipinfo->isHidden();
+        };
+        const QRect last = G(f.Lb_prize[11]);
+        EXPECT_TRUE(hover(QPoint(last.left() - 2, last.center().y())));
+        EXPECT_FALSE(hover(QPoint(last.right() + 10, last.center().y())));
+        // The player's fourteen tiles with the drawn one set apart.
+        const double s = ScaleX;
+        const QRect hand(custom[0].HandX, custom[0].HandY, int(std::lround(14.5 * 48 * s)),
+                         int(std::lround(78 * s)));
+        EXPECT_FALSE(G(strip).intersects(hand));
+
+        Mod_prize_chip::OpenShop(true);
+        EXPECT_TRUE(screen.contains(G(f.Pic_buy))) << G(f.Pic_buy).y() << " + " << G(f.Pic_buy).height();
+        if (ScaleX == 1.0f) EXPECT_EQ(G(f.Pic_buy), QRect(408, 376, 276, 232));
+    }
 }
