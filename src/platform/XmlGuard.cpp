@@ -48,9 +48,10 @@ bool allowedInSubset(QStringView s, qsizetype j) {
 }
 
 // Past a "<!" declaration (a document type with its internal subset): quoted literals, and the subset's
-// comments and processing instructions, may hold any bracket or '>'. *declares is set when the subset
-// holds anything but entity and notation declarations (attribute and element declarations, conditional
-// sections) or a '%' outside literals: a parameter entity could bring declarations in.
+// comments and processing instructions, may hold any bracket or '>'. *declares is set, and the scan
+// stops there, when the subset holds anything but entity and notation declarations (attribute and
+// element declarations, conditional sections) or a '%' outside literals: a parameter entity could
+// bring declarations in.
 qsizetype pastDeclaration(QStringView s, qsizetype i, bool* declares) {
     int depth = 0;
     for (qsizetype j = i + 2; j < s.size();) {
@@ -62,7 +63,10 @@ qsizetype pastDeclaration(QStringView s, qsizetype i, bool* declares) {
         } else if (depth > 0 && at(s, j, u"<?")) {
             j = past(s, j + 2, u"?>");
         } else {
-            if (depth > 0 && (c == u'%' || (at(s, j, u"<!") && !allowedInSubset(s, j)))) *declares = true;
+            if (depth > 0 && (c == u'%' || (at(s, j, u"<!") && !allowedInSubset(s, j)))) {
+                *declares = true;
+                return j;
+            }
             if (c == u'[') ++depth;
             if (c == u']') --depth;
             if (c == u'>' && depth <= 0) return j + 1;
@@ -188,8 +192,9 @@ const char* Describe(Refusal why) {
     case Refusal::Declarations:
         return "element or attribute declarations in its document type";
     case Refusal::CrowdedTag:
+        return "a tag with too many attributes";
     case Refusal::ManyAttributes:
-        return "too many attributes on an element";
+        return "an element with too many attributes";
     case Refusal::ReaderError:
         return "not well-formed";
     case Refusal::TooDeep:

@@ -272,8 +272,7 @@ TEST_F(MatchDownloadTest, AMatchFolderThatIsALinkIsNeitherReadNorWritten) {
         EXPECT_EQ(left, c.held.isEmpty() ? QStringList() : QStringList{QStringLiteral("cfg.xml")});
         if (!c.held.isEmpty()) {
             QFile f(held);
-            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-            EXPECT_EQ(f.readAll(), c.held);
+            EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), c.held);
         }
         QFile::remove(match);
     }
