@@ -4,7 +4,8 @@
 // list the cap lets through). Then hostile texts under the match configuration's cap, each read as the
 // match configuration and as "jadetask.xml": an undeclared prefix before 87 000 unclosed elements,
 // entities that expand a hundredfold, a declared default attribute copied onto 30 000 elements, one
-// element with 35 000 attributes. Prints milliseconds for each.
+// element with 35 000 attributes, 16 000 default attributes declared for an element that never occurs
+// (alone, and before 30 000 elements; and a "jadetask.xml" of them at its cap). Prints milliseconds for each.
 #include "chat/SideWindows.h"
 #include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
     for (int i = 0; manyAttributes.size() < 250000; ++i)
         manyAttributes += " a" + QByteArray::number(i, 36) + "=\"\"";
     manyAttributes += "/></matchinfo></config>";
+    // Default attributes of an element that never occurs, declared in the document type.
+    auto declared = [](int n) {
+        QByteArray x = "<!DOCTYPE c [<!ATTLIST z";
+        for (int i = 0; i < n; ++i)
+            x += " a" + QByteArray::number(i, 36) + " CDATA \"\"";
+        return x + ">]>";
+    };
     const struct {
         const char* what;
         QByteArray text;
@@ -108,6 +116,9 @@ int main(int argc, char** argv) {
          "<!DOCTYPE c [<!ATTLIST a d CDATA \"" + QByteArray(100000, 'x') + "\">]><c>" +
              QByteArray("<a/>").repeated(30000) + "</c>"},
         {"35000 attributes on one element", manyAttributes},
+        {"16000 attribute declarations", declared(16000) + "<c/>"},
+        {"8000 attribute declarations, 30000 elements",
+         declared(8000) + "<c>" + QByteArray("<a/>").repeated(30000) + "</c>"},
     };
     for (const auto& h : hostile) {
         write(cfg, h.text);
@@ -119,5 +130,13 @@ int main(int argc, char** argv) {
         ms = timeMs([&] { loaded = Mod_Jadetask::ReadJadeTaskXml(); });
         std::printf("jadetask.xml, %s: %s in %.1f ms\n", h.what, loaded ? "loaded" : "refused", ms);
     }
+    // The largest "jadetask.xml": 8800 declarations, then empty elements up to its cap.
+    QByteArray declaredJade = declared(8800) + "<jade>";
+    declaredJade += QByteArray("<a/>").repeated((1000000 - declaredJade.size()) / 4) + "</jade>";
+    write(jade, declaredJade);
+    bool loaded = false;
+    const double ms = timeMs([&] { loaded = Mod_Jadetask::ReadJadeTaskXml(); });
+    std::printf("jadetask.xml, 8800 attribute declarations, then elements (%lld bytes): %s in %.1f ms\n",
+                static_cast<long long>(declaredJade.size()), loaded ? "loaded" : "refused", ms);
     return 0;
 }

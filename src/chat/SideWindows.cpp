@@ -8,8 +8,10 @@
 #include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
+#include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResImage.h"
+#include "platform/SafeFile.h"
 #include "table/Image_Resource.h"
 #include "ui/table/InputState.h"
 
@@ -363,6 +365,9 @@ void rule::Form_Load() {
     }
     Label1->setText(QStringLiteral("Tesmor麻将游戏规则"));
     Label1->adjustSize();
-    QFile file(ProgramFolder::File(QStringLiteral("rule.ini")));
-    if (file.open(QIODevice::ReadOnly)) LblInfo->setText(QStringDecoder("GBK").decode(file.readAll()));
+    // Read as the profile functions read: a FIFO or a device there is no rules text.
+    QByteArray text;
+    if (SafeFile::Read(ProgramFolder::File(QStringLiteral("rule.ini")), Profile::kMaxFileBytes, &text) ==
+        SafeFile::Found::File)
+        LblInfo->setText(QStringDecoder("GBK").decode(text));
 }

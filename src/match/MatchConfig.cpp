@@ -3,6 +3,7 @@
 #include "match/Mod_Match.h"
 #include "match/Mod_Md5.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeFile.h"
 #include "platform/XmlGuard.h"
 #include "table/SeatRec.h"
 
@@ -66,9 +67,9 @@ QDomElement child(const QDomElement& parent, const QString& name) {
     return parent.firstChildElement(name);
 }
 
-// A configuration is a few kilobytes three levels deep; anything far beyond is refused before the
-// document is built, and each numbered list is walked once, so no file can hold up the table.
-constexpr int kMaxDepth = 16;
+// A configuration far beyond its few kilobytes three levels deep is refused before the document is
+// built, and each numbered list is walked once, so no file can hold up the table.
+constexpr int kMaxDepth = Mod_Match::kMatchFileMaxDepth;
 
 // Goods by id, the first of each id, as the fee and prize texts look them up.
 using GoodsIndex = QHash<int32_t, int>;
@@ -149,8 +150,15 @@ PrizeTable buildPrizes(const QString& pz, const GoodsIndex& goods) {
 bool loadDocument(const QString& path) {
     AllMatchNum = 0;
     AllMatch = QVector<MatchDef>(1);
-    const std::optional<QDomDocument> doc = XmlGuard::Load(path, Mod_Match::kMatchFileMaxBytes, kMaxDepth);
-    if (!doc) return false;
+    XmlGuard::Refusal why = XmlGuard::Refusal::None;
+    const std::optional<QDomDocument> doc =
+        XmlGuard::Load(path, Mod_Match::kMatchFileMaxBytes, kMaxDepth, &why);
+    if (!doc) {
+        // The operator's only clue why matches stay off.
+        if (why != XmlGuard::Refusal::Missing)
+            std::fprintf(stderr, "match configuration refused: %s\n", XmlGuard::Describe(why));
+        return false;
+    }
     const QDomElement root = doc->documentElement();
     if (root.isNull()) return false;
     try {
@@ -274,9 +282,18 @@ bool GetMatchFileName() {
     return true;
 }
 
+bool MatchFolderReady() {
+    const QString folder = QDir(ProgramFolder::Path()).filePath(QStringLiteral("match"));
+    if (SafeFile::OwnFolder(folder)) return true;
+    const QByteArray line =
+        "match folder refused (a link, or not a folder of our own): \"" + printable(folder) + "\"\n";
+    std::fputs(line.constData(), stderr);
+    return false;
+}
+
 bool checkMd5() {
     const QString path = MatchFilePath(MatchFileName);
-    if (Md5_Server.isEmpty() || path.isEmpty() || !QFileInfo(path).isFile()) {
+    if (Md5_Server.isEmpty() || path.isEmpty() || !MatchFolderReady() || !QFileInfo(path).isFile()) {
         MatchListReady = 0;
         return false;
     }
@@ -285,6 +302,11 @@ bool checkMd5() {
 
 bool GetAllMatch() {
     const QString path = MatchFilePath(MatchFileName.trimmed());
+    if (!MatchFolderReady()) {
+        AllMatchNum = 0;
+        AllMatch = QVector<MatchDef>(1);
+        return false;
+    }
     if (loadDocument(path)) return true;
     // A refused copy would pass the digest check at the next announcement and be read again: without
     // it, that announcement downloads the file instead.

@@ -34,8 +34,12 @@ QString stagingPath() {
     return QDir(ProgramFolder::Path()).filePath(QStringLiteral("match/.tmp.xml"));
 }
 
-void failed() {
+void off() {
     MatchDownloading = MatchOn = MatchListReady = 0;
+}
+
+void failed() {
+    off();
     QFile::remove(stagingPath());
 }
 
@@ -73,6 +77,9 @@ void completed(const Downloader::Result& r) {
     if (target.isEmpty() || Mod_Md5::FileMD5(stagingPath()).compare(Md5_Server, Qt::CaseInsensitive) != 0)
         return failed();
     // rename(2) replaces the old copy in one step: a reader sees either the old file or the new one.
+    // The folder is judged again: it may have been swapped for a link while the download ran, and then
+    // nothing is renamed or removed through it.
+    if (!Mod_Match::MatchFolderReady()) return off();
     if (std::rename(QFile::encodeName(stagingPath()).constData(), QFile::encodeName(target).constData()) != 0)
         return failed();
     if (!Mod_Match::checkMd5()) return failed();
@@ -97,7 +104,7 @@ namespace Mod_Match {
 
 void StartDownload(const QString& url) {
     downloader().Cancel();
-    QDir().mkpath(QDir(ProgramFolder::Path()).filePath(QStringLiteral("match")));
+    if (!Mod_Match::MatchFolderReady()) return off();
     downloader().SetDeadline(g_deadlineMs);
     if (!downloader().Get(QUrl(url), stagingPath(), g_maxBytes, g_timeoutMs, completed)) failed();
 }

@@ -159,8 +159,13 @@ bool checkMd5();
 bool GetAllMatch();
 // Loads a configuration file from a path (GetAllMatch's parser; tests and the fuzz target use it).
 bool LoadMatchFile(const QString& path);
-// A configuration is a few kilobytes: a larger one is neither downloaded nor loaded.
+// A configuration is a few kilobytes three levels deep: a larger one is neither downloaded nor loaded,
+// a deeper one not loaded.
 constexpr qint64 kMatchFileMaxBytes = 256 * 1024;
+constexpr int kMatchFileMaxDepth = 16;
+// Whether match/ of the program folder is a folder of our own (created when missing); a link there, or a
+// folder of another user or open to others, is neither read nor written, and matches stay off.
+bool MatchFolderReady();
 
 // Time texts.
 QString TimeNumToStr(int64_t timeNum, bool dateFlag);

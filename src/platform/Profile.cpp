@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -38,12 +39,15 @@ struct Line {
     QByteArray value;
 };
 
-std::vector<Line> readLines(const QString& file, bool* exists) {
+// The lines of the file. *usable is false when something other than a regular file within the cap
+// stands at the name (a FIFO, a device, a folder, a larger file, one we may not read): it reads as
+// empty, and a write refuses it rather than write through it or replace what it could not read.
+std::vector<Line> readLines(const QString& file, bool* usable) {
     std::vector<Line> lines;
-    QFile f(file);
-    *exists = f.open(QIODevice::ReadOnly);
-    if (!*exists) return lines;
-    const QByteArray all = f.readAll();
+    QByteArray all;
+    const SafeFile::Found found = SafeFile::Read(file, Profile::kMaxFileBytes, &all);
+    *usable = found != SafeFile::Found::Other;
+    if (found != SafeFile::Found::File) return lines;
     qsizetype start = 0;
     while (start < all.size()) {
         qsizetype end = all.indexOf('\n', start);
@@ -190,6 +194,12 @@ class SectionIndex {
     std::vector<std::pair<QByteArray, int>> other_;
 };
 
+bool refused(const QString& file) {
+    std::fprintf(stderr, "%s: not a regular file of at most %lld bytes, not written\n",
+                 QFile::encodeName(file).constData(), static_cast<long long>(Profile::kMaxFileBytes));
+    return false;
+}
+
 bool writeLines(const std::vector<Line>& lines, const QString& file) {
     QByteArray out;
     for (const Line& l : lines) {
@@ -205,8 +215,8 @@ namespace Profile {
 
 QString GetString(const QString& section, const QString& key, const QString& def, const QString& file,
                   int size) {
-    bool exists = false;
-    const std::vector<Line> lines = readLines(file, &exists);
+    bool usable = false;
+    const std::vector<Line> lines = readLines(file, &usable);
     const int h = findSection(lines, section);
     if (h < 0) return def;
     const int k = findKey(lines, h, key);
@@ -216,8 +226,8 @@ QString GetString(const QString& section, const QString& key, const QString& def
 
 std::vector<std::pair<QString, QString>> GetSection(const QString& section, const QString& file, int size) {
     std::vector<std::pair<QString, QString>> out;
-    bool exists = false;
-    const std::vector<Line> lines = readLines(file, &exists);
+    bool usable = false;
+    const std::vector<Line> lines = readLines(file, &usable);
     const int h = findSection(lines, section);
     if (h < 0) return out;
     const int end = sectionEnd(lines, h);
@@ -228,8 +238,9 @@ std::vector<std::pair<QString, QString>> GetSection(const QString& section, cons
 
 bool WriteString(const QString& section, const std::optional<QString>& key,
                  const std::optional<QString>& value, const QString& file) {
-    bool exists = false;
-    std::vector<Line> lines = readLines(file, &exists);
+    bool usable = false;
+    std::vector<Line> lines = readLines(file, &usable);
+    if (!usable) return refused(file);
     const int h = findSection(lines, section);
     if (!key) {
         if (h < 0) return true;
@@ -248,8 +259,9 @@ bool WriteString(const QString& section, const std::optional<QString>& key,
 
 bool WriteSection(const QString& section, const std::vector<std::pair<QString, QString>>& keys,
                   const QString& file) {
-    bool exists = false;
-    std::vector<Line> lines = readLines(file, &exists);
+    bool usable = false;
+    std::vector<Line> lines = readLines(file, &usable);
+    if (!usable) return refused(file);
     if (keys.empty()) return writeLines(lines, file);
     int h = findSection(lines, section);
     if (h < 0) {

@@ -2,11 +2,16 @@
 // INI profile functions with the Windows semantics: sections and keys compared without case, the first
 // match wins, the file holds code page 936 bytes and is created on the first write.
 #include <QString>
+#include <QtGlobal>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace Profile {
+
+// An INI file of the program folder is a few kilobytes; one above this, or anything but a regular file
+// (a FIFO, a device), reads as missing and is never written.
+constexpr qint64 kMaxFileBytes = 8 << 20;
 
 // Value of key in section, or def when the file, section or key is missing. Surrounding spaces and one
 // pair of matching quotes are removed; the value is cut to size - 1 bytes.
@@ -19,7 +24,8 @@ std::vector<std::pair<QString, QString>> GetSection(const QString& section, cons
                                                     int size = 1024);
 
 // Writes key = value. No value deletes the key; no key deletes the whole section.
-// Returns false when the file cannot be written (missing folder, read-only file).
+// Returns false when the file cannot be written (missing folder, read-only file, or something other than
+// a regular file within kMaxFileBytes at the name: said on stderr).
 bool WriteString(const QString& section, const std::optional<QString>& key,
                  const std::optional<QString>& value, const QString& file);
 

@@ -1,7 +1,6 @@
 #include "platform/XmlGuard.h"
+#include "platform/SafeFile.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -42,9 +41,18 @@ bool at(QStringView s, qsizetype i, QStringView what) {
     return s.sliced(i).startsWith(what);
 }
 
+// Whether a declaration may stand in a document type's internal subset: entity and notation declarations,
+// comments and processing instructions only.
+bool allowedInSubset(QStringView s, qsizetype j) {
+    return at(s, j, u"<!ENTITY") || at(s, j, u"<!NOTATION");
+}
+
 // Past a "<!" declaration (a document type with its internal subset): quoted literals, and the subset's
-// comments and processing instructions, may hold any bracket or '>'.
-qsizetype pastDeclaration(QStringView s, qsizetype i) {
+// comments and processing instructions, may hold any bracket or '>'. *declares is set, and the scan
+// stops there, when the subset holds anything but entity and notation declarations (attribute and
+// element declarations, conditional sections) or a '%' outside literals: a parameter entity could
+// bring declarations in.
+qsizetype pastDeclaration(QStringView s, qsizetype i, bool* declares) {
     int depth = 0;
     for (qsizetype j = i + 2; j < s.size();) {
         const QChar c = s[j];
@@ -55,6 +63,10 @@ qsizetype pastDeclaration(QStringView s, qsizetype i) {
         } else if (depth > 0 && at(s, j, u"<?")) {
             j = past(s, j + 2, u"?>");
         } else {
+            if (depth > 0 && (c == u'%' || (at(s, j, u"<!") && !allowedInSubset(s, j)))) {
+                *declares = true;
+                return j;
+            }
             if (c == u'[') ++depth;
             if (c == u']') --depth;
             if (c == u'>' && depth <= 0) return j + 1;
@@ -64,12 +76,14 @@ qsizetype pastDeclaration(QStringView s, qsizetype i) {
     return s.size();
 }
 
-// Whether no tag holds more than kMaxAttributes '=' outside quotes. The reader compares every attribute
-// of an element with every other one before it hands the element over, which takes time by the square
-// of their number: this count comes before the reader. It skips comments, CDATA sections, processing
-// instructions and declarations as the reader does, so it counts at least the attributes of every
-// element the reader meets in the text; one made by an entity is a short one and is counted by the walk.
-bool fewAttributes(QStringView s) {
+// The check of the text before the reader sees it. Declarations: see pastDeclaration; the reader
+// compares every attribute declaration with those before it and every start tag with all of them.
+// CrowdedTag: a tag with more than kMaxAttributes '=' outside quotes; the reader compares every
+// attribute of an element with every other one before it hands the element over, which takes time by
+// the square of their number. The scan skips comments, CDATA sections, processing instructions and
+// declarations as the reader does, so it counts at least the attributes of every element the reader
+// meets in the text; one made by an entity is a short one and is counted by the walk.
+Refusal scanText(QStringView s) {
     qsizetype i = 0;
     while (i < s.size()) {
         if (s[i] != u'<') {
@@ -81,7 +95,9 @@ bool fewAttributes(QStringView s) {
         } else if (at(s, i, u"<?")) {
             i = past(s, i + 2, u"?>");
         } else if (at(s, i, u"<!")) {
-            i = pastDeclaration(s, i);
+            bool declares = false;
+            i = pastDeclaration(s, i, &declares);
+            if (declares) return Refusal::Declarations;
         } else {
             int count = 0;
             QChar quote;
@@ -92,7 +108,7 @@ bool fewAttributes(QStringView s) {
                 } else if (c == u'"' || c == u'\'') {
                     quote = c;
                 } else if (c == u'=') {
-                    if (++count > kMaxAttributes) return false;
+                    if (++count > kMaxAttributes) return Refusal::CrowdedTag;
                 } else if (c == u'>') {
                     break;
                 }
@@ -100,7 +116,7 @@ bool fewAttributes(QStringView s) {
             ++i;
         }
     }
-    return true;
+    return Refusal::None;
 }
 
 // How many characters one reference to a named entity (in the document or in its declarations) may
@@ -120,18 +136,18 @@ void setUp(QXmlStreamReader& r, const QString& chars, int entityLimit) {
     r.addData(chars);
 }
 
-// One linear pass: false at a reader error, too deep a nesting, too many attributes on an element, or
+// One linear pass: a refusal at a reader error, too deep a nesting, too many attributes on an element, or
 // more characters than maxBytes in what the document would hold (entities and the defaults a declaration
 // adds to every element make that more than the text).
-bool withinBounds(QXmlStreamReader& r, qint64 maxBytes, int maxDepth) {
+Refusal withinBounds(QXmlStreamReader& r, qint64 maxBytes, int maxDepth) {
     int depth = 0;
     qint64 held = 0;
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::StartElement: {
-            if (++depth > maxDepth) return false;
+            if (++depth > maxDepth) return Refusal::TooDeep;
             const QXmlStreamAttributes attributes = r.attributes();
-            if (attributes.size() > kMaxAttributes) return false;
+            if (attributes.size() > kMaxAttributes) return Refusal::ManyAttributes;
             held += r.qualifiedName().size() + 1;
             for (const QXmlStreamAttribute& a : attributes)
                 held += a.qualifiedName().size() + a.value().size() + 1;
@@ -154,42 +170,82 @@ bool withinBounds(QXmlStreamReader& r, qint64 maxBytes, int maxDepth) {
             held += r.name().size() + r.text().size() + 1;
             break;
         }
-        if (held > maxBytes) return false;
+        if (held > maxBytes) return Refusal::TooMuchText;
     }
-    return !r.hasError();
+    return r.hasError() ? Refusal::ReaderError : Refusal::None;
 }
 
 } // namespace
 
+const char* Describe(Refusal why) {
+    switch (why) {
+    case Refusal::None:
+        return "read";
+    case Refusal::Missing:
+        return "missing";
+    case Refusal::Unreadable:
+        return "not a regular file within the size cap";
+    case Refusal::TooLarge:
+        return "above the size cap";
+    case Refusal::BadEncoding:
+        return "badly encoded";
+    case Refusal::Declarations:
+        return "element or attribute declarations in its document type";
+    case Refusal::CrowdedTag:
+        return "a tag with too many attributes";
+    case Refusal::ManyAttributes:
+        return "an element with too many attributes";
+    case Refusal::ReaderError:
+        return "not well-formed";
+    case Refusal::TooDeep:
+        return "nested too deep";
+    case Refusal::TooMuchText:
+        return "too long once its entities are spelt out";
+    case Refusal::NoDocument:
+        return "no document";
+    }
+    return "refused";
+}
+
 std::optional<QByteArray> ReadCapped(const QString& path, qint64 maxBytes) {
-    if (path.isEmpty() || !QFileInfo(path).isFile()) return std::nullopt;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > maxBytes) return std::nullopt;
-    // The size may change between the check and the read: read one byte past the cap to see.
-    QByteArray text = f.read(maxBytes + 1);
-    if (text.size() > maxBytes) return std::nullopt;
+    QByteArray text;
+    if (path.isEmpty() || SafeFile::Read(path, maxBytes, &text) != SafeFile::Found::File) return std::nullopt;
     return text;
 }
 
-std::optional<QDomDocument> Parse(const QByteArray& text, qint64 maxBytes, int maxDepth) {
+std::optional<QDomDocument> Parse(const QByteArray& text, qint64 maxBytes, int maxDepth, Refusal* why) {
+    Refusal dummy;
+    Refusal& verdict = why ? *why : dummy;
+    verdict = Refusal::TooLarge;
     if (text.size() > maxBytes) return std::nullopt;
+    verdict = Refusal::BadEncoding;
     const std::optional<QString> chars = decoded(text);
-    if (!chars || !fewAttributes(*chars)) return std::nullopt;
+    if (!chars) return std::nullopt;
+    verdict = scanText(*chars);
+    if (verdict != Refusal::None) return std::nullopt;
     const int limit = entityLimit(*chars, maxBytes);
     QXmlStreamReader check;
     setUp(check, *chars, limit);
-    if (!withinBounds(check, maxBytes, maxDepth)) return std::nullopt;
+    verdict = withinBounds(check, maxBytes, maxDepth);
+    if (verdict != Refusal::None) return std::nullopt;
     QXmlStreamReader reader;
     setUp(reader, *chars, limit);
     QDomDocument doc;
+    verdict = Refusal::NoDocument;
     if (!doc.setContent(&reader, false)) return std::nullopt;
+    verdict = Refusal::None;
     return doc;
 }
 
-std::optional<QDomDocument> Load(const QString& path, qint64 maxBytes, int maxDepth) {
-    const std::optional<QByteArray> text = ReadCapped(path, maxBytes);
-    if (!text) return std::nullopt;
-    return Parse(*text, maxBytes, maxDepth);
+std::optional<QDomDocument> Load(const QString& path, qint64 maxBytes, int maxDepth, Refusal* why) {
+    QByteArray text;
+    const SafeFile::Found found =
+        path.isEmpty() ? SafeFile::Found::Nothing : SafeFile::Read(path, maxBytes, &text);
+    if (found != SafeFile::Found::File) {
+        if (why) *why = found == SafeFile::Found::Nothing ? Refusal::Missing : Refusal::Unreadable;
+        return std::nullopt;
+    }
+    return Parse(text, maxBytes, maxDepth, why);
 }
 
 QHash<QString, QDomElement> ChildrenByName(const QDomElement& parent) {

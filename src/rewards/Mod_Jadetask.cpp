@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QStringDecoder>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -192,9 +193,15 @@ namespace Mod_Jadetask {
 
 bool ReadJadeTaskXml() {
     resetTables();
+    XmlGuard::Refusal why = XmlGuard::Refusal::None;
     const std::optional<QDomDocument> doc =
-        XmlGuard::Load(ProgramFolder::File(QStringLiteral("jadetask.xml")), kMaxFileBytes, kMaxDepth);
-    if (!doc) return false;
+        XmlGuard::Load(ProgramFolder::File(QStringLiteral("jadetask.xml")), kMaxFileBytes, kMaxDepth, &why);
+    if (!doc) {
+        // Jade tasks stay off; without the file that is as deployed, otherwise the operator is told why.
+        if (why != XmlGuard::Refusal::Missing)
+            std::fprintf(stderr, "jadetask.xml refused: %s\n", XmlGuard::Describe(why));
+        return false;
+    }
     const QDomElement root = doc->documentElement();
     if (root.isNull()) return false;
     // A file that breaks the format turns jade tasks off rather than half-reading them.

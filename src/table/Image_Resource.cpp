@@ -5,7 +5,6 @@
 #include "platform/PictureStore.h"
 #include "platform/ResImage.h"
 
-#include <QFile>
 #include <QLabel>
 
 std::array<QString, 20> ResAnNiu;
@@ -54,16 +53,6 @@ void InitResIds() {
     Fill(ResImCmd, 850);
     Fill(VideoResIdx, 870);
     Fill(ResDice, 600);
-}
-
-bool SaveResToFile(int resId, const QString&, const QString& path) {
-    const QByteArray bytes = PictureStore::Bytes(resId);
-    if (bytes.isEmpty()) return false;
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-    const bool ok = f.write(bytes) == bytes.size();
-    f.close();
-    return ok;
 }
 
 int16_t LoadResPicture(int resId, const QString&, ResImage* ctl) {

@@ -28,9 +28,6 @@ extern std::array<QString, 6> ResDice;
 namespace Image_Resource {
 
 void InitResIds();
-// Writes the bytes of resource resId to path (created or replaced). True on success. Not the way to show
-// a picture: use LoadResPicture.
-bool SaveResToFile(int resId, const QString& resType, const QString& path);
 // Shows resource resId on ctl: 1 on success; 0 when the resource is missing or cannot be decoded, and then
 // ctl keeps its picture.
 int16_t LoadResPicture(int resId, const QString& resType, ResImage* ctl);

@@ -7,6 +7,7 @@
 #include "link/MainForm.h"
 #include "link/PropDll.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SafeFile.h"
 #include "platform/Settings.h"
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
@@ -252,7 +253,7 @@ void MainForm::ImCmd_Click(int16_t Index) {
     const QString album = ProgramFolder::File(QStringLiteral("photo"));
     switch (Index) {
     case 0:
-        if (QFileInfo::exists(album) || QDir().mkpath(album))
+        if (SafeFile::OwnFolder(album))
             QDesktopServices::openUrl(QUrl::fromLocalFile(album)); // the desktop's opener, never a shell
         return;
     case 1:

@@ -15,7 +15,8 @@ QString BaseName(const QDateTime& when) {
 Result Save(const QString& folder, const QDateTime& when, const QByteArray& frame, QString* path) {
     if (frame.isEmpty() || !BmpFrame::Check(frame)) return Result::NoFrame;
     const QDir dir(folder);
-    if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) return Result::Failed;
+    // A link there would take the photo to wherever it leads.
+    if (!SafeFile::OwnFolder(folder)) return Result::Failed;
     const QString base = BaseName(when);
     QString name = dir.filePath(base + QStringLiteral(".bmp"));
     for (int n = 2; QFileInfo::exists(name); ++n) {

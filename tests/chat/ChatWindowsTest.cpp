@@ -13,6 +13,7 @@
 #include "rewards/FrmVip.h"
 #include "rewards/Mod_Prop.h"
 #include "support/FakePropDll.h"
+#include "support/FifoWatch.h"
 #include "table/Image_Resource.h"
 #include "ui/table/InputState.h"
 
@@ -400,6 +401,16 @@ TEST_F(ChatWindowsTest, RulesWindowShowsTheRulesFile) {
     QFile::remove(folder + QStringLiteral("/rule.ini"));
     EXPECT_TRUE(rule::instance().LblInfo->text().isEmpty());
     EXPECT_EQ(rule::instance().Label1->text(), QStringLiteral("Tesmor麻将游戏规则"));
+
+    // A FIFO at the name is no rules text, and the window does not wait on it.
+    rule::destroyInstance();
+    {
+        FifoWatch fifo(QFile::encodeName(folder + QStringLiteral("/rule.ini")));
+        ASSERT_TRUE(fifo.Made());
+        EXPECT_TRUE(rule::instance().LblInfo->text().isEmpty());
+        EXPECT_FALSE(fifo.Waited());
+    }
+    QFile::remove(folder + QStringLiteral("/rule.ini"));
 }
 
 } // namespace

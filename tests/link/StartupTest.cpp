@@ -15,6 +15,7 @@
 #include "platform/WindowLink.h"
 #include "support/ClientState.h"
 #include "support/FakeHall.h"
+#include "support/FifoWatch.h"
 #include "support/ScriptedServer.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
@@ -329,6 +330,19 @@ TEST_F(StartupTest, ExistingVideoFileIsLeftAlone) {
     form().Form_Load();
     EXPECT_EQ(video.GetIniKey(QStringLiteral("vidiosetting"), QStringLiteral("vidiovalue")),
               QStringLiteral("0"));
+}
+
+// A FIFO at "vidiosetting.ini" does not hold the start, and the setting's write refuses it rather than
+// replace it: the table window goes on to the login.
+TEST_F(StartupTest, AVideoFileThatIsAFifoDoesNotHoldTheStart) {
+    FifoWatch fifo(QFile::encodeName(folder + QStringLiteral("/vidiosetting.ini")));
+    ASSERT_TRUE(fifo.Made());
+    ScriptedServer server;
+    MainForm::CommandLine = QStringLiteral("alice$tk$127.0.0.1$%1$Room$0$").arg(server.port());
+    form().Form_Load();
+    EXPECT_FALSE(fifo.Waited());
+    EXPECT_TRUE(fifo.StillThere());
+    EXPECT_TRUE(WaitUntil([&] { return server.Connections() == 1; }, 3000));
 }
 
 TEST_F(StartupTest, CustomLobbyKeepsItsHallAndCaption) {

@@ -1,11 +1,13 @@
 // The configuration file: its name, its digest check and its loader.
 #include "MatchFixture.h"
 #include "match/Mod_Md5.h"
+#include "platform/XmlGuard.h"
 #include "table/SeatRec.h"
 
 #include <QElapsedTimer>
 #include <QStringEncoder>
 #include <algorithm>
+#include <ostream>
 
 namespace {
 
@@ -203,9 +205,27 @@ QByteArray Around(const QByteArray& prolog, const QByteArray& extra) {
     return x.insert(x.indexOf("<config>"), prolog);
 }
 
-// Crafted texts under the cap: each is refused or loaded in milliseconds, whatever the document reader
-// would make of it, and the texts a server may really send (entities, CDATA, comments, a document type,
-// prefixes, other encodings) still load.
+// Default attributes of an element that never occurs, declared in the document type.
+QByteArray Declared(int n) {
+    QByteArray x = "<!DOCTYPE config [<!ATTLIST z";
+    for (int i = 0; i < n; ++i)
+        x += " a" + QByteArray::number(i, 36) + " CDATA \"\"";
+    return x + ">]>";
+}
+
+} // namespace
+
+namespace XmlGuard {
+void PrintTo(Refusal why, std::ostream* os) {
+    *os << Describe(why) << " (" << static_cast<int>(why) << ")";
+}
+} // namespace XmlGuard
+
+namespace {
+
+// Crafted texts under the cap: each is refused or loaded in milliseconds, for the reason the guard gives
+// before the document reader could spend seconds on it, and the texts a server may really send
+// (entities, CDATA, comments, a document type, prefixes, other encodings) still load.
 TEST_F(MatchConfigTest, CraftedTextsAreRefusedOrLoadedAtOnce) {
     const QByteArray good = ExampleConfig();
     QByteArray crowded = "<config><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"";
@@ -222,65 +242,79 @@ TEST_F(MatchConfigTest, CraftedTextsAreRefusedOrLoadedAtOnce) {
     utf16.append("\xff\xfe");
     for (const QChar c : QString::fromUtf8(QByteArray(good).replace("encoding=\"UTF-8\"", "")))
         utf16.append(static_cast<char>(c.unicode() & 0xff)).append(static_cast<char>(c.unicode() >> 8));
+    using R = XmlGuard::Refusal;
     struct Case {
         const char* what;
         QByteArray file;
-        bool loads;
+        R refusal;
     };
     const Case cases[] = {
         {"an undeclared prefix, then 87000 unclosed elements",
-         "<match><x:a/>" + QByteArray("<a>").repeated(87000), false},
+         "<match><x:a/>" + QByteArray("<a>").repeated(87000), R::TooDeep},
         {"an undeclared prefix, then 36000 nested elements",
          Around("", "<x:a/>" + QByteArray("<a>").repeated(36000) + QByteArray("</a>").repeated(36000)),
-         false},
-        {"87000 unclosed elements", "<config>" + QByteArray("<a>").repeated(87000), false},
+         R::TooDeep},
+        {"87000 unclosed elements", "<config>" + QByteArray("<a>").repeated(87000), R::TooDeep},
         {"a 4000-character entity 60000 times",
          "<!DOCTYPE config [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><config a=\"" +
              QByteArray("&e;").repeated(60000) + "\"/>",
-         false},
-        {"entities nested ten deep", Around(laughs, "<a b=\"&l9;\"/>"), false},
+         R::ReaderError},
+        {"entities nested ten deep", Around(laughs, "<a b=\"&l9;\"/>"), R::ReaderError},
         {"an entity that opens elements", Around("<!DOCTYPE config [<!ENTITY e \"<a><a><a><a>\">]>", "&e;"),
-         false},
+         R::ReaderError},
         {"a 100000-character default attribute on 30000 elements",
          Around("<!DOCTYPE config [<!ATTLIST a d CDATA \"" + QByteArray(100000, 'x') + "\">]>",
                 QByteArray("<a/>").repeated(30000)),
-         false},
-        {"35000 attributes on one element", crowded, false},
-        {"badly encoded UTF-8", QByteArray(good).replace("Weekend", "\xff\xfe"), false},
-        {"an undeclared prefix alone", Around("", "<x:note/>"), true},
+         R::Declarations},
+        {"35000 attributes on one element", crowded, R::CrowdedTag},
+        {"16000 attribute declarations", Around(Declared(16000), ""), R::Declarations},
+        {"8000 attribute declarations and 30000 empty elements",
+         Around(Declared(8000), QByteArray("<a/>").repeated(30000)), R::Declarations},
+        {"a parameter entity that brings a declaration in",
+         Around("<!DOCTYPE config [<!ENTITY % d \"<!ATTLIST a b CDATA 'c'>\"> %d;]>", "<a/>"),
+         R::Declarations},
+        {"an element declaration", Around("<!DOCTYPE config [<!ELEMENT config ANY>]>", ""), R::Declarations},
+        {"badly encoded UTF-8", QByteArray(good).replace("Weekend", "\xff\xfe"), R::BadEncoding},
+        {"an undeclared prefix alone", Around("", "<x:note/>"), R::None},
         {"a declared prefix on the root",
          QByteArray(good)
              .replace("<config>", "<c:config xmlns:c=\"urn:c\">")
              .replace("</config>", "</c:config>"),
-         true},
+         R::None},
         {"an entity in an attribute",
          Around("<!DOCTYPE config [<!ENTITY cup \"Weekend C&#117;p\">]>", "")
              .replace("\"Weekend Cup\"", "\"&cup;\""),
-         true},
+         R::None},
         {"50000 predefined entities", QByteArray(good).replace("a chip", QByteArray("&amp;").repeated(50000)),
-         true},
+         R::None},
         {"a 200000-character CDATA section",
-         Around("", "<![CDATA[" + QByteArray("<a>").repeated(66000) + "]]>"), true},
+         Around("", "<![CDATA[" + QByteArray("<a>").repeated(66000) + "]]>"), R::None},
         {"a document type with brackets, quotes and '>' in its subset",
          Around("<!DOCTYPE config SYSTEM \"a]b>.dtd\" [<!-- it's ] > --><!ENTITY q \"'>]\"><?pi ' ?>]>", ""),
-         true},
+         R::None},
         {"'=' in a comment, a CDATA section and a value",
          Around("<!--" + equalsSigns + "-->",
                 "<![CDATA[" + equalsSigns + "]]><a b=\"" + equalsSigns + "\"/>"),
-         true},
-        {"UTF-16 with a byte-order mark", utf16, true},
+         R::None},
+        {"UTF-16 with a byte-order mark", utf16, R::None},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_LE(c.file.size(), Mod_Match::kMatchFileMaxBytes);
         ASSERT_TRUE(Load(good));
+        const bool loads = c.refusal == R::None;
+        XmlGuard::Refusal why = R::None;
         QElapsedTimer t;
         t.start();
-        EXPECT_EQ(Load(c.file), c.loads);
+        EXPECT_EQ(XmlGuard::Parse(c.file, Mod_Match::kMatchFileMaxBytes, Mod_Match::kMatchFileMaxDepth, &why)
+                      .has_value(),
+                  loads);
+        EXPECT_EQ(why, c.refusal);
+        EXPECT_EQ(Load(c.file), loads);
         // Generous, to catch a freeze only (bench_files has the figures).
         EXPECT_LT(t.elapsed(), 1000);
-        EXPECT_EQ(AllMatchNum, c.loads ? 1 : 0);
-        if (c.loads) {
+        EXPECT_EQ(AllMatchNum, loads ? 1 : 0);
+        if (loads) {
             EXPECT_EQ(AllMatch[1].na, QStringLiteral("Weekend Cup"));
         }
     }

@@ -8,6 +8,7 @@
 #include "support/ScriptedServer.h"
 
 #include <QCryptographicHash>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstring>
 
@@ -222,6 +223,58 @@ TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOff) {
         EXPECT_EQ(MatchListReady, 0);
         EXPECT_EQ(AllMatchNum, 0);
         EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("match/cfg.xml"))));
+    }
+}
+
+// match/ as a link to a folder elsewhere: nothing is read from it, written into it or removed from it,
+// whether it holds the announced copy, a copy the loader refuses, or nothing; matches stay off.
+TEST_F(MatchDownloadTest, AMatchFolderThatIsALinkIsNeitherReadNorWritten) {
+    const QByteArray good = ExampleConfig();
+    const QByteArray deep = "<config>" + QByteArray("<a>").repeated(100) + "</config>";
+    http.Set(QStringLiteral("/cfg.xml"), {200, good, 0});
+    const struct {
+        const char* what;
+        QByteArray held; // empty: nothing there
+        QByteArray announced;
+    } cases[] = {
+        {"the announced copy", good, good},
+        {"a refused copy of the announced digest", deep, deep},
+        {"nothing, and a download to make", QByteArray(), good},
+    };
+    const QString match = QDir(home).filePath(QStringLiteral("match"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir outside;
+        const QString held = outside.filePath(QStringLiteral("cfg.xml"));
+        if (!c.held.isEmpty()) {
+            QFile f(held);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.held);
+        }
+        ASSERT_TRUE(QFile::setPermissions(outside.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                              QFile::ExeOwner | QFile::ReadOther |
+                                                              QFile::ExeOther));
+        const auto modeBefore = QFile::permissions(outside.path());
+        QDir(match).removeRecursively();
+        QFile::remove(match);
+        ASSERT_TRUE(QFile::link(outside.path(), match));
+        const int before = http.Requests();
+        MatchOn = MatchListReady = -1;
+        Announce(Md5Of(c.announced), http.Url(QStringLiteral("/cfg.xml")));
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(MatchOn, 0);
+        EXPECT_EQ(AllMatchNum, 0);
+        EXPECT_EQ(http.Requests(), before);
+        EXPECT_TRUE(QFileInfo(match).isSymLink());
+        EXPECT_EQ(QFile::permissions(outside.path()), modeBefore);
+        const QStringList left =
+            QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        EXPECT_EQ(left, c.held.isEmpty() ? QStringList() : QStringList{QStringLiteral("cfg.xml")});
+        if (!c.held.isEmpty()) {
+            QFile f(held);
+            EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), c.held);
+        }
+        QFile::remove(match);
     }
 }
 

@@ -2,9 +2,16 @@
 #include "platform/Profile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 #include <QTemporaryDir>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -65,6 +72,58 @@ TEST_F(ProfileTest, TextIsCodePage936AndLongValuesAreCut) {
         << "a double-byte character is never split";
     Profile::WriteString(QStringLiteral("s"), QStringLiteral("k"), QString(1024, QLatin1Char('a')), file());
     EXPECT_EQ(get(QStringLiteral("s"), QStringLiteral("k")), QString(1023, QLatin1Char('a')));
+}
+
+// Something other than a regular file within the cap at the name (a FIFO, a link to a device, a larger
+// file) reads as missing without waiting on it, and every write refuses it and leaves it as it was.
+TEST_F(ProfileTest, SpecialFilesAreNeitherWaitedOnNorWrittenThrough) {
+    const QByteArray name = QFile::encodeName(file());
+    QByteArray large = "[a]\r\nb=1\r\n";
+    large += QByteArray(static_cast<qsizetype>(Profile::kMaxFileBytes) - large.size() + 1, ';');
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::function<bool()> asItWas;
+    } cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(name.constData(), 0600), 0); },
+         [&] {
+             struct stat st {};
+             return ::lstat(name.constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+         }},
+        {"a link to /dev/zero", [&] { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), file())); },
+         [&] { return QFileInfo(file()).symLinkTarget() == QStringLiteral("/dev/zero"); }},
+        {"a file one byte above the cap", [&] { writeRaw(large); }, [&] { return readRaw() == large; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(file());
+        c.make();
+        // On a thread of their own, so that a call that waits fails the test instead of hanging it.
+        auto calls = std::async(std::launch::async, [this] {
+            const QString s = QStringLiteral("a");
+            const QString k = QStringLiteral("b");
+            return std::vector<bool>{
+                get(s, k) == QStringLiteral("<none>"),
+                Profile::GetSection(s, file()).empty(),
+                !Profile::WriteString(s, k, QStringLiteral("2"), file()),
+                !Profile::WriteString(s, k, std::nullopt, file()),
+                !Profile::WriteString(s, std::nullopt, std::nullopt, file()),
+                !Profile::WriteSection(s, {{k, QStringLiteral("2")}}, file()),
+            };
+        });
+        bool waited = false;
+        for (int i = 0; i < 40 && calls.wait_for(std::chrono::milliseconds(500)) != std::future_status::ready;
+             ++i) {
+            // A reader waiting on the FIFO is let go with an end of file.
+            waited = true;
+            const int w = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
+            if (w >= 0) ::close(w);
+        }
+        ASSERT_EQ(calls.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        EXPECT_FALSE(waited);
+        EXPECT_EQ(calls.get(), std::vector<bool>(6, true));
+        EXPECT_TRUE(c.asItWas());
+    }
 }
 
 TEST_F(ProfileTest, UnwritableFolderFailsQuietly) {

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -67,6 +69,46 @@ TEST(SafeFile, KeepsTheModeOfAFileAndRefusesWhatCannotBeWritten) {
     EXPECT_FALSE(SafeFile::Replace(folder.filePath("none/t.ini"), "x"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               (QStringList{"info.qv", "sub"}));
+}
+
+// A folder of our own: made when missing, closed to others; a link to a folder (whatever it leads to
+// stays as it was), a file, or another user's folder is refused.
+TEST(SafeFile, OwnFolderRefusesLinksAndOtherUsersFolders) {
+    QTemporaryDir home, outside;
+    ASSERT_TRUE(QFile::setPermissions(outside.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::ReadOther | QFile::ExeOther));
+    const auto outsideMode = QFile::permissions(outside.path());
+    const QString open = home.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(open));
+    ASSERT_TRUE(QFile::setPermissions(open, QFile::permissions(open) | QFile::WriteOther));
+    ASSERT_TRUE(QFile::link(outside.path(), home.filePath("link")));
+    Put(home.filePath("file"), "x");
+    const struct {
+        const char* name;
+        bool own;
+    } cases[] = {
+        {"missing/deeper", true},
+        {"open", true},
+        {"link", false},
+        {"file", false},
+    };
+    for (const auto& c : cases) {
+        const QString path = home.filePath(c.name);
+        EXPECT_EQ(SafeFile::OwnFolder(path), c.own) << c.name;
+        struct stat st {};
+        if (c.own) {
+            ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << c.name;
+            EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(home.filePath("link")).isSymLink());
+    EXPECT_EQ(QFile::permissions(outside.path()), outsideMode);
+    // Another user's folder, where this user may hand one over (as root).
+    const QString theirs = home.filePath("theirs");
+    ASSERT_TRUE(QDir().mkdir(theirs));
+    if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
+        EXPECT_FALSE(SafeFile::OwnFolder(theirs));
+    }
 }
 
 } // namespace

@@ -274,12 +274,18 @@ TEST_F(JadeTask, CraftedFilesAreRefusedOrReadInOneWalk) {
     Mod_Jadetask::InitJadeTask();
     EXPECT_EQ(JadeLevels.size(), 1);
 
-    // Texts that would hold the start for seconds in the document reader: refused at once.
+    // Texts that would hold the start for seconds in the document reader: refused at once. The last is
+    // valid: default attributes declared for an element that never occurs, then empty elements.
     const QByteArray level = "<rank n=\"1\"><lvl1 color=\"1\" mutiple=\"1\"/></rank>";
+    QByteArray declared = "<!DOCTYPE jade [<!ATTLIST z";
+    for (int i = 0; i < 8000; ++i)
+        declared += " a" + QByteArray::number(i, 36) + " CDATA \"\"";
+    declared += ">]><jade>" + level + QByteArray("<a/>").repeated(30000) + "</jade>";
     const QByteArray crafted[] = {
         "<jade>" + level + "<x:a/>" + QByteArray("<a>").repeated(87000),
         "<!DOCTYPE jade [<!ENTITY e \"" + QByteArray(4000, 'x') + "\">]><jade>" + level + "<a b=\"" +
             QByteArray("&e;").repeated(60000) + "\"/></jade>",
+        declared,
     };
     for (const QByteArray& text : crafted) {
         writeXml(text);

@@ -76,4 +76,18 @@ TEST(Photo, ALinkAtThePhotosNameIsNotFollowed) {
     EXPECT_FALSE(QFileInfo::exists(outside.filePath("planted.bmp")));
 }
 
+// An album that is a link to a folder elsewhere takes no photo: nothing appears where it leads, and its
+// mode stays as it was.
+TEST(Photo, AnAlbumThatIsALinkTakesNoPhoto) {
+    QTemporaryDir home, outside;
+    const QString album = home.filePath("photo");
+    ASSERT_TRUE(QFile::link(outside.path(), album));
+    const auto mode = QFile::permissions(outside.path());
+    EXPECT_EQ(Photo::Save(album, QDateTime::currentDateTime(), BmpFrame::TestPattern(16, 16, 0)),
+              Photo::Result::Failed);
+    EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(QFile::permissions(outside.path()), mode);
+    EXPECT_TRUE(QFileInfo(album).isSymLink());
+}
+
 } // namespace
