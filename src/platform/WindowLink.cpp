@@ -8,6 +8,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QtEndian>
+#include <fcntl.h>
 #include <map>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -29,12 +30,18 @@ bool isBlank(const QString& s) {
 }
 
 // The directory must be ours and closed to everybody else.
+// Opened without following a link and closed on what was opened: a link there is refused, and the
+// folder it leads to keeps its mode.
 bool secureDir(const QString& path) {
     QDir().mkpath(path);
-    ::chmod(QFile::encodeName(path).constData(), 0700);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
     struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
 }
 
 bool peerIsSameUser(qintptr fd) {

@@ -2,12 +2,14 @@
 #include "platform/WindowLink.h"
 #include "support/ScriptedServer.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +77,22 @@ TEST_F(WindowLinkTest, ALiveCaptionIsNotTakenAndAStaleOneIs) {
     WindowLink::Window third(QStringLiteral("u"), [](uint32_t, int32_t, int32_t) { return 3; });
     EXPECT_TRUE(third.listening());
     EXPECT_TRUE(second.setCaption(QStringLiteral("t")));
+}
+
+TEST_F(WindowLinkTest, ALinkAtTheDirectoryIsRefusedAndWhatItLeadsToKeepsItsMode) {
+    const QString outside = base.path() + QStringLiteral("/outside");
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QByteArray out = QFile::encodeName(outside);
+    ASSERT_EQ(::chmod(out.constData(), 0755), 0);
+    ASSERT_EQ(::symlink(out.constData(), QFile::encodeName(WindowLink::Directory()).constData()), 0);
+
+    WindowLink::Window w(QStringLiteral("hall"), [](uint32_t, int32_t, int32_t) { return 0; });
+    EXPECT_FALSE(w.listening());
+    EXPECT_FALSE(WindowLink::Send(QStringLiteral("hall"), 0x16).has_value());
+    struct stat st {};
+    ASSERT_EQ(::stat(out.constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u) << "the folder behind the link keeps its mode";
+    EXPECT_TRUE(QDir(outside).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::System).isEmpty());
 }
 
 } // namespace
