@@ -327,8 +327,9 @@ TEST(Layout, PrizeStripStandsOnTheScreenClearOfTheTable) {
         for (QWidget* k : strip->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (k->isHidden()) continue;
             EXPECT_TRUE(strip->rect().contains(G(k))) << k->objectName().toStdString();
-            if (auto* l = qobject_cast<QLabel*>(k))
+            if (auto* l = qobject_cast<QLabel*>(k)) {
                 EXPECT_LE(l->sizeHint().width(), l->width() + 1) << k->objectName().toStdString() << " cut";
+            }
         }
         std::vector<QWidget*> around = {f.imgLocation,  f.imgword1, f.imgword2,  f.Bank,     f.Location,
                                         f.bt_prizesort, f.Chat,     f.Sysmsg[0], f.Sysmsg[1]};
@@ -358,6 +359,8 @@ TEST(Layout, PrizeStripStandsOnTheScreenClearOfTheTable) {
 
         Mod_prize_chip::OpenShop(true);
         EXPECT_TRUE(screen.contains(G(f.Pic_buy))) << G(f.Pic_buy).y() << " + " << G(f.Pic_buy).height();
-        if (ScaleX == 1.0f) EXPECT_EQ(G(f.Pic_buy), QRect(408, 376, 276, 232));
+        if (ScaleX == 1.0f) {
+            EXPECT_EQ(G(f.Pic_buy), QRect(408, 376, 276, 232));
+        }
     }
 }
