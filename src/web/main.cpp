@@ -87,6 +87,14 @@ class Host : public QObject {
             if (panel && in.status() == QDataStream::Ok) panel->SetShown(shown);
             return;
         }
+        case Kind::StopLoad:
+            if (panel) panel->StopLoad();
+            return;
+        case Kind::Close:
+            // The page and its renderer go; the next navigation of the panel starts a new one.
+            panels_.erase(m.panel);
+            sock_->write(WebWire::Pack(Kind::Closed, m.panel));
+            return;
         case Kind::Resize: {
             qint32 w = 0, h = 0;
             in >> w >> h;
@@ -138,6 +146,8 @@ int main(int argc, char** argv) {
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     QApplication app(argc, argv);
+    // A closed page is no reason to end: only the table's end is.
+    app.setQuitOnLastWindowClosed(false);
     auto* sock = new QLocalSocket(&app);
     if (!sock->setSocketDescriptor(WebWire::kSocketFd)) return 2;
     Host host(sock);
