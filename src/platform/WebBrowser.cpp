@@ -137,27 +137,35 @@ std::vector<pid_t> ProcessTree(pid_t root) {
     return tree;
 }
 
-// Anonymous and shared memory of a process, the pages it shares with others in proportion (so over the
-// helper's tree each counts once). The engine keeps decoded pictures in shared memory. Without the
-// proportional figures of the kernel, what is resident of either.
-qint64 Memory(pid_t pid) {
+// A figure in kB of a /proc file of "name: value kB" lines, added to kb; false when it is not there.
+bool Field(const std::string& text, const char* name, qint64& kb) {
+    const size_t at = text.find(name);
+    if (at == std::string::npos) return false;
+    kb += std::atoll(text.c_str() + at + std::strlen(name));
+    return true;
+}
+
+// Anonymous and shared memory resident in a process (the engine keeps decoded pictures in shared
+// memory). A page shared with another process counts in both: cheap to read, never less than its share.
+qint64 Resident(pid_t pid) {
     std::string text;
-    const std::string dir = "/proc/" + std::to_string(pid);
-    const auto field = [&text](const char* name, qint64& kb) {
-        const size_t at = text.find(name);
-        if (at == std::string::npos) return false;
-        kb += std::atoll(text.c_str() + at + std::strlen(name));
-        return true;
-    };
     qint64 kb = 0;
-    if (ReadProc(dir + "/smaps_rollup", text) && field("\nPss_Anon:", kb) && field("\nPss_Shmem:", kb))
-        return kb << 10;
-    kb = 0;
-    if (ReadProc(dir + "/status", text)) {
-        field("\nRssAnon:", kb);
-        field("\nRssShmem:", kb);
+    if (ReadProc("/proc/" + std::to_string(pid) + "/status", text)) {
+        Field(text, "\nRssAnon:", kb);
+        Field(text, "\nRssShmem:", kb);
     }
     return kb << 10;
+}
+
+// The same with a page shared between processes in proportion, so over the helper's tree each counts
+// once. The kernel walks the whole address space for it: read only when the cheap figure is too high.
+qint64 Proportional(pid_t pid) {
+    std::string text;
+    qint64 kb = 0;
+    if (ReadProc("/proc/" + std::to_string(pid) + "/smaps_rollup", text) && Field(text, "\nPss_Anon:", kb) &&
+        Field(text, "\nPss_Shmem:", kb))
+        return kb << 10;
+    return Resident(pid);
 }
 
 } // namespace
@@ -354,9 +362,14 @@ class WebHelperLink : public QObject {
             ticks.insert(pid, t);
             if (auto it = released_.constFind(pid); it != released_.cend() && !it->hasExpired()) continue;
             cpu.insert(pid, std::max<qint64>(0, t - lastTicks_.value(pid, 0)) * 1000 / tick);
-            const qint64 m = Memory(pid);
+            const qint64 m = Resident(pid);
             memory.insert(pid, m);
             memoryTotal += m;
+        }
+        if (memoryTotal > g_limits.memoryBytes) {
+            memoryTotal = 0;
+            for (auto it = memory.begin(); it != memory.end(); ++it)
+                memoryTotal += * it = Proportional(it.key());
         }
         for (auto it = released_.begin(); it != released_.end();)
             it = ticks.contains(it.key()) ? std::next(it) : released_.erase(it);
