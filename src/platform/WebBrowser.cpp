@@ -368,8 +368,10 @@ class WebHelperLink : public QObject {
         }
         if (memoryTotal > g_limits.memoryBytes) {
             memoryTotal = 0;
-            for (auto it = memory.begin(); it != memory.end(); ++it)
-                memoryTotal += * it = Proportional(it.key());
+            for (auto it = memory.begin(); it != memory.end(); ++it) {
+                it.value() = Proportional(it.key());
+                memoryTotal += it.value();
+            }
         }
         for (auto it = released_.begin(); it != released_.end();)
             it = ticks.contains(it.key()) ? std::next(it) : released_.erase(it);
