@@ -128,6 +128,14 @@ class Host : public QObject {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine frees some of its own objects with another size than they were made with (its
+// allocator does not mind): a sanitised helper would end at the first page it closes.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
     // Ends with the table even when the table is killed, also when stopped (the table sets this before

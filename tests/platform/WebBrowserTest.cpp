@@ -488,6 +488,20 @@ TEST(WebWireTest, TakeSplitsTheStream) {
     EXPECT_EQ(out[0].kind, Kind::Url);
     EXPECT_EQ(out[0].panel, 7u);
     EXPECT_EQ(out[0].fields, Fields(QStringLiteral("http://h/a")));
+
+    // Of a panel's frames in one read only the last is copied; the others keep their header alone.
+    const QByteArray frame = Fields(qint32(2), qint32(1), QByteArray(8, 'x'));
+    buf = WebWire::Pack(Kind::Frame, 7, frame) + WebWire::Pack(Kind::Frame, 8, frame) +
+          WebWire::Pack(Kind::Frame, 7, frame);
+    out.clear();
+    ASSERT_TRUE(WebWire::Take(buf, out));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].fields, frame.left(WebWire::kFrameHeader));
+    EXPECT_EQ(out[0].size, frame.size());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(out[i].fields, frame) << i;
+        EXPECT_EQ(out[i].size, frame.size()) << i;
+    }
 }
 
 // What a broken helper may write. Each drops the helper and fails the page; a good helper then draws
