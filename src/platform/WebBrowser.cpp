@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLocalSocket>
@@ -17,6 +18,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <dirent.h>
 #include <fcntl.h>
@@ -35,6 +37,7 @@ QString g_program;
 WebBrowser::Limits g_limits;
 // The running helper's process group, for the table's exit.
 std::atomic<pid_t> g_helperGroup{0};
+qint64 g_framesDecoded = 0;
 
 template <class... T> QByteArray Fields(const T&... v) {
     QByteArray out;
@@ -134,6 +137,37 @@ std::vector<pid_t> ProcessTree(pid_t root) {
     return tree;
 }
 
+// A figure in kB of a /proc file of "name: value kB" lines, added to kb; false when it is not there.
+bool Field(const std::string& text, const char* name, qint64& kb) {
+    const size_t at = text.find(name);
+    if (at == std::string::npos) return false;
+    kb += std::atoll(text.c_str() + at + std::strlen(name));
+    return true;
+}
+
+// Anonymous and shared memory resident in a process (the engine keeps decoded pictures in shared
+// memory). A page shared with another process counts in both: cheap to read, never less than its share.
+qint64 Resident(pid_t pid) {
+    std::string text;
+    qint64 kb = 0;
+    if (ReadProc("/proc/" + std::to_string(pid) + "/status", text)) {
+        Field(text, "\nRssAnon:", kb);
+        Field(text, "\nRssShmem:", kb);
+    }
+    return kb << 10;
+}
+
+// The same with a page shared between processes in proportion, so over the helper's tree each counts
+// once. The kernel walks the whole address space for it: read only when the cheap figure is too high.
+qint64 Proportional(pid_t pid) {
+    std::string text;
+    qint64 kb = 0;
+    if (ReadProc("/proc/" + std::to_string(pid) + "/smaps_rollup", text) && Field(text, "\nPss_Anon:", kb) &&
+        Field(text, "\nPss_Shmem:", kb))
+        return kb << 10;
+    return Resident(pid);
+}
+
 } // namespace
 
 // The table's one page helper and the socket pair to it; every panel of the table talks through it.
@@ -195,6 +229,11 @@ class WebHelperLink : public QObject {
         pid_ = pid_t(proc_->processId());
         g_helperGroup = pid_;
         spoken_ = false;
+        ready_ = false;
+        rate_.start();
+        rateMessages_ = 0;
+        rateBytes_ = 0;
+        released_.clear();
         sock_ = new QLocalSocket(this);
         sock_->setSocketDescriptor(sv[0]);
         // Queued, and only for this helper: a report of an earlier one must not end its successor.
@@ -221,6 +260,15 @@ class WebHelperLink : public QObject {
 
     void Send(Kind kind, quint32 panel, const QByteArray& fields = {}) {
         if (sock_) sock_->write(WebWire::Pack(kind, panel, fields));
+    }
+
+    // A failed page's renderer is on its way out: for a while what it still holds is nobody's.
+    // What it took before was the page's and no longer counts against anyone.
+    void Released(qint64 renderer) {
+        if (renderer <= 0) return;
+        released_.insert(pid_t(renderer), QDeadlineTimer(kReleaseMs));
+        for (auto& sample : used_)
+            sample.second.remove(pid_t(renderer));
     }
 
     // The helper died, hangs, speaks nonsense or takes too much: it goes, and every panel with a page
@@ -268,6 +316,9 @@ class WebHelperLink : public QObject {
         QProcess* proc = std::exchange(proc_, nullptr);
         QLocalSocket* sock = std::exchange(sock_, nullptr);
         buf_.clear();
+        // A page the old helper was closing is closed with it.
+        for (WebBrowser* b : std::as_const(panels_))
+            b->closing_ = false;
         ++generation_;
         watchBackup_.stop();
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->disconnect(this);
@@ -291,17 +342,16 @@ class WebHelperLink : public QObject {
         g_helperGroup = 0;
     }
 
-    // Processor time and private memory of the helper with everything under it. Pages that loop or
-    // allocate without end (in a hidden panel too) cost the table's player a core or the machine's memory.
+    // Processor time and memory of the helper with everything under it. Pages that loop or allocate
+    // without end (in a hidden panel too) cost the table's player a core or the machine's memory.
     void sample() {
         samplePosted_ = false;
         if (!proc_) return;
         watchBackup_.start();
         const qint64 elapsedMs = sampled_.restart();
         static const long tick = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
-        static const long page = ::sysconf(_SC_PAGESIZE) > 0 ? ::sysconf(_SC_PAGESIZE) : 4096;
-        QHash<pid_t, qint64> ticks;
-        qint64 used = 0, memory = 0;
+        QHash<pid_t, qint64> ticks, cpu, memory;
+        qint64 memoryTotal = 0;
         std::string text;
         for (pid_t pid : ProcessTree(pid_)) {
             const std::string dir = "/proc/" + std::to_string(pid);
@@ -310,33 +360,87 @@ class WebHelperLink : public QObject {
             if (f.size() < 13) continue;
             const qint64 t = std::atoll(f[11].c_str()) + std::atoll(f[12].c_str());
             ticks.insert(pid, t);
-            used += std::max<qint64>(0, t - lastTicks_.value(pid, 0));
-            if (ReadProc(dir + "/statm", text)) {
-                const std::vector<pid_t> m = Numbers(text);
-                // Resident less what files and shared memory hold: the process's own.
-                if (m.size() >= 3 && m[1] > m[2]) memory += qint64(m[1] - m[2]) * page;
+            if (auto it = released_.constFind(pid); it != released_.cend() && !it->hasExpired()) continue;
+            cpu.insert(pid, std::max<qint64>(0, t - lastTicks_.value(pid, 0)) * 1000 / tick);
+            const qint64 m = Resident(pid);
+            memory.insert(pid, m);
+            memoryTotal += m;
+        }
+        if (memoryTotal > g_limits.memoryBytes) {
+            memoryTotal = 0;
+            for (auto it = memory.begin(); it != memory.end(); ++it) {
+                it.value() = Proportional(it.key());
+                memoryTotal += it.value();
             }
         }
+        for (auto it = released_.begin(); it != released_.end();)
+            it = ticks.contains(it.key()) ? std::next(it) : released_.erase(it);
         lastTicks_ = ticks;
-        used_.push_back({elapsedMs, used * 1000 / tick});
-        qint64 covered = 0, cpuMs = 0;
-        for (const auto& [ms, cpu] : used_) {
-            covered += ms;
-            cpuMs += cpu;
-        }
+        used_.push_back({elapsedMs, cpu});
+        qint64 covered = 0;
+        for (const auto& s : used_)
+            covered += s.first;
         while (used_.size() > 1 && covered - used_.front().first >= g_limits.cpuWindowMs) {
             covered -= used_.front().first;
-            cpuMs -= used_.front().second;
             used_.pop_front();
         }
+        QHash<pid_t, qint64> cpuUsed;
+        qint64 cpuMs = 0;
+        for (const auto& s : used_)
+            for (auto it = s.second.cbegin(); it != s.second.cend(); ++it) {
+                cpuUsed[it.key()] += it.value();
+                cpuMs += it.value();
+            }
         const qint64 allowedMs = std::max<qint64>(covered, g_limits.cpuWindowMs) * g_limits.cpuPercent / 100;
-        if (cpuMs > allowedMs || memory > g_limits.memoryBytes) Drop();
+        if (cpuMs > allowedMs)
+            blame(cpuUsed);
+        else if (memoryTotal > g_limits.memoryBytes)
+            blame(memory);
+    }
+
+    // A bound is broken: whoever took the most goes. A page's renderer is its panel's (or both panels'
+    // when they share it); the helper itself, its engine's shared processes and whatever is no page's
+    // renderer are the helper's.
+    void blame(const QHash<pid_t, qint64>& taken) {
+        QHash<qint64, qint64> byOwner;
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            qint64 owner = 0;
+            for (const WebBrowser* b : std::as_const(panels_))
+                if (b->active_ && b->renderer_ == it.key()) owner = it.key();
+            byOwner[owner] += it.value();
+        }
+        qint64 worst = 0;
+        for (auto it = byOwner.cbegin(); it != byOwner.cend(); ++it)
+            if (it.value() > byOwner.value(worst)) worst = it.key();
+        if (worst == 0) {
+            Drop();
+            return;
+        }
+        // What the page took no longer counts against the others.
+        used_.clear();
+        QList<QPointer<WebBrowser>> failed;
+        for (WebBrowser* b : std::as_const(panels_))
+            if (b->active_ && b->renderer_ == worst) failed.append(b);
+        for (const QPointer<WebBrowser>& b : failed)
+            if (b) b->failPage();
     }
 
     void read() {
-        buf_ += sock_->readAll();
+        const QByteArray got = sock_->readAll();
+        buf_ += got;
         std::vector<WebWire::Message> in;
         if (!WebWire::Take(buf_, in)) {
+            Drop();
+            return;
+        }
+        // A helper that floods the table with messages, however well formed, takes the table's time.
+        if (rate_.elapsed() >= 1000) {
+            rate_.restart();
+            rateMessages_ = rateBytes_ = 0;
+        }
+        rateMessages_ += qint64(in.size());
+        rateBytes_ += got.size();
+        if (rateMessages_ > g_limits.messagesPerSecond || rateBytes_ > g_limits.bytesPerSecond) {
             Drop();
             return;
         }
@@ -352,12 +456,13 @@ class WebHelperLink : public QObject {
                     b->helperUp();
             }
             if (m.panel == 0) {
-                if (m.kind == Kind::Ready && m.fields.isEmpty()) continue;
+                // The engine comes up once.
+                if (m.kind == Kind::Ready && m.fields.isEmpty() && !std::exchange(ready_, true)) continue;
                 Drop();
                 return;
             }
             WebBrowser* b = panels_.value(m.panel);
-            if (b && !b->received(quint8(m.kind), m.fields)) {
+            if (b && !b->received(quint8(m.kind), m.fields, m.size)) {
                 Drop();
                 return;
             }
@@ -373,11 +478,18 @@ class WebHelperLink : public QObject {
     quint32 lastId_ = 0;
     int generation_ = 0;
     bool spoken_ = false;
+    bool ready_ = false;
+    QElapsedTimer rate_;
+    qint64 rateMessages_ = 0, rateBytes_ = 0;
+    // Renderers of closed pages, until they are gone or the helper has had long enough to end them.
+    static constexpr int kReleaseMs = 5000;
+    QHash<pid_t, QDeadlineTimer> released_;
     QTimer watchBackup_;
     bool samplePosted_ = false;
     QElapsedTimer sampled_;
     QHash<pid_t, qint64> lastTicks_;
-    std::deque<std::pair<qint64, qint64>> used_; // milliseconds sampled, processor milliseconds used
+    // Milliseconds sampled, processor milliseconds used by each process.
+    std::deque<std::pair<qint64, QHash<pid_t, qint64>>> used_;
 };
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
@@ -390,7 +502,7 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
     // A page that never finishes loading (a script that loops before the load) takes a core for nothing.
     loadDeadline_ = new QTimer(this);
     loadDeadline_->setSingleShot(true);
-    connect(loadDeadline_, &QTimer::timeout, this, [] { WebHelperLink::Instance()->Drop(); });
+    connect(loadDeadline_, &QTimer::timeout, this, &WebBrowser::deadline);
 }
 
 WebBrowser::~WebBrowser() {
@@ -408,6 +520,10 @@ void WebBrowser::SetHelper(const QString& program) {
 
 void WebBrowser::SetLimits(const Limits& limits) {
     g_limits = limits;
+}
+
+qint64 WebBrowser::FramesDecoded() {
+    return g_framesDecoded;
 }
 
 qint64 WebBrowser::HelperPid() {
@@ -442,6 +558,7 @@ void WebBrowser::Navigate(const QString& url) {
     }
     active_ = true;
     loading_ = true;
+    domReady_ = false;
     link->Send(Kind::Navigate, id_, Fields(url, AllowedHost, qint32(width()), qint32(height()), isVisible()));
     // A helper that has not spoken yet is still starting its engine, which a slow machine takes long for.
     if (link->Spoken()) {
@@ -459,24 +576,32 @@ void WebBrowser::helperUp() {
     if (loading_) loadDeadline_->start(g_limits.loadMs);
 }
 
-bool WebBrowser::received(quint8 kind, const QByteArray& fields) {
+bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size) {
+    if (closing_) {
+        // What the closed page still said; its end comes last.
+        if (Kind(kind) == Kind::Closed) closing_ = false;
+        return true;
+    }
     silence_->stop();
     QDataStream in(fields);
     switch (Kind(kind)) {
     case Kind::Frame: {
         qint32 w = 0, h = 0;
-        QByteArray px;
-        in >> w >> h >> px;
+        quint32 bytes = 0;
+        in >> w >> h >> bytes;
         if (in.status() != QDataStream::Ok || w <= 0 || h <= 0 || w > WebWire::kMaxSide ||
-            h > WebWire::kMaxSide || px.size() != qsizetype(w) * h * 4)
+            h > WebWire::kMaxSide || bytes != quint32(w) * quint32(h) * 4 ||
+            size != WebWire::kFrameHeader + qsizetype(bytes))
             return false;
-        frame_ =
-            QImage(reinterpret_cast<const uchar*>(px.constData()), w, h, w * 4, QImage::Format_RGB32).copy();
+        // Only the newest picture is drawn; one that a later frame replaced was never copied.
+        if (!active_ || fields.size() != size) return true;
+        pendingFrame_ = fields;
         update();
         return true;
     }
     case Kind::Started:
         // Also a page's own navigation has to end in a load.
+        if (!loading_) domReady_ = false;
         loading_ = true;
         if (!loadDeadline_->isActive()) loadDeadline_->start(g_limits.loadMs);
         return true;
@@ -485,6 +610,8 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields) {
         qint32 status = 0;
         in >> ok >> status;
         if (in.status() != QDataStream::Ok) return false;
+        // A load the table stopped at its deadline has been answered already.
+        if (!loading_) return true;
         loading_ = false;
         loadDeadline_->stop();
         loaded(ok, status);
@@ -505,20 +632,56 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields) {
         qint32 status = 0, code = 0;
         in >> status >> code;
         if (in.status() != QDataStream::Ok) return false;
-        helperLost();
+        if (active_) helperLost();
         return true;
     }
+    case Kind::Renderer: {
+        qint64 pid = 0;
+        in >> pid;
+        if (in.status() != QDataStream::Ok || pid < 0) return false;
+        renderer_ = pid;
+        return true;
+    }
+    case Kind::DomReady:
+        if (!fields.isEmpty()) return false;
+        domReady_ = loading_;
+        return true;
     default:
         return false;
     }
 }
 
+// A page that did not load in time fails, unless its document is there and only a picture or another
+// part of it is still on its way: then it stops waiting and stays.
+void WebBrowser::deadline() {
+    if (!active_) return;
+    if (domReady_) {
+        loading_ = false;
+        WebHelperLink::Instance()->Send(Kind::StopLoad, id_);
+        loaded(true, 0);
+        return;
+    }
+    failPage();
+}
+
+void WebBrowser::failPage() {
+    if (!active_) return;
+    WebHelperLink* link = WebHelperLink::Instance();
+    link->Send(Kind::Close, id_);
+    link->Released(renderer_);
+    closing_ = true;
+    helperLost();
+}
+
 void WebBrowser::forget() {
     active_ = false;
     loading_ = false;
+    domReady_ = false;
+    renderer_ = 0;
     silence_->stop();
     loadDeadline_->stop();
     frame_ = QImage();
+    pendingFrame_.clear();
     pageUrl_.clear();
     update();
 }
@@ -537,10 +700,28 @@ void WebBrowser::loaded(bool ok, int httpStatus) {
     if (onDownloadComplete) onDownloadComplete();
 }
 
+void WebBrowser::takeFrame() const {
+    if (pendingFrame_.isEmpty()) return;
+    QDataStream in(pendingFrame_);
+    qint32 w = 0, h = 0;
+    in >> w >> h;
+    frame_ = QImage(reinterpret_cast<const uchar*>(pendingFrame_.constData() + WebWire::kFrameHeader), w, h,
+                    w * 4, QImage::Format_RGB32)
+                 .copy();
+    pendingFrame_.clear();
+    ++g_framesDecoded;
+}
+
+QImage WebBrowser::Frame() const {
+    takeFrame();
+    return frame_;
+}
+
 void WebBrowser::paintEvent(QPaintEvent*) {
     QPainter p(this);
     // A blank page until the first pixels come, as a browser shows one.
     p.fillRect(rect(), Qt::white);
+    takeFrame();
     if (!frame_.isNull()) p.drawImage(0, 0, frame_);
 }
 

@@ -1,9 +1,11 @@
 #include "platform/WebWire.h"
 
 #include <QDataStream>
+#include <QHash>
 #include <QIODevice>
 #include <QUrl>
 #include <QtEndian>
+#include <algorithm>
 
 namespace WebWire {
 
@@ -17,17 +19,41 @@ QByteArray Pack(Kind kind, quint32 panel, const QByteArray& fields) {
 }
 
 bool Take(QByteArray& buf, std::vector<Message>& out) {
+    struct Head {
+        qsizetype at;
+        quint32 len;
+    };
+    std::vector<Head> heads;
+    bool ok = true;
     qsizetype at = 0;
     while (buf.size() - at >= 4) {
         const quint32 len = qFromBigEndian<quint32>(buf.constData() + at);
-        if (len < 5 || len > kMaxMessage) return false;
+        if (len < 5 || len > kMaxMessage) {
+            ok = false;
+            break;
+        }
         if (buf.size() - at - 4 < qsizetype(len)) break;
-        const char* p = buf.constData() + at + 4;
-        out.push_back({Kind(quint8(p[0])), qFromBigEndian<quint32>(p + 1), QByteArray(p + 5, len - 5)});
+        heads.push_back({at, len});
         at += 4 + len;
     }
+    // A frame that a later one of its panel replaces is never looked at: its pixels are not copied.
+    std::vector<bool> replaced(heads.size(), false);
+    QHash<quint32, size_t> lastFrame;
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const char* p = buf.constData() + heads[i].at + 4;
+        if (Kind(quint8(p[0])) != Kind::Frame) continue;
+        const quint32 panel = qFromBigEndian<quint32>(p + 1);
+        if (auto it = lastFrame.find(panel); it != lastFrame.end()) replaced[*it] = true;
+        lastFrame.insert(panel, i);
+    }
+    for (size_t i = 0; i < heads.size(); ++i) {
+        const char* p = buf.constData() + heads[i].at + 4;
+        const qsizetype size = heads[i].len - 5;
+        const qsizetype copied = replaced[i] ? std::min<qsizetype>(size, kFrameHeader) : size;
+        out.push_back({Kind(quint8(p[0])), qFromBigEndian<quint32>(p + 1), QByteArray(p + 5, copied), size});
+    }
     buf.remove(0, at);
-    return true;
+    return ok;
 }
 
 bool AddressAllowed(const QString& url, const QString& host) {

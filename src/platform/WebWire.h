@@ -16,6 +16,8 @@ enum class Kind : quint8 {
     Mouse,        // event type, x, y, button, buttons, modifiers
     Wheel,        // x, y, angle delta x, angle delta y, buttons, modifiers
     Shown,        // shown: a hidden panel's page is hidden in the helper too and sends no frames
+    StopLoad,     // the page stops loading what it still waits for and stays
+    Close,        // the page goes with its renderer; the helper answers Closed
     // helper to table
     Frame = 64,  // width, height, RGB32 pixels
     Started,     // the page began to load
@@ -24,6 +26,9 @@ enum class Kind : quint8 {
     ContextMenu, // the page asked for its context menu (never shown)
     Ready,       // panel 0: the browser engine is up (the helper's first message)
     Ended,       // the page's renderer ended: termination status, exit code
+    Renderer,    // the process id of the page's renderer (0: none), whenever it changes
+    DomReady,    // the document the table asked for has been parsed
+    Closed,      // the page is gone: the panel's later messages belong to its next navigation
 };
 
 constexpr int kSocketFd = 3;
@@ -31,14 +36,19 @@ constexpr int kSocketFd = 3;
 constexpr int kMaxSide = 4096;
 constexpr quint32 kMaxMessage = kMaxSide * kMaxSide * 4 + 64;
 
+// A frame's fields begin with its width, height and the pixels' byte count.
+constexpr int kFrameHeader = 12;
+
 struct Message {
     Kind kind;
     quint32 panel;
     QByteArray fields;
+    qsizetype size = 0; // of the fields on the wire: more than fields.size() for a frame passed over
 };
 
 QByteArray Pack(Kind kind, quint32 panel, const QByteArray& fields = {});
-// Moves the complete messages at the front of buf to out; false when the stream is malformed.
+// Moves the complete messages at the front of buf to out; false when the stream is malformed. Of a
+// panel's frames only the last in buf is copied whole: the earlier ones keep their header alone.
 bool Take(QByteArray& buf, std::vector<Message>& out);
 
 // Only http and https addresses on the host (case-insensitive), without user names, are opened.

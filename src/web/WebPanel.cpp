@@ -2,12 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QDateTime>
 #include <QMouseEvent>
 #include <QQuickWidget>
 #include <QQuickWindow>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWheelEvent>
 
 using WebWire::Kind;
@@ -73,7 +75,15 @@ WebPanel::WebPanel(QWebEngineProfile* profile, Sender send)
                 frameTimer_.stop();
                 send_(Kind::Ended, Fields(qint32(status), qint32(code)));
             });
+    // The table tells the panels' renderers apart by their process ids. The engine does not always say
+    // when a page moves to another renderer: the id is looked at while a page loads too.
+    connect(page, &QWebEnginePage::renderProcessPidChanged, this, &WebPanel::reportRenderer);
+    connect(page, &QWebEnginePage::loadingChanged, this, &WebPanel::reportRenderer);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            navigatedAt_ = 0;
+            readyPoll_.stop();
+        }
         const bool ok = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         if (!ok && info.status() != QWebEngineLoadingInfo::LoadFailedStatus) return;
         const qint32 status =
@@ -84,12 +94,16 @@ WebPanel::WebPanel(QWebEngineProfile* profile, Sender send)
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(33);
     connect(&frameTimer_, &QTimer::timeout, this, &WebPanel::sendFrame);
+    readyPoll_.setSingleShot(true);
+    readyPoll_.setInterval(200);
+    connect(&readyPoll_, &QTimer::timeout, this, &WebPanel::askReady);
     // The engine swaps the view's drawing surface when a page moves to another renderer.
     view_->installEventFilter(this);
 }
 
 WebPanel::~WebPanel() {
-    // The page goes before the profile that the helper owns.
+    // The page goes before the profile that the helper owns, and says nothing more on its way.
+    view_->page()->disconnect(this);
     delete view_;
 }
 
@@ -136,7 +150,40 @@ void WebPanel::Navigate(const QString& url, const QString& allowedHost, int w, i
     if (opens) rendererGone_ = false;
     Resize(w, h);
     SetShown(shown);
-    if (opens) view_->load(QUrl(url));
+    if (!opens) return;
+    navigatedAt_ = double(QDateTime::currentMSecsSinceEpoch());
+    view_->load(QUrl(url));
+    readyPoll_.start();
+}
+
+void WebPanel::reportRenderer() {
+    if (const qint64 pid = view_->page()->renderProcessPid(); pid != renderer_) {
+        renderer_ = pid;
+        send_(Kind::Renderer, Fields(pid));
+    }
+}
+
+void WebPanel::StopLoad() {
+    navigatedAt_ = 0;
+    readyPoll_.stop();
+    view_->stop();
+}
+
+// Asked in a world of its own, so the page's scripts neither see nor answer it. The document that was
+// there before the navigation began earlier than it and does not count.
+void WebPanel::askReady() {
+    reportRenderer();
+    view_->page()->runJavaScript(
+        QStringLiteral("document.readyState != 'loading' ? performance.timeOrigin : 0"),
+        QWebEngineScript::ApplicationWorld, [this](const QVariant& v) {
+            if (navigatedAt_ <= 0) return;
+            if (v.toDouble() < navigatedAt_) {
+                readyPoll_.start();
+                return;
+            }
+            navigatedAt_ = 0;
+            send_(Kind::DomReady, {});
+        });
 }
 
 void WebPanel::SetShown(bool shown) {

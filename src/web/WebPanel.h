@@ -25,6 +25,8 @@ class WebPanel : public QObject {
     void SetShown(bool shown);
     void Mouse(int type, QPointF pos, int button, int buttons, int modifiers);
     void Wheel(QPointF pos, QPoint angle, int buttons, int modifiers);
+    // The page keeps what it shows and stops waiting for the rest (a picture that never comes).
+    void StopLoad();
     QString host;
 
   protected:
@@ -43,4 +45,10 @@ class WebPanel : public QObject {
     bool shown_ = false;
     bool rendererGone_ = false; // until the next navigation
     QPointF pointer_{-1, -1};
+    // Whether the document the table asked for has been parsed, asked of the page until it has.
+    void askReady();
+    void reportRenderer();
+    QTimer readyPoll_;
+    double navigatedAt_ = 0; // ms since the epoch, as the page's own time origin counts
+    qint64 renderer_ = 0;    // the renderer's process id last told to the table
 };

@@ -87,6 +87,14 @@ class Host : public QObject {
             if (panel && in.status() == QDataStream::Ok) panel->SetShown(shown);
             return;
         }
+        case Kind::StopLoad:
+            if (panel) panel->StopLoad();
+            return;
+        case Kind::Close:
+            // The page and its renderer go; the next navigation of the panel starts a new one.
+            panels_.erase(m.panel);
+            sock_->write(WebWire::Pack(Kind::Closed, m.panel));
+            return;
         case Kind::Resize: {
             qint32 w = 0, h = 0;
             in >> w >> h;
@@ -120,6 +128,14 @@ class Host : public QObject {
 
 } // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The browser engine frees some of its own objects with another size than they were made with (its
+// allocator does not mind): a sanitised helper would end at the first page it closes.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     qInstallMessageHandler(quiet);
     // Ends with the table even when the table is killed, also when stopped (the table sets this before
@@ -138,6 +154,8 @@ int main(int argc, char** argv) {
     qunsetenv("DISPLAY");
     qunsetenv("WAYLAND_DISPLAY");
     QApplication app(argc, argv);
+    // A closed page is no reason to end: only the table's end is.
+    app.setQuitOnLastWindowClosed(false);
     auto* sock = new QLocalSocket(&app);
     if (!sock->setSocketDescriptor(WebWire::kSocketFd)) return 2;
     Host host(sock);

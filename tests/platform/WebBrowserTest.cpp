@@ -1,7 +1,8 @@
 // The web panel through its page helper, against a loopback page server: a page arrives as pixels, a 404
 // and a refused address fail, the page cannot leave the allowed host, and the player's wheel and clicks
-// reach the page. A page or a helper that misbehaves (never loads, loops, allocates, asks questions, dies,
-// speaks nonsense) is a failed page whose helper ends; a helper ends with the table.
+// reach the page. A page that misbehaves (never loads, loops, allocates, asks questions, dies) is a failed
+// page that goes alone; a helper that misbehaves (dies, stays mute, speaks nonsense or too much) ends with
+// its pages; a helper ends with the table.
 #include "platform/WebBrowser.h"
 #include "platform/Process.h"
 #include "platform/WebWire.h"
@@ -9,6 +10,7 @@
 #include "support/PageServer.h"
 #include "support/ScriptedServer.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -238,59 +240,139 @@ TEST_F(WebBrowserTest, WheelClicksAndRightClicksReachThePage) {
     EXPECT_EQ(b.LocationURL, pages.Url(QStringLiteral("/wheel")));
 }
 
-// Pages that misbehave. Each ends its helper and counts as failed; the next navigation starts anew.
-TEST_F(WebBrowserTest, PageThatNeverLoadsFails) {
-    pages.Serve(QStringLiteral("/spin"), "<html><body><script>for (;;) {}</script></body></html>");
-    WebBrowser::Limits l = Patient();
-    l.loadMs = 1500;
-    // The deadline alone, not the processor bound.
-    l.cpuPercent = 10000;
-    WebBrowser::SetLimits(l);
-    b.Navigate(pages.Url(QStringLiteral("/spin")));
-    ASSERT_TRUE(WaitUntil([&] { return WebBrowser::HelperPid() != 0; }, 10000));
-    const qint64 helper = WebBrowser::HelperPid();
-    ASSERT_TRUE(Settled(1));
-    EXPECT_EQ(failed, 1);
-    EXPECT_TRUE(b.isHidden());
-    EXPECT_TRUE(Gone(helper));
-    EXPECT_EQ(WebBrowser::HelperPid(), 0);
+// The helper and everything under it (its engine's zygotes and their renderers).
+QList<qint64> Tree(qint64 root) {
+    QList<qint64> tree{root};
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        for (const QString& task : QDir(QStringLiteral("/proc/%1/task").arg(tree[i]))
+                                       .entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile f(QStringLiteral("/proc/%1/task/%2/children").arg(tree[i]).arg(task));
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& c : f.readAll().split(' '))
+                    if (c.trimmed().toLongLong() > 0) tree.append(c.trimmed().toLongLong());
+        }
+    return tree;
 }
 
-TEST_F(WebBrowserTest, PageThatLoopsOrAllocatesAfterLoadingFails) {
+// The anonymous and shared memory of the tree, each page counted once.
+qint64 TreeMemory(qint64 root) {
+    qint64 kb = 0;
+    for (qint64 pid : Tree(root)) {
+        QFile f(QStringLiteral("/proc/%1/smaps_rollup").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("Pss_Anon:") || line.startsWith("Pss_Shmem:"))
+                kb += line.mid(line.indexOf(':') + 1).trimmed().split(' ').value(0).toLongLong();
+    }
+    return kb << 10;
+}
+
+// A grey PNG of side x side pixels: small on the wire, side * side * 4 bytes once the engine decodes it.
+QByteArray LargePng(int side) {
+    QImage img(side, side, QImage::Format_Grayscale8);
+    img.fill(0x80);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return png;
+}
+
+// A page that breaks a bound fails alone: its page goes with what it held, the helper stays and the other
+// panel's page plays on.
+TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
+    WebBrowser other;
+    other.AllowedHost = b.AllowedHost;
+    other.resize(200, 100);
+    other.show();
+    int otherLoaded = 0, otherFailed = 0;
+    other.onDocumentComplete = [&] { ++otherLoaded; };
+    other.onNavigateError = [&] { ++otherFailed; };
+    other.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(WaitUntil([&] { return otherLoaded == 1 && !other.Frame().isNull(); }, 30000));
+    const qint64 helper = WebBrowser::HelperPid();
+    pages.Serve(QStringLiteral("/big.png"), LargePng(6000), "image/png");
+
     const struct {
         const char* name;
-        QByteArray script;
-        int cpuPercent;
+        QByteArray body;
+        bool loads;
+        int loadMs, cpuPercent;
         qint64 memoryBytes;
     } cases[] = {
-        {"loops", "setTimeout(function () { for (;;) {} }, 200);", 50,
-         WebBrowser::DefaultLimits().memoryBytes},
+        // A script that loops before the load: the deadline alone, not the processor bound.
+        {"never loads", "<script>for (;;) {}</script>", false, 1500, 10000, qint64(4) << 30},
+        {"loops", "<script>onload = function () { setTimeout(function () { for (;;) {} }, 200); };</script>",
+         true, 30000, 50, qint64(4) << 30},
         // Touched array buffers, 16 MB every 50 ms: the engine's own heap limit never sees them.
         {"allocates",
-         "var kept = []; setInterval(function () { kept.push(new Uint8Array(16 << 20).fill(1)); }, 50);", 100,
-         qint64(400) << 20},
+         "<script>var kept = []; setInterval(function () { kept.push(new Uint8Array(16 << 20).fill(1)); }, "
+         "50);</script>",
+         true, 30000, 10000, qint64(400) << 20},
+        // The decoded picture is kept in shared memory: 144 MB.
+        {"holds a large picture", "<img src='/big.png' width=80 height=80>", true, 30000, 10000,
+         qint64(128) << 20},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         loaded = failed = 0;
         b.show();
-        pages.Serve(QStringLiteral("/bad"), "<html><body onload='" + c.script + "'>advert</body></html>");
-        b.Navigate(pages.Url(QStringLiteral("/bad")));
-        ASSERT_TRUE(Settled(1));
-        ASSERT_EQ(loaded, 1);
-        const qint64 helper = WebBrowser::HelperPid();
-        // The bounds tightened only now, so the engine's start does not count.
+        pages.Serve(QStringLiteral("/bad"), "<html><body>advert" + c.body + "</body></html>");
         WebBrowser::Limits l = Patient();
-        l.cpuPercent = c.cpuPercent;
-        l.cpuWindowMs = 2000;
-        l.memoryBytes = c.memoryBytes;
+        l.loadMs = c.loadMs;
         WebBrowser::SetLimits(l);
+        b.Navigate(pages.Url(QStringLiteral("/bad")));
+        if (c.loads) {
+            ASSERT_TRUE(Settled(1));
+            ASSERT_EQ(loaded, 1);
+            // The bounds tightened only now, so the engine's start does not count.
+            l.cpuPercent = c.cpuPercent;
+            l.cpuWindowMs = 2000;
+            l.memoryBytes = c.memoryBytes;
+            WebBrowser::SetLimits(l);
+        }
         EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 20000));
         WebBrowser::SetLimits(Patient());
         EXPECT_TRUE(b.isHidden());
         EXPECT_TRUE(b.Frame().isNull());
-        EXPECT_TRUE(Gone(helper));
+        // What the page held is given back, and its processor with it.
+        EXPECT_TRUE(WaitUntil([&] { return TreeMemory(helper) < c.memoryBytes; }, 10000));
+        EXPECT_EQ(WebBrowser::HelperPid(), helper);
+        EXPECT_FALSE(Gone(helper));
+        EXPECT_EQ(otherFailed, 0);
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_EQ(other.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
     }
+    // The failed panel's next page opens in the same helper.
+    loaded = failed = 0;
+    b.show();
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+}
+
+// A page whose document is there and only a picture is late is no failed page: at the deadline it stops
+// waiting and stays.
+TEST_F(WebBrowserTest, LatePictureDoesNotFailAParsedPage) {
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    const qint64 helper = WebBrowser::HelperPid();
+    pages.Hold(QStringLiteral("/late.png"));
+    pages.Serve(QStringLiteral("/slow"),
+                "<html><body style='background:#c00'>advert<img src='/late.png'></body></html>");
+    WebBrowser::Limits l = Patient();
+    l.loadMs = 3000;
+    WebBrowser::SetLimits(l);
+    loaded = failed = 0;
+    b.Navigate(pages.Url(QStringLiteral("/slow")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(pages.Requests(QStringLiteral("/late.png")), 1);
+    EXPECT_TRUE(b.isVisible());
+    EXPECT_TRUE(WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
 }
 
 // Nobody answers a dialog of the page: the page answers its own, and the table's next page still opens
@@ -429,6 +511,20 @@ TEST(WebWireTest, TakeSplitsTheStream) {
     EXPECT_EQ(out[0].kind, Kind::Url);
     EXPECT_EQ(out[0].panel, 7u);
     EXPECT_EQ(out[0].fields, Fields(QStringLiteral("http://h/a")));
+
+    // Of a panel's frames in one read only the last is copied; the others keep their header alone.
+    const QByteArray frame = Fields(qint32(2), qint32(1), QByteArray(8, 'x'));
+    buf = WebWire::Pack(Kind::Frame, 7, frame) + WebWire::Pack(Kind::Frame, 8, frame) +
+          WebWire::Pack(Kind::Frame, 7, frame);
+    out.clear();
+    ASSERT_TRUE(WebWire::Take(buf, out));
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0].fields, frame.left(WebWire::kFrameHeader));
+    EXPECT_EQ(out[0].size, frame.size());
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(out[i].fields, frame) << i;
+        EXPECT_EQ(out[i].size, frame.size()) << i;
+    }
 }
 
 // What a broken helper may write. Each drops the helper and fails the page; a good helper then draws
@@ -486,6 +582,76 @@ TEST_F(WebBrowserTest, BrokenHelperStreamDropsTheHelper) {
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(loaded, 1);
+}
+
+// A helper that floods the table with well-formed messages ends with its pages: the table's player needs
+// the table's time.
+TEST_F(WebBrowserTest, FloodingHelperEnds) {
+    const QByteArray ready = WebWire::Pack(Kind::Ready, 0);
+    const auto join = [](std::initializer_list<std::vector<QByteArray>> parts) {
+        std::vector<QByteArray> out;
+        for (const auto& p : parts)
+            out.insert(out.end(), p.begin(), p.end());
+        return out;
+    };
+    // The message to the panel (chunks 1 to 3) again and again.
+    const QByteArray again = "while :; do cat p1 panel p3; done >&3";
+    const struct {
+        const char* name;
+        std::vector<QByteArray> chunks;
+        QByteArray last;
+    } cases[] = {
+        {"the engine up again and again", {ready, ready, ready}, "exec sleep 60"},
+        {"load events", join({{ready}, ToPanel(Kind::Started)}), again},
+        {"the largest frames",
+         join({{ready},
+               ToPanel(Kind::Frame, Fields(qint32(WebWire::kMaxSide), qint32(WebWire::kMaxSide),
+                                           QByteArray(WebWire::kMaxSide * WebWire::kMaxSide * 4, 0)))}),
+         again},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StandIn helper;
+        WebBrowser::SetHelper(helper.Script(c.chunks, c.last));
+        loaded = failed = 0;
+        b.show();
+        b.Navigate(pages.Url(QStringLiteral("/ad")));
+        EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
+        EXPECT_TRUE(b.isHidden());
+        EXPECT_TRUE(WaitUntil([&] { return helper.Pid() && Gone(helper.Pid()); }, 5000));
+    }
+}
+
+// Frames that come faster than the table paints: the newest is drawn, the others are never decoded.
+TEST_F(WebBrowserTest, PanelDrawsOnlyTheNewestFrame) {
+    std::vector<QByteArray> chunks{WebWire::Pack(Kind::Ready, 0)};
+    for (int i = 1; i <= 20; ++i) {
+        QByteArray px(200 * 100 * 4, 0);
+        for (qsizetype at = 0; at < px.size(); at += 4)
+            px[at + 2] = char(i * 10);
+        const auto m = ToPanel(Kind::Frame, Fields(qint32(200), qint32(100), px));
+        chunks.insert(chunks.end(), m.begin(), m.end());
+    }
+    const auto done = ToPanel(Kind::Loaded, Fields(true, qint32(200)));
+    chunks.insert(chunks.end(), done.begin(), done.end());
+    StandIn helper;
+    WebBrowser::SetHelper(helper.Script(chunks, "exec sleep 60"));
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    b.installEventFilter(&count);
+    const qint64 before = WebBrowser::FramesDecoded();
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(loaded, 1);
+    WaitUntil([] { return false; }, 300);
+    EXPECT_LE(WebBrowser::FramesDecoded() - before, count.paints);
+    EXPECT_EQ(b.Frame().pixelColor(5, 5), QColor(200, 0, 0));
+    b.removeEventFilter(&count);
 }
 
 // The engine's cold start counts to the start limit, not to the silence after a navigation.

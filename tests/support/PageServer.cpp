@@ -24,12 +24,14 @@ void PageServer::onConnection() {
             const QString path = first.size() > 1 ? QString::fromLatin1(first[1]) : QString();
             buf->clear();
             ++byPath_[path];
+            if (held_.value(path)) return;
             const bool found = pages_.contains(path);
             const QByteArray body =
                 found ? pages_.value(path) : QByteArray("<html><body>not found</body></html>");
             QByteArray reply = found ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n";
-            reply += "Content-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+            reply += "Content-Type: " + types_.value(path, "text/html; charset=utf-8") +
+                     "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + body;
             s->write(reply);
             s->disconnectFromHost();
         });
