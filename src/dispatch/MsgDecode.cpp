@@ -417,6 +417,8 @@ void OnOperate(MsgHead& info) {
                 f.Operation[i]->setVisible(true);
                 f.Operation[i]->raise();
             }
+        // A prompt taken from the ring after the link closed waits, dimmed, for the reconnect.
+        if (!LoggedIn) f.ClaimInputLive(false);
         if ((sum + 4 * KouPaiNum - KongCount[0] - 2) % 3 == 0) MayDiscard = -1;
         TimeLeft = BossKey ? 1 : static_cast<int16_t>(seconds < 2 ? 10 : seconds);
         MyTurn = -1;
