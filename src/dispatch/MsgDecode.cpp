@@ -74,6 +74,20 @@ std::deque<HeldFrame> g_deferred;
 // A table has four seats: more departures than that cannot be waiting for one hand's results.
 constexpr size_t kMaxHeldDepartures = 4;
 
+// The ticker's line of an accepted reconnect; it stands until the table plays on.
+const QString& RejoinLine() {
+    static const QString line = QStringLiteral("正在重连服务器，请等待...！");
+    return line;
+}
+bool g_rejoinLineShown = false;
+
+// Frames of the table itself (the hand, the seats, the table picture), not of the link, the chat, the
+// props plug-in or a match.
+bool TableFrame(int cmd) {
+    return (cmd >= 1 && cmd <= 9) || (cmd >= 13 && cmd <= 17) || (cmd >= 20 && cmd <= 23) || cmd == 40 ||
+           cmd == 41;
+}
+
 // The bytes that name the leaving player (byte 8 adjusts the first character of bytes 16 to 31).
 bool sameLeaver(const Frame& a, const Frame& b) {
     return a[8] == b[8] && std::equal(a.begin() + 16, a.begin() + 32, b.begin() + 16);
@@ -407,6 +421,8 @@ void OnOperate(MsgHead& info) {
                 f.Operation[i]->setVisible(true);
                 f.Operation[i]->raise();
             }
+        // A prompt taken from the ring after the link closed waits, dimmed, for the reconnect.
+        if (!LoggedIn) f.ClaimInputLive(false);
         if ((sum + 4 * KouPaiNum - KongCount[0] - 2) % 3 == 0) MayDiscard = -1;
         TimeLeft = BossKey ? 1 : static_cast<int16_t>(seconds < 2 ? 10 : seconds);
         MyTurn = -1;
@@ -659,6 +675,7 @@ void OnLogin(MsgHead& info) {
     StartBtnOn = -1;
     LoginSent = 0;
     MainForm& f = F();
+    g_rejoinLineShown = false;
     if (info.Value[3] == 1) {
         LoggedIn = -1;
         AddLine(0, QStringLiteral("连接服务器成功！"), true);
@@ -710,10 +727,13 @@ void OnReconnect(MsgHead& info) {
     MainForm& f = F();
     if (info.Value[3] == 1) {
         ClearLines(1);
-        AddLine(0, QStringLiteral("正在重连服务器，请等待...！"), true);
+        AddLine(0, RejoinLine(), true);
+        g_rejoinLineShown = true;
         LoggedIn = -1;
         Reconnected = -1;
         SendPending = true;
+        // A prompt still on the table takes presses again; one the server makes again re-arms itself.
+        f.ClaimInputLive(true);
         if (CountdownAnim) {
             for (int i = 0; i <= 2; ++i)
                 f.Picture_ani[i]->setVisible(false);
@@ -911,8 +931,27 @@ void HidePrompt() {
     }
 }
 
+namespace {
+// The rejoin is complete once the table plays on: the reconnect line goes, before the frame's own lines.
+void EndRejoinLine(int cmd) {
+    if (!g_rejoinLineShown || !TableFrame(cmd)) return;
+    g_rejoinLineShown = false;
+    MainForm& f = F();
+    for (int list = 0; list <= 1; ++list) {
+        if (!f.Sysmsg.Has(list)) continue;
+        QListWidget* l = f.Sysmsg[list];
+        for (int i = l->count() - 1; i >= 0; --i)
+            if (l->item(i)->text() == RejoinLine()) delete l->takeItem(i);
+    }
+    // A newer line moves up into the older line's place, as the ticker fills them.
+    if (f.Sysmsg.Has(0) && f.Sysmsg.Has(1) && f.Sysmsg[0]->count() == 0 && f.Sysmsg[1]->count() > 0)
+        f.Sysmsg[0]->addItem(f.Sysmsg[1]->takeItem(0));
+}
+} // namespace
+
 void MsgDecode(MsgHead& info) {
     const uint8_t cmd = Msg[3];
+    EndRejoinLine(cmd);
     if (!(cmd == 29 || (cmd > 70 && cmd < 100))) {
         EchoToken[0] = Msg[260];
         EchoToken[1] = Msg[261];
@@ -953,6 +992,7 @@ QString AdvertUrl(const QString& adName) {
 }
 
 void ResetDispatchState() {
+    g_rejoinLineShown = false;
     WaitFirstDeal = 0;
     DetailNum = 0;
     SnapshotNum = 0;

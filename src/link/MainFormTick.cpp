@@ -371,6 +371,7 @@ void MainForm::TimerBong_Timer() {
                 LoggedIn = 0;
                 LinkUp = false;
                 WatchdogTicks = 0;
+                ClaimInputLive(false); // no press is taken until the reconnect is accepted
                 frmReconnect::LoadHidden();
             } else if (LoginSent) {
                 StartupLinkLost(); // closed before the login reply

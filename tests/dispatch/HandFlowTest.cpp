@@ -10,7 +10,8 @@ class HandFlowTest : public DispatchTest {
   protected:
     void SetUp() override {
         DispatchTest::SetUp();
-        Seat(1); // local 1; relative seats 1, 2, 3 are bits 8, 4, 2
+        Seat(1);       // local 1; relative seats 1, 2, 3 are bits 8, 4, 2
+        LoggedIn = -1; // prompts come to a logged-in client
         for (int i = 0; i <= 4; ++i)
             F().Operation[i]->setEnabled(false); // as the table's reset leaves them
     }

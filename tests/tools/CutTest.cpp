@@ -3,7 +3,7 @@
 // server's log of what it received shows every prompt answered exactly once, also the answers the client
 // queued while the link was down, and the koupai offer that went out while the deal was cut answered
 // once after the rejoin. TESMOR_E2E=0 skips it (about a minute: four reconnects of four seconds
-// each, and the client's end-of-hand countdown). The second case plays a person's table in this process,
+// each, and the client's end-of-hand countdown). The other cases play a person's table in this process,
 // with the reconnect window's timers and the player's clock driven by the test.
 #include <QDir>
 #include <QElapsedTimer>
@@ -16,9 +16,11 @@
 #include "InProcessClient.h"
 #include "PracticeProcess.h"
 
+#include "link/LinkState.h"
 #include "link/frmReconnect.h"
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
+#include "table/SeatRec.h"
 #include "ui/table/InputState.h"
 
 namespace {
@@ -199,6 +201,90 @@ TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
     EXPECT_TRUE(std::any_of(seat.melds.begin(), seat.melds.end(), [&](const Rules::Meld& x) {
         return x.kind == Rules::kPung && x.tile == Rules::Tile(pung->value3 & 0xFF);
     })) << log;
+    EXPECT_EQ(server.table().stats().refused, 0) << log;
+    EXPECT_EQ(server.table().stats().unanswered, 0) << log;
+}
+
+// In one process, a pung offered to a player as the link closes: while the link is down the pung button
+// shows that it takes no click and a click makes nothing; after the rejoin the offer (which the server
+// kept open) takes the click, the pung is made once on the new link, and the ticker's reconnect line goes
+// with the pung's broadcast. Seed 14 with cut seed 1 plays that in its first hand.
+TEST(Cut, APungOfferedAsTheLinkClosesWaitsForTheRejoinAndIsMadeOnce) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeServer::Options o = InProcessPractice(QStringLiteral("CutPungHall"), "cut-pung-ticket");
+    o.table.seed = 14;
+    o.table.clientSeat = 1;
+    o.table.hands = 1;
+    o.table.autoStart = true;
+    o.table.promptSeconds = 2;
+    o.adverts = false;
+    o.cut = true;
+    o.cutSeed = 1;
+    testing::internal::CaptureStdout();
+    PracticeServer server(o);
+    ASSERT_TRUE(server.Start(nullptr));
+    MainForm::CommandLine = server.ClientCommandLine();
+    MainForm& f = MainForm::instance();
+    f.Form_Load();
+
+    const QString rejoinLine = QStringLiteral("正在重连服务器，请等待...！");
+    auto tickerHoldsRejoinLine = [&] {
+        for (int list = 0; list <= 1; ++list)
+            for (int i = 0; f.Sysmsg.Has(list) && i < f.Sysmsg[list]->count(); ++i)
+                if (f.Sysmsg[list]->item(i)->text() == rejoinLine) return true;
+        return false;
+    };
+    QElapsedTimer attempt;
+    attempt.start();
+    int offersWhileDown = 0, liveWhileDown = 0, pungsClicked = 0, handAtClick = -1;
+    bool lineAfterBroadcast = false, broadcastSeen = false;
+    const bool finished = TickUntil(
+        f,
+        [&] {
+            Clock::Advance(100);
+            if (frmReconnect* r = frmReconnect::Current()) {
+                if (r->TimerReconnect.Enabled()) {
+                    r->TimerReconnect.fire();
+                } else if (r->TimerCount.Enabled() && attempt.elapsed() > 1000) {
+                    attempt.restart();
+                    r->TimerCount.fire();
+                }
+            }
+            ResImage* pung = f.Operation[1];
+            const bool offered = OpFlags[1] == 2 && pung && !pung->isHidden();
+            if (offered && !LoggedIn) {
+                ++offersWhileDown;
+                if (pung->isEnabled()) ++liveWhileDown;
+                f.Operation_Click(1); // as a click that got through would
+            } else if (offered && pung->isEnabled() && offersWhileDown > 0 && pungsClicked == 0) {
+                ++pungsClicked;
+                handAtClick = custom[0].sum;
+                f.Operation_Click(1);
+            }
+            // The pung's broadcast closes the hand's gap.
+            if (handAtClick > 0 && !broadcastSeen && custom[0].sum == handAtClick - 2) {
+                broadcastSeen = true;
+                lineAfterBroadcast = tickerHoldsRejoinLine();
+            }
+            return server.table().phase() == Table::Phase::Finished;
+        },
+        60000);
+    const QString out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+    const std::string log = out.toStdString();
+    MainForm::destroyInstance();
+    ASSERT_TRUE(finished) << log;
+
+    ASSERT_GT(offersWhileDown, 0) << "the seed no longer offers a pung as the link closes\n" << log;
+    EXPECT_EQ(liveWhileDown, 0) << "the pung button looked as if it took clicks while the link was down";
+    ASSERT_EQ(pungsClicked, 1) << log;
+    ASSERT_TRUE(broadcastSeen) << log;
+    EXPECT_FALSE(lineAfterBroadcast) << "the reconnect line stayed while the table played on";
+    const QList<Received> received = ReceivedLines(out);
+    const auto pungs = std::count_if(received.begin(), received.end(), [](const Received& r) {
+        return r.command == 7 && r.value0 == Rules::kPung;
+    });
+    EXPECT_EQ(pungs, 1) << log;
+    EXPECT_GE(CutCount(out), 1) << log;
     EXPECT_EQ(server.table().stats().refused, 0) << log;
     EXPECT_EQ(server.table().stats().unanswered, 0) << log;
 }

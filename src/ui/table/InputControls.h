@@ -25,6 +25,9 @@ struct InputControls {
     void Operation_Click(int16_t Index);
     void Chi_Click(int16_t Index);
     void Gang_Click(int16_t Index);
+    // While the link is down no claim button or choice takes a press: the ones on the table are drawn
+    // dimmed, and once the reconnect is accepted those whose offer still stands take presses again.
+    void ClaimInputLive(bool live);
     // A right click on the bare table passes while the pass button shows.
     void Pic1_MouseUp(int Button, int Shift, float X, float Y);
     void Pic2_MouseUp(int Button, int Shift, float X, float Y);

@@ -127,6 +127,19 @@ void InputControls::Gang_Click(int16_t Index) {
     Operate::SendGangOption(Index);
 }
 
+void InputControls::ClaimInputLive(bool live) {
+    MainForm& f = MainForm::instance();
+    for (int i = 0; i <= 4; ++i)
+        if (f.Operation.Has(i) && !f.Operation[i]->isHidden())
+            f.Operation[i]->setEnabled(live && OpFlags[i] >= 2 && ClaimPhase == 0 && !WatchMode);
+    // The choices stand until one is clicked (which hides them all) or the countdown answers.
+    for (int i = 0; i <= 5; ++i)
+        if (f.Chi.Has(i) && !f.Chi[i]->isHidden()) f.Chi[i]->setEnabled(live && ClaimPhase != 3);
+    for (int i = 0; i <= 4; ++i)
+        if (f.Gang.Has(i) && !f.Gang[i]->isHidden())
+            f.Gang[i]->setEnabled(live && ClaimPhase != 3 && i < gangOptionCount);
+}
+
 void InputControls::Pic1_MouseUp(int Button, int, float, float) {
     MainForm& f = MainForm::instance();
     if (!LoggedIn || WatchMode) return;

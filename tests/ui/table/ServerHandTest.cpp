@@ -1,8 +1,10 @@
 // A hand served by a scripted server through the client's real socket event, rings, decoder and main tick,
 // answered with real mouse events: the local player pungs, makes the three kinds of kong and wins.
 #include "dispatch/DispatchFixture.h"
+#include "link/frmReconnect.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Winsock.h"
+#include "support/FakeHall.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -244,6 +246,88 @@ TEST_F(ServerHand, AKongButtonWithoutAKongLeavesTheAnswerToTheCountdown) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(FB::Cmd(out[0]), 7);
     EXPECT_EQ(FB::Value(out[0], 0), 1);
+}
+
+// The link closes at a pung offer, shown before the close or taken from the ring after it. Until the
+// reconnect is accepted the buttons are drawn dimmed and a click queues nothing; then the offer takes its
+// click again and the pung goes out once, behind the reconnect frame. The reconnect line of the ticker
+// stands until the table plays on.
+TEST_F(ServerHand, APungOfferedAsTheLinkClosesWaitsDimmedAndIsMadeOnceAfterTheReconnect) {
+    HallTitle = QStringLiteral("Orvik山庄");
+    FakeHall hall(HallTitle);
+    seatedWith({0x23, 0x23, 0x29, 0x29, 0x29, 0x45, 0x45, 0x45, 0x81, 0x82, 0x83, 0x16, 0x17, 0x18});
+    LinkUp = true; // as the login frame's send left it
+    discard(0x18);
+    const QString rejoinLine = QStringLiteral("正在重连服务器，请等待...！");
+    auto ticker = [] {
+        QStringList t;
+        for (int list = 0; list <= 1; ++list)
+            for (int i = 0; i < F().Sysmsg[list]->count(); ++i)
+                t << QStringLiteral("%1: %2").arg(list).arg(F().Sysmsg[list]->item(i)->text());
+        return t;
+    };
+    struct Case {
+        const char* name;
+        bool shownBeforeTheClose;
+        int tile, thrown;
+    };
+    for (const Case& k :
+         {Case{"shown before the close", true, 0x23, 0x17}, Case{"taken after it", false, 0x29, 0x16}}) {
+        SCOPED_TRACE(k.name);
+        otherDiscards(1, k.tile);
+        ResImage* pung = F().Operation[1];
+        if (k.shownBeforeTheClose) {
+            play({Prompt(1 | 8)});
+            ASSERT_TRUE(!pung->isHidden() && pung->isEnabled());
+            sock().SetFakeState(Winsock::sckClosed);
+            tick(2);
+        } else {
+            sock().FakeReceive(FB::Bytes(Prompt(1 | 8)));
+            sock().SetFakeState(Winsock::sckClosed);
+            tick(6);
+            ASSERT_EQ(RecvRead, RecvWrite) << "the prompt is still in the ring";
+        }
+        ASSERT_TRUE(frmReconnect::Loaded()) << "the watchdog did not notice the closed link";
+        for (int b : {1, 4}) {
+            EXPECT_FALSE(F().Operation[b]->isHidden()) << b << ": the offer stays on the table";
+            EXPECT_FALSE(F().Operation[b]->isEnabled()) << b << ": but shows that it takes no click";
+        }
+        Click(pung);
+        F().Pic1_MouseUp(2, 0, 5, 5);
+        EXPECT_EQ(SendQueued(), 0);
+        EXPECT_EQ(ClaimPhase, 0);
+
+        // The reconnect: the attempt, the reconnect frame, the server's acceptance.
+        frmReconnect::Current()->TimerReconnect.fire();
+        frmReconnect::Current()->TimerCount.fire();
+        sock().SetFakeState(Winsock::sckConnected);
+        tick(5);
+        auto out = FB::Split(sock().TakeFakeSent());
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(FB::Cmd(out[0]), 28);
+        play({FB::Make(29, 0, {0, 0, 0, 1})});
+        frmReconnect::Current()->TimerCount.fire(); // the next attempt finds the link up
+        EXPECT_EQ(ticker(), QStringList{QStringLiteral("0: ") + rejoinLine});
+        ASSERT_TRUE(!pung->isHidden() && pung->isEnabled()) << "the offer still stands";
+        EXPECT_FALSE(F().Operation[2]->isEnabled()) << "kong was not offered";
+        Click(pung);
+        Click(pung);
+        out = sent();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(FB::Value(out[0], 0), 8);
+        EXPECT_EQ(FB::Value(out[0], 1), 0x2000 | k.tile);
+
+        // A chat line is not the table playing on; the pung's broadcast is.
+        Frame chat = FB::Make(19, 4);
+        FB::PutText(chat, 16, QStringLiteral("hi"));
+        play({chat});
+        EXPECT_EQ(ticker(), (QStringList{QStringLiteral("0: ") + rejoinLine, QStringLiteral("1: hi")}));
+        play({Claim(2, 8, k.tile, k.tile, k.tile, 2)});
+        EXPECT_EQ(ticker(), QStringList{QStringLiteral("0: hi")}) << "the newer line moves up";
+        discard(k.thrown);
+    }
+    EXPECT_EQ(custom[0].sum, 7) << "two pungs, each with its discard";
+    HallTitle.clear();
 }
 
 } // namespace
