@@ -594,21 +594,31 @@ TEST_F(WebBrowserTest, FloodingHelperEnds) {
             out.insert(out.end(), p.begin(), p.end());
         return out;
     };
-    // The message to the panel (chunks 1 to 3) again and again.
+    // The message to the panel (chunks 1 to 3) again and again; the small ones 1024 copies a write, as a
+    // shell that starts one cat a message on a loaded machine may stay under the bound.
     const QByteArray again = "while :; do cat p1 panel p3; done >&3";
+    const QByteArray againInBursts =
+        "cat p1 panel p3 > one; for i in 1 2 3 4 5 6 7 8 9 10; do cat one one > two; "
+        "mv two one; done; while :; do cat one; done >&3";
     const struct {
         const char* name;
         std::vector<QByteArray> chunks;
         QByteArray last;
     } cases[] = {
         {"the engine up again and again", {ready, ready, ready}, "exec sleep 60"},
-        {"load events", join({{ready}, ToPanel(Kind::Started)}), again},
+        {"load events", join({{ready}, ToPanel(Kind::Started)}), againInBursts},
         {"the largest frames",
          join({{ready},
                ToPanel(Kind::Frame, Fields(qint32(WebWire::kMaxSide), qint32(WebWire::kMaxSide),
                                            QByteArray(WebWire::kMaxSide * WebWire::kMaxSide * 4, 0)))}),
          again},
     };
+    // A quarter of the bounds: a loaded machine moves the largest frames slower than a free one, and the
+    // flood must break the bound all the same.
+    WebBrowser::Limits l = Patient();
+    l.messagesPerSecond /= 4;
+    l.bytesPerSecond /= 4;
+    WebBrowser::SetLimits(l);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn helper;
