@@ -134,21 +134,29 @@ TEST(Cut, HandPlaysOnAfterEveryCutAndNoQueuedFrameIsLostOrSentTwice) {
     EXPECT_EQ(lastLink, CutCount(out)) << log;
 }
 
-// In one process, a player who pungs at once: the server cuts the link in place of a computer seat's
-// claim, and the discard that follows offers the player a pung while the link is down. The offer comes
-// again after the reconnect, behind the discard it is on (the offer itself does not name the tile), and
-// the pung the player clicks is made. Seed 29 with cut seed 2 plays that in its first hand.
-TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
-    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
-    PracticeServer::Options o = InProcessPractice(QStringLiteral("CutHall"), "cut-ticket");
-    o.table.seed = 29;
+namespace {
+// One hand in one process, the player in seat 1 with short prompts, the link cut by the seed.
+PracticeServer::Options OneCutHand(const QString& hall, const char* ticket, int seed, int cutSeed) {
+    PracticeServer::Options o = InProcessPractice(hall, ticket);
+    o.table.seed = seed;
     o.table.clientSeat = 1;
     o.table.hands = 1;
     o.table.autoStart = true;
     o.table.promptSeconds = 2;
     o.adverts = false;
     o.cut = true;
-    o.cutSeed = 2;
+    o.cutSeed = cutSeed;
+    return o;
+}
+} // namespace
+
+// In one process, a player who pungs at once: the server cuts the link in place of a computer seat's
+// claim, and the discard that follows offers the player a pung while the link is down. The offer comes
+// again after the reconnect, behind the discard it is on (the offer itself does not name the tile), and
+// the pung the player clicks is made. Seed 29 with cut seed 2 plays that in its first hand.
+TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    const PracticeServer::Options o = OneCutHand(QStringLiteral("CutHall"), "cut-ticket", 29, 2);
     testing::internal::CaptureStdout();
     PracticeServer server(o);
     ASSERT_TRUE(server.Start(nullptr));
@@ -211,15 +219,7 @@ TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
 // with the pung's broadcast. Seed 14 with cut seed 1 plays that in its first hand.
 TEST(Cut, APungOfferedAsTheLinkClosesWaitsForTheRejoinAndIsMadeOnce) {
     if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
-    PracticeServer::Options o = InProcessPractice(QStringLiteral("CutPungHall"), "cut-pung-ticket");
-    o.table.seed = 14;
-    o.table.clientSeat = 1;
-    o.table.hands = 1;
-    o.table.autoStart = true;
-    o.table.promptSeconds = 2;
-    o.adverts = false;
-    o.cut = true;
-    o.cutSeed = 1;
+    const PracticeServer::Options o = OneCutHand(QStringLiteral("CutPungHall"), "cut-pung-ticket", 14, 1);
     testing::internal::CaptureStdout();
     PracticeServer server(o);
     ASSERT_TRUE(server.Start(nullptr));
