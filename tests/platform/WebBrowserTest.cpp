@@ -138,6 +138,13 @@ struct WebBrowserTest : ::testing::Test {
     bool Settled(int events) {
         return WaitUntil([&] { return loaded + failed >= events; }, 30000);
     }
+    // The shown panel opens the advert with a stand-in helper that writes the chunks, then runs last.
+    void NavigateWith(StandIn& helper, const std::vector<QByteArray>& chunks, const QByteArray& last) {
+        WebBrowser::SetHelper(helper.Script(chunks, last));
+        loaded = failed = 0;
+        b.show();
+        b.Navigate(pages.Url(QStringLiteral("/ad")));
+    }
     PageServer pages;
     WebBrowser b;
     int loaded = 0, failed = 0;
@@ -562,10 +569,7 @@ TEST_F(WebBrowserTest, BrokenHelperStreamDropsTheHelper) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn helper;
-        WebBrowser::SetHelper(helper.Script(c.chunks, c.last));
-        loaded = failed = 0;
-        b.show();
-        b.Navigate(pages.Url(QStringLiteral("/ad")));
+        NavigateWith(helper, c.chunks, c.last);
         if (c.showsPage) {
             EXPECT_TRUE(WaitUntil([&] { return loaded == 1 && !b.Frame().isNull(); }, 10000));
             EXPECT_EQ(b.Frame().pixelColor(5, 5), QColor(0xcc, 0, 0));
@@ -622,10 +626,7 @@ TEST_F(WebBrowserTest, FloodingHelperEnds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StandIn helper;
-        WebBrowser::SetHelper(helper.Script(c.chunks, c.last));
-        loaded = failed = 0;
-        b.show();
-        b.Navigate(pages.Url(QStringLiteral("/ad")));
+        NavigateWith(helper, c.chunks, c.last);
         EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
         EXPECT_TRUE(b.isHidden());
         EXPECT_TRUE(WaitUntil([&] { return helper.Pid() && Gone(helper.Pid()); }, 5000));

@@ -148,6 +148,27 @@ PracticeServer::Options OneCutHand(const QString& hall, const char* ticket, int 
     o.cutSeed = cutSeed;
     return o;
 }
+
+// The player's countdowns and the reconnect window's timers run faster than they would, the reconnect
+// attempts a second apart.
+class FastReconnect {
+  public:
+    FastReconnect() { attempt_.start(); }
+    void Step() {
+        Clock::Advance(100);
+        frmReconnect* r = frmReconnect::Current();
+        if (!r) return;
+        if (r->TimerReconnect.Enabled()) {
+            r->TimerReconnect.fire();
+        } else if (r->TimerCount.Enabled() && attempt_.elapsed() > 1000) {
+            attempt_.restart();
+            r->TimerCount.fire();
+        }
+    }
+
+  private:
+    QElapsedTimer attempt_;
+};
 } // namespace
 
 // In one process, a player who pungs at once: the server cuts the link in place of a computer seat's
@@ -164,21 +185,11 @@ TEST(Cut, APungOfferLostWithAClaimsBroadcastIsMadeAfterTheRejoin) {
     MainForm& f = MainForm::instance();
     f.Form_Load();
 
-    QElapsedTimer attempt;
-    attempt.start();
+    FastReconnect fast;
     const bool finished = TickUntil(
         f,
         [&] {
-            // The player's countdowns and the reconnect window's timers run faster than they would.
-            Clock::Advance(100);
-            if (frmReconnect* r = frmReconnect::Current()) {
-                if (r->TimerReconnect.Enabled()) {
-                    r->TimerReconnect.fire();
-                } else if (r->TimerCount.Enabled() && attempt.elapsed() > 1000) {
-                    attempt.restart();
-                    r->TimerCount.fire();
-                }
-            }
+            fast.Step();
             if (OpFlags[1] == 2 && f.Operation[1] && !f.Operation[1]->isHidden() &&
                 f.Operation[1]->isEnabled())
                 f.Operation_Click(1);
@@ -234,22 +245,13 @@ TEST(Cut, APungOfferedAsTheLinkClosesWaitsForTheRejoinAndIsMadeOnce) {
                 if (f.Sysmsg[list]->item(i)->text() == rejoinLine) return true;
         return false;
     };
-    QElapsedTimer attempt;
-    attempt.start();
+    FastReconnect fast;
     int offersWhileDown = 0, liveWhileDown = 0, pungsClicked = 0, handAtClick = -1;
     bool lineAfterBroadcast = false, broadcastSeen = false;
     const bool finished = TickUntil(
         f,
         [&] {
-            Clock::Advance(100);
-            if (frmReconnect* r = frmReconnect::Current()) {
-                if (r->TimerReconnect.Enabled()) {
-                    r->TimerReconnect.fire();
-                } else if (r->TimerCount.Enabled() && attempt.elapsed() > 1000) {
-                    attempt.restart();
-                    r->TimerCount.fire();
-                }
-            }
+            fast.Step();
             ResImage* pung = f.Operation[1];
             const bool offered = OpFlags[1] == 2 && pung && !pung->isHidden();
             if (offered && !LoggedIn) {
