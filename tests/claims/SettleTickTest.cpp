@@ -36,6 +36,17 @@ class SettleTick : public SettleFixture {
         }
         QCoreApplication::processEvents();
     }
+    // Seats 1 to 3 say ready (command 23 by name).
+    static void othersReady() {
+        for (int i = 1; i < 4; ++i) {
+            Msg.fill(0);
+            Msg[15] = 1;
+            const QByteArray n = custom[i].name.toLatin1();
+            for (int k = 0; k < n.size(); ++k)
+                Msg[16 + k] = static_cast<uint8_t>(n[k]);
+            Cmd_Ready(Rinfo);
+        }
+    }
 };
 
 TEST_F(SettleTick, SheetShowsThenTheCountdownSendsReady) {
@@ -76,16 +87,6 @@ TEST_F(SettleTick, TheReadyComesFifteenSecondsAfterTheClockRead15) {
         custom[i].name = QStringLiteral("p%1").arg(i);
         mf.Nid[i]->setText(custom[i].name);
     }
-    auto othersReady = [] {
-        for (int i = 1; i < 4; ++i) {
-            Msg.fill(0);
-            Msg[15] = 1;
-            const QByteArray n = custom[i].name.toLatin1();
-            for (int k = 0; k < n.size(); ++k)
-                Msg[16 + k] = static_cast<uint8_t>(n[k]);
-            Cmd_Ready(Rinfo);
-        }
-    };
     for (const int tickMs : {50, 70}) {
         SCOPED_TRACE(testing::Message() << tickMs << " ms ticks");
         HandResultPending = -1;
@@ -196,14 +197,7 @@ TEST_F(SettleTick, TwoHandsInARowWithTheAutomaticReadyBetween) {
 
     // The others say ready; the table is cleared for the next hand.
     HandStarted = 0;
-    for (int i = 1; i < 4; ++i) {
-        Msg.fill(0);
-        Msg[15] = 1;
-        const QByteArray n = custom[i].name.toLatin1();
-        for (int k = 0; k < n.size(); ++k)
-            Msg[16 + k] = static_cast<uint8_t>(n[k]);
-        Cmd_Ready(Rinfo);
-    }
+    othersReady();
     EXPECT_EQ(HandStarted, -1);
 
     endHand(2, 2, 25);
