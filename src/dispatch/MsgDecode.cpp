@@ -325,7 +325,11 @@ void OnNewHand(MsgHead& info) {
     for (int i = 0; i < 4; ++i)
         f.OK[i]->setVisible(false);
     DealAnimOn = -1;
-    ++JuNum;
+    // The hands are numbered as they were played: a rejoin's picture of the hand keeps its number.
+    if (RejoinHand)
+        RejoinHand = 0;
+    else
+        ++JuNum;
     Toolbar::ShowReadyPicture(); // from the first hand on, the continue pair
     NewGame::ClearDesk();
     NewGame::ShowWall();
@@ -528,6 +532,7 @@ void OnResult(MsgHead& info) {
 
     MainForm& f = F();
     Score& score = Score::instance();
+    RejoinHand = 0; // the hand ends without a picture: the next command 4 is the next hand
     HoldSend1 = -1;
     HoldSend2 = -1;
     PendingSend1.fill(0);
@@ -672,6 +677,7 @@ void OnLogin(MsgHead& info) {
         t = 0;
     F().TimerKeepAlive.setEnabled(true);
     JuNum = 0;
+    RejoinHand = 0;
     StartBtnOn = -1;
     LoginSent = 0;
     MainForm& f = F();
@@ -731,6 +737,9 @@ void OnReconnect(MsgHead& info) {
         g_rejoinLineShown = true;
         LoggedIn = -1;
         Reconnected = -1;
+        // A hand under way is sent again as its picture. Not cleared when no hand runs: a link lost
+        // again between the picture's command 41 (which ends InGame) and its command 4 is the same hand.
+        if (InGame) RejoinHand = -1;
         SendPending = true;
         // A prompt still on the table takes presses again; one the server makes again re-arms itself.
         f.ClaimInputLive(true);

@@ -268,6 +268,7 @@ void ResetGame() {
     rule::instance().hide();
     HandStarted = 0;
     JuNum = 0;
+    RejoinHand = 0;
     f.showMinimized();
     Mod_SpeakBox::UnloadAll();
     if (f.lbwealth) {

@@ -24,6 +24,7 @@ int16_t StayChosen = 0;
 int16_t LeaveRequested = 0;
 int32_t HallHwnd = 0;
 int16_t JuNum = 0;
+int16_t RejoinHand = 0;
 int16_t VideoOn = 0;
 int16_t VideoStarted = 0;
 
@@ -82,7 +83,7 @@ void ResetLinkState() {
     AdFailed = 0;
     RoomTitle.clear();
     LocationFontSize = 0;
-    InDeskInit = Reconnected = StayChosen = JuNum = VideoOn = VideoStarted = LeaveRequested = 0;
+    InDeskInit = Reconnected = StayChosen = JuNum = RejoinHand = VideoOn = VideoStarted = LeaveRequested = 0;
     HallHwnd = 0;
     LoginTicks = BlinkTicks = WatchdogTicks = BubbleTicks = DBQS_Num = 0;
     DBQS_flag = RecvBusy = 0;

@@ -42,6 +42,9 @@ extern int16_t StayChosen;
 extern int16_t LeaveRequested; // the player chose to leave through the exit dialog
 extern int32_t HallHwnd;       // the hall window from the last lookup (0 none)
 extern int16_t JuNum;
+// -1 from an accepted reconnect reply during a hand until that hand's table picture (its command 4) or
+// result: the picture lays the same hand again, so its command 4 is no new hand.
+extern int16_t RejoinHand;
 extern int16_t VideoOn;
 extern int16_t VideoStarted;
 

@@ -1,5 +1,9 @@
 #include "DispatchFixture.h"
 
+#include "claims/HandRecord.h"
+
+#include <QFile>
+
 class ResultTest : public DispatchTest {
   protected:
     void SetUp() override {
@@ -146,4 +150,60 @@ TEST_F(ResultTest, SettlementValuesFillTheirRowsAndTheFourthShowsTheSheet) {
     EXPECT_EQ(FinalCount, 0);
     EXPECT_EQ(PropScorePending, -1);
     EXPECT_EQ(HandResultPending, 0); // the sheet was shown
+}
+
+// The history lists the hands as they were played, whatever the link did: a reconnect reply during a
+// hand is followed by that hand's picture (41 and 4 again), which is no new hand. Steps: N a new hand
+// (41, 4), R an accepted reconnect reply, J the picture's 41 alone (the link lost again before its 4),
+// P the picture (41, 4), D a drawn hand's four results. Each row then opens its own hand's sheet.
+TEST_F(ResultTest, HandsAreNumberedAsPlayedAcrossRejoins) {
+    ClientState::FreshProgramFolder();
+    const struct {
+        const char* steps;
+        int hands;
+    } cases[] = {
+        {"NRPD", 1},     {"NRPRPRPRPDNRPRPRPRPD", 2}, // four cuts in each of two hands
+        {"NRRPD", 1},                                 // lost again before the picture
+        {"NRJRPDND", 2},                              // lost again between the picture's 41 and its 4
+        {"NDRND", 2}, // a reconnect between hands: the next deal is the next hand
+        {"NRDND", 2}, // the hand's end came without a picture
+    };
+    Hero& hero = Hero::instance();
+    for (const auto& c : cases) {
+        Feed(FrameBuild(18, 0, {0, 0, 0, 1})); // the login reply numbers afresh
+        QFile::remove(HandRecordPath());
+        hero.Num->clear();
+        for (QListWidget* g : hero.Grade)
+            g->clear();
+        int drawn = 0;
+        for (const char* s = c.steps; *s; ++s) {
+            switch (*s) {
+            case 'N':
+            case 'P':
+                Feed(FrameBuild(41, 2, {3, 4, 0x15, 0x23}));
+                Feed(FrameBuild(4, 2, {3, 4, 2, 5}));
+                break;
+            case 'J':
+                Feed(FrameBuild(41, 2, {3, 4, 0x15, 0x23}));
+                break;
+            case 'R':
+                Feed(FrameBuild(29, 0, {0, 0, 0, 1}));
+                break;
+            case 'D':
+                ScoreIcons[0].name = QStringLiteral("hand %1").arg(++drawn);
+                for (int bit : {1, 2, 4, 8})
+                    Result(bit, 0);
+                break;
+            }
+        }
+        ASSERT_EQ(hero.Num->count(), c.hands) << c.steps;
+        EXPECT_EQ(JuNum, c.hands) << c.steps;
+        for (int r = 0; r < c.hands; ++r) {
+            EXPECT_EQ(hero.Num->item(r)->text().trimmed().toStdString(), std::to_string(r + 1)) << c.steps;
+            Score::instance().ID[0]->clear();
+            hero.RowDoubleClicked(r);
+            EXPECT_EQ(Score::instance().ID[0]->text().toStdString(), "hand " + std::to_string(r + 1))
+                << c.steps << " row " << r;
+        }
+    }
 }

@@ -7,6 +7,9 @@
 // with the reconnect window's timers and the player's clock driven by the test.
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
 #include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +19,8 @@
 #include "InProcessClient.h"
 #include "PracticeProcess.h"
 
+#include "claims/HandRecord.h"
+#include "claims/Score.h"
 #include "link/LinkState.h"
 #include "link/frmReconnect.h"
 #include "platform/Clock.h"
@@ -289,4 +294,72 @@ TEST(Cut, APungOfferedAsTheLinkClosesWaitsForTheRejoinAndIsMadeOnce) {
     EXPECT_GE(CutCount(out), 1) << log;
     EXPECT_EQ(server.table().stats().refused, 0) << log;
     EXPECT_EQ(server.table().stats().unanswered, 0) << log;
+}
+
+namespace {
+// The sheet the score window shows: names over the columns, then the eight lists.
+QStringList SheetText() {
+    Score& s = Score::instance();
+    QStringList out;
+    for (QLabel* id : s.ID)
+        out << id->text();
+    for (QListWidget* l : s.State)
+        for (int i = 0; i < l->count(); ++i)
+            out << l->item(i)->text().trimmed();
+    return out;
+}
+
+QStringList RecordSections() {
+    QFile f(HandRecordPath());
+    QStringList out;
+    if (!f.open(QIODevice::ReadOnly)) return out;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith('[')) out << QString::fromLatin1(line.trimmed());
+    return out;
+}
+} // namespace
+
+// In one process, two hands of a person's table with the link cut four times in each: every cut's
+// picture of the hand is no new hand, so the record holds hands 1 and 2 and each row of the history opens
+// its own hand's sheet, names included.
+TEST(Cut, TheHistoryListsTheHandsAsPlayedAndEachRowOpensItsSheet) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeServer::Options o = OneCutHand(QStringLiteral("CutHistoryHall"), "cut-history-ticket", 5, 2);
+    o.table.hands = 3; // the practice ends with its last hand: a cut in that hand's settlement stays cut
+    testing::internal::CaptureStdout();
+    PracticeServer server(o);
+    ASSERT_TRUE(server.Start(nullptr));
+    MainForm::CommandLine = server.ClientCommandLine();
+    MainForm& f = MainForm::instance();
+    f.Form_Load();
+    struct Close {
+        ~Close() { MainForm::destroyInstance(); }
+    } close;
+
+    FastReconnect fast;
+    QList<QStringList> shown; // each hand's sheet as its end showed it
+    const bool finished = TickUntil(
+        f,
+        [&] {
+            fast.Step();
+            const Hero& hero = Hero::instance();
+            if (hero.Num->count() > shown.size()) shown.append(SheetText());
+            return hero.Num->count() == 2;
+        },
+        60000);
+    const QString out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+    const std::string log = out.toStdString();
+    ASSERT_TRUE(finished) << log;
+    ASSERT_GE(CutCount(out), 8) << "the seed no longer cuts each hand four times\n" << log;
+
+    EXPECT_EQ(RecordSections().join(' ').toStdString(), "[juNum:1] [juNum:2]") << log;
+    Hero& hero = Hero::instance();
+    ASSERT_EQ(shown.size(), 2);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(hero.Num->item(r)->text().trimmed().toStdString(), std::to_string(r + 1));
+        hero.RowDoubleClicked(r);
+        const QStringList sheet = SheetText();
+        EXPECT_EQ(sheet.join('|').toStdString(), shown[r].join('|').toStdString()) << "row " << r;
+        EXPECT_FALSE(sheet[0].isEmpty()) << "row " << r << ": no names";
+    }
 }
