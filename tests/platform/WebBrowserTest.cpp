@@ -382,6 +382,51 @@ TEST_F(WebBrowserTest, LatePictureDoesNotFailAParsedPage) {
     EXPECT_EQ(WebBrowser::HelperPid(), helper);
 }
 
+// A panel's first page whose server takes the request and never answers: the empty document the engine
+// shows a new page until the asked one comes is no parsed page, so the page fails at its deadline. A page
+// that comes late, before the deadline, is parsed and stays although its picture never comes.
+TEST_F(WebBrowserTest, FirstPageThatNeverArrivesFails) {
+    pages.Hold(QStringLiteral("/late.png"));
+    pages.Serve(QStringLiteral("/late"),
+                "<html><body style='background:#c00'>advert<img src='/late.png'></body></html>");
+    const struct {
+        const char* name;
+        const char* path;
+        bool arrives;
+        int loadMs;
+    } cases[] = {
+        {"never answers", "/never", false, 3000},
+        {"answers late", "/late", true, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromLatin1(c.path);
+        // A new helper: the panel's page is a new one in it.
+        WebBrowser::SetHelper({});
+        WebBrowser::Limits l = Patient();
+        l.loadMs = c.loadMs;
+        WebBrowser::SetLimits(l);
+        loaded = failed = 0;
+        b.show();
+        pages.Hold(path);
+        b.Navigate(pages.Url(path));
+        if (c.arrives) {
+            // The new page's empty document is there meanwhile, asked whether it was parsed.
+            ASSERT_TRUE(WaitUntil([&] { return pages.Requests(path) == 1; }, 30000));
+            WaitUntil([] { return false; }, 1000);
+            pages.Release(path);
+        }
+        ASSERT_TRUE(Settled(1));
+        EXPECT_EQ(loaded, c.arrives ? 1 : 0);
+        EXPECT_EQ(failed, c.arrives ? 0 : 1);
+        EXPECT_EQ(b.isVisible(), c.arrives);
+        if (c.arrives) {
+            EXPECT_TRUE(
+                WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
+        }
+    }
+}
+
 // Nobody answers a dialog of the page: the page answers its own, and the table's next page still opens
 // when the page asks whether to leave.
 TEST_F(WebBrowserTest, PageAnswersItsOwnDialogs) {
