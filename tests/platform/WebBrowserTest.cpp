@@ -671,11 +671,12 @@ TEST_F(WebBrowserTest, FloodingHelperEnds) {
                                            QByteArray(WebWire::kMaxSide * WebWire::kMaxSide * 4, 0)))}),
          again},
     };
-    // A quarter of the bounds: a loaded machine moves the largest frames slower than a free one, and the
-    // flood must break the bound all the same.
+    // A quarter of the messages and 1 MB a second: a loaded machine moves the largest frames slower than a
+    // free one (a few MB a second, now and then less than one), and the flood must break the bound all
+    // the same.
     WebBrowser::Limits l = Patient();
     l.messagesPerSecond /= 4;
-    l.bytesPerSecond /= 4;
+    l.bytesPerSecond = qint64(1) << 20;
     WebBrowser::SetLimits(l);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
