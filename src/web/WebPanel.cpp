@@ -169,15 +169,18 @@ void WebPanel::StopLoad() {
     view_->stop();
 }
 
-// Asked in a world of its own, so the page's scripts neither see nor answer it. The document that was
-// there before the navigation began earlier than it and does not count.
+// Asked in a world of its own, so the page's scripts neither see nor answer it. Only the asked page's own
+// document counts: the one that was there before the navigation began earlier than it, and the empty one
+// the engine shows a new page until the first answer comes is no address of the panel's host.
 void WebPanel::askReady() {
     reportRenderer();
     view_->page()->runJavaScript(
-        QStringLiteral("document.readyState != 'loading' ? performance.timeOrigin : 0"),
+        QStringLiteral("document.readyState != 'loading' ? [performance.timeOrigin, location.href] : []"),
         QWebEngineScript::ApplicationWorld, [this](const QVariant& v) {
             if (navigatedAt_ <= 0) return;
-            if (v.toDouble() < navigatedAt_) {
+            const QVariantList doc = v.toList();
+            if (doc.size() != 2 || doc[0].toDouble() < navigatedAt_ ||
+                !WebWire::AddressAllowed(doc[1].toString(), host)) {
                 readyPoll_.start();
                 return;
             }

@@ -299,6 +299,7 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
     ASSERT_TRUE(WaitUntil([&] { return otherLoaded == 1 && !other.Frame().isNull(); }, 30000));
     const qint64 helper = WebBrowser::HelperPid();
     pages.Serve(QStringLiteral("/big.png"), LargePng(6000), "image/png");
+    pages.Serve(QStringLiteral("/loop.js"), "postMessage(0); for (;;) {}", "text/javascript");
 
     const struct {
         const char* name;
@@ -306,19 +307,26 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
         bool loads;
         int loadMs, cpuPercent;
         qint64 memoryBytes;
+        const char* busy; // the page's address ends so once it is at work; the bounds tighten then
     } cases[] = {
         // A script that loops before the load: the deadline alone, not the processor bound.
-        {"never loads", "<script>for (;;) {}</script>", false, 1500, 10000, qint64(4) << 30},
-        {"loops", "<script>onload = function () { setTimeout(function () { for (;;) {} }, 200); };</script>",
-         true, 30000, 50, qint64(4) << 30},
+        {"never loads", "<script>for (;;) {}</script>", false, 1500, 10000, qint64(4) << 30, ""},
+        // A loaded machine gives a looping thread a small share of a core (a few per cent where other
+        // sessions' work shares it too): four workers loop, the bound is a tenth, and it tightens only
+        // once they all run, so the page's own load is not what breaks it.
+        {"loops",
+         "<script>var up = 0; onload = function () { for (var i = 0; i < 4; ++i) new "
+         "Worker('/loop.js').onmessage = function () { if (++up == 4) location.hash = 'looping'; }; "
+         "};</script>",
+         true, 30000, 5, qint64(4) << 30, "#looping"},
         // Touched array buffers, 16 MB every 50 ms: the engine's own heap limit never sees them.
         {"allocates",
          "<script>var kept = []; setInterval(function () { kept.push(new Uint8Array(16 << 20).fill(1)); }, "
          "50);</script>",
-         true, 30000, 10000, qint64(400) << 20},
+         true, 30000, 10000, qint64(400) << 20, ""},
         // The decoded picture is kept in shared memory: 144 MB.
         {"holds a large picture", "<img src='/big.png' width=80 height=80>", true, 30000, 10000,
-         qint64(128) << 20},
+         qint64(128) << 20, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -332,6 +340,7 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
         if (c.loads) {
             ASSERT_TRUE(Settled(1));
             ASSERT_EQ(loaded, 1);
+            ASSERT_TRUE(WaitUntil([&] { return b.PageURL().endsWith(QLatin1String(c.busy)); }, 30000));
             // The bounds tightened only now, so the engine's start does not count.
             l.cpuPercent = c.cpuPercent;
             l.cpuWindowMs = 2000;
@@ -380,6 +389,51 @@ TEST_F(WebBrowserTest, LatePictureDoesNotFailAParsedPage) {
     EXPECT_TRUE(b.isVisible());
     EXPECT_TRUE(WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
     EXPECT_EQ(WebBrowser::HelperPid(), helper);
+}
+
+// A panel's first page whose server takes the request and never answers: the empty document the engine
+// shows a new page until the asked one comes is no parsed page, so the page fails at its deadline. A page
+// that comes late, before the deadline, is parsed and stays although its picture never comes.
+TEST_F(WebBrowserTest, FirstPageThatNeverArrivesFails) {
+    pages.Hold(QStringLiteral("/late.png"));
+    pages.Serve(QStringLiteral("/late"),
+                "<html><body style='background:#c00'>advert<img src='/late.png'></body></html>");
+    const struct {
+        const char* name;
+        const char* path;
+        bool arrives;
+        int loadMs;
+    } cases[] = {
+        {"never answers", "/never", false, 3000},
+        {"answers late", "/late", true, 10000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QString::fromLatin1(c.path);
+        // A new helper: the panel's page is a new one in it.
+        WebBrowser::SetHelper({});
+        WebBrowser::Limits l = Patient();
+        l.loadMs = c.loadMs;
+        WebBrowser::SetLimits(l);
+        loaded = failed = 0;
+        b.show();
+        pages.Hold(path);
+        b.Navigate(pages.Url(path));
+        if (c.arrives) {
+            // The new page's empty document is there meanwhile, asked whether it was parsed.
+            ASSERT_TRUE(WaitUntil([&] { return pages.Requests(path) == 1; }, 30000));
+            WaitUntil([] { return false; }, 1000);
+            pages.Release(path);
+        }
+        ASSERT_TRUE(Settled(1));
+        EXPECT_EQ(loaded, c.arrives ? 1 : 0);
+        EXPECT_EQ(failed, c.arrives ? 0 : 1);
+        EXPECT_EQ(b.isVisible(), c.arrives);
+        if (c.arrives) {
+            EXPECT_TRUE(
+                WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
+        }
+    }
 }
 
 // Nobody answers a dialog of the page: the page answers its own, and the table's next page still opens
@@ -617,11 +671,12 @@ TEST_F(WebBrowserTest, FloodingHelperEnds) {
                                            QByteArray(WebWire::kMaxSide * WebWire::kMaxSide * 4, 0)))}),
          again},
     };
-    // A quarter of the bounds: a loaded machine moves the largest frames slower than a free one, and the
-    // flood must break the bound all the same.
+    // A quarter of the messages and 1 MB a second: a loaded machine moves the largest frames slower than a
+    // free one (a few MB a second, now and then less than one), and the flood must break the bound all
+    // the same.
     WebBrowser::Limits l = Patient();
     l.messagesPerSecond /= 4;
-    l.bytesPerSecond /= 4;
+    l.bytesPerSecond = qint64(1) << 20;
     WebBrowser::SetLimits(l);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
