@@ -2,6 +2,7 @@
 
 #include "link/MainForm.h"
 #include "platform/ResImage.h"
+#include "table/TableLayers.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -41,6 +42,12 @@ class Dragger : public QObject {
     QPoint grab_;
 };
 
+constexpr const char* kHoles = "popupHoles";
+
+QRegion holesOf(const QWidget* w) {
+    return w->property(kHoles).value<QRegion>();
+}
+
 // Keeps a window cut to its background picture; lives as long as the picture's control.
 class Shaper : public QObject {
   public:
@@ -55,7 +62,6 @@ class Shaper : public QObject {
         return false;
     }
 
-  private:
     void Apply() {
         if (!window_ || !bg_) return;
         const QRect all = window_->rect();
@@ -71,11 +77,14 @@ class Shaper : public QObject {
                 shape &= QRegion(all);
             }
         }
+        shape -= holesOf(window_);
         if (shape == QRegion(all))
             window_->clearMask();
         else
             window_->setMask(shape);
     }
+
+  private:
     QPointer<QWidget> window_;
     QPointer<ResImage> bg_;
 };
@@ -91,9 +100,26 @@ void ShapeBy(QWidget* w, ResImage* background) {
     new Shaper(w, background);
 }
 
+void SetHoles(QWidget* w, const QRegion& holes) {
+    if (!w || holesOf(w) == holes) return;
+    w->setProperty(kHoles, QVariant::fromValue(holes));
+    // Dragger and Shaper have no meta-object of their own: look by type.
+    for (QObject* c : w->findChildren<QObject*>())
+        if (auto* s = dynamic_cast<Shaper*>(c)) {
+            s->Apply();
+            return;
+        }
+    if (holes.isEmpty())
+        w->clearMask();
+    else
+        w->setMask(QRegion(w->rect()) - holes);
+}
+
 void Make(QWidget* w, bool translucent) {
     w->setParent(MainForm::exists() ? &MainForm::instance() : nullptr, Qt::Tool | Qt::FramelessWindowHint);
     if (translucent) w->setWindowOpacity(200.0 / 255.0);
+    // The player opens it over the table: an offer with a deadline under it shows through.
+    TableLayers::KeepUnderOffers(w);
 }
 
 void DragBy(QWidget* w, QWidget* part) {

@@ -4,18 +4,23 @@
 #include <QPoint>
 #include <QPointF>
 
+class QRegion;
 class QWidget;
 class QString;
 class ResImage;
 
 namespace Popup {
 
-// Borderless tool window owned by the table window; alpha 200 of 255 when translucent.
+// Borderless tool window owned by the table window; alpha 200 of 255 when translucent. The offers on the
+// table show through it.
 void Make(QWidget* w, bool translucent = true);
 // Cuts window w to the opaque part of its background picture (and whatever of w lies outside that
 // picture), as the speech bubbles are cut, so its rounded corners show what is behind them with or without a
 // compositor; the cut follows the picture and both sizes. A window shaped so needs no translucent background.
 void ShapeBy(QWidget* w, ResImage* background);
+// Cuts holes (window coordinates) out of w as well, so what lies under them shows and takes the clicks;
+// an empty region closes them.
+void SetHoles(QWidget* w, const QRegion& holes);
 // A left-button press on part (the window itself or one of its labels and pictures) drags w.
 void DragBy(QWidget* w, QWidget* part);
 // Where a pop-up opens over the lower part of the table: on the full-size table by fractions of the table

@@ -1,5 +1,7 @@
 #include "claims/ClaimControls.h"
 
+#include "table/TableLayers.h"
+
 #include <QString>
 
 void ClaimControls::CreateClaimControls(QWidget* pic1) {
@@ -9,6 +11,7 @@ void ClaimControls::CreateClaimControls(QWidget* pic1) {
         c->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i));
         c->setEnabled(false);
         c->hide();
+        TableLayers::KeepOverWindows(c);
         return c;
     };
     for (int i = 0; i <= 5; ++i)

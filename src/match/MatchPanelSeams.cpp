@@ -270,8 +270,9 @@ void initMatchUI() {
         QObject::connect(f.ImgOpenMatchBtn, &ResImage::mouseReleased, f.ImgOpenMatchBtn,
                          [](int, int, int) { ImgOpenMatchBtn_MouseUp(); });
         buildNoticePanel(f, host);
-        for (QWidget* w : {f.Pic_matchDetail, f.Pic_sortDetail, f.pic_gskh_back})
-            TableLayers::KeepOverTiles(w);
+        TableLayers::KeepOverTiles(f.Pic_matchDetail);
+        TableLayers::KeepOverTiles(f.Pic_sortDetail);
+        TableLayers::KeepOverOffers(f.pic_gskh_back);
     }
     if (!f.moveWord1) {
         f.moveWord1 = new moveWord(host);

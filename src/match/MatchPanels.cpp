@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
+#include "table/TableLayers.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -602,25 +603,19 @@ void LblMathStart_Click(int index) {
     ShowMatchDetail(static_cast<int16_t>(k));
 }
 
-// An open panel stays over the table, which raises its own controls as a hand goes on: a panel the player
-// opened is not painted through by the claim buttons either. They stay shown and enabled under it and
-// their countdown runs, so closing the panel gives the decision back, and an unanswered one ends in the
-// time-out's answer as ever. Only the contest notice, a panel of its own, stays over it.
+// An open panel stays over the table, which raises its own controls as a hand goes on. The offers the
+// player must answer and the contest notice stay over it (the table's layers raise them after it).
 static void keepOnTop(QWidget* p) {
     QWidget* host = p->parentWidget();
     if (!host) return;
-    QWidget* notice = MainForm::instance().pic_gskh_back;
-    if (notice && !notice->isVisible()) notice = nullptr;
-    // Only a shown control above the panel that is not the notice makes it rise again.
+    // Only a shown control above the panel that is not kept above it makes it rise again.
     const QObjectList& kids = host->children();
     bool covered = false;
     for (qsizetype i = kids.indexOf(p) + 1; i < kids.size() && !covered; ++i) {
         auto* w = qobject_cast<QWidget*>(kids[i]);
-        covered = w && w != notice && w->isVisible();
+        covered = w && w->isVisible() && !TableLayers::AboveWindows(w);
     }
-    if (!covered) return;
-    p->raise();
-    if (notice) notice->raise();
+    if (covered) p->raise();
 }
 
 void KeepPanelsOnTop() {

@@ -510,6 +510,8 @@ void InitDeskLayout() {
     Image_Resource::LoadResPicture(ResKoupai[2], f.imgKoupai[1]);
     Move(f.imgKoupai[0], 450 * sx(), 500 * sy());
     f.imgKoupai[1]->move(f.imgKoupai[0]->x() + f.imgKoupai[0]->width() + Px(40 * sx()), f.imgKoupai[0]->y());
+    for (int i = 0; i <= 1; ++i)
+        TableLayers::KeepOverWindows(f.imgKoupai[i]);
 
     // 18. Dice-double and wealth-double group, in 16-bit sums before the factor.
     StakePanelX = 900;
@@ -630,8 +632,8 @@ void InitDeskPanels() {
         if (i >= 1) b->move(f.Operation[i - 1]->x() + f.Operation[0]->width(), f.Operation[0]->y());
         b->setEnabled(false);
         b->hide();
-        // A window the player opened stays over them too; the offer waits under it with its countdown.
-        TableLayers::KeepUnderWindows(b);
+        // An offer lies over the windows the player opened, so its deadline never passes unseen.
+        TableLayers::KeepOverWindows(b);
     }
 
     // 5. Tile images; however a hand raises them, the windows shown on the table stay above them.
@@ -649,6 +651,9 @@ void InitDeskPanels() {
         Image_Resource::LoadResPicture(ResSZImage[static_cast<size_t>(i)], f.SZ_Image[i]);
     }
     Image_Resource::LoadResPicture(ResSZImage[0], f.SZ_Image[0]);
+    // The next deal's dice roll under an open window or notice.
+    for (int i = 0; i <= 1; ++i)
+        TableLayers::KeepUnderWindows(f.Sai_Image[i]);
 
     // 7. System ticker and chat button.
     if (small) {

@@ -1,7 +1,12 @@
 #include "table/TableLayers.h"
 
+#include "chat/Popup.h"
+
+#include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -9,64 +14,187 @@
 
 namespace {
 
-// One per table picture, its child: the windows to keep up and the filter of the tiles' raises.
+enum Layer { kTile, kWindow, kOffer, kNotice };
+
+class Layers;
+std::vector<Layers*> g_tables;
+std::vector<QPointer<QWidget>> g_popups;
+
+void CutOffers(QWidget* popup);
+
+void CutAll() {
+    std::erase_if(g_popups, [](const QPointer<QWidget>& p) { return p.isNull(); });
+    for (const QPointer<QWidget>& p : g_popups)
+        CutOffers(p.data());
+}
+
+// One per table picture, its child: the layer of each control it watches, and the filter of their raises
+// and shows.
 class Layers : public QObject {
   public:
-    explicit Layers(QWidget* table) : QObject(table) { setObjectName(QStringLiteral("TableLayers")); }
+    explicit Layers(QWidget* table) : QObject(table), table_(table) {
+        setObjectName(QStringLiteral("TableLayers"));
+        g_tables.push_back(this);
+    }
+    ~Layers() override { std::erase(g_tables, this); }
 
-    void Add(QWidget* window) {
-        std::erase_if(windows_, [](const QPointer<QWidget>& w) { return w.isNull(); });
-        for (const QPointer<QWidget>& w : windows_)
-            if (w == window) return;
-        windows_.emplace_back(window);
+    void Add(QWidget* w, Layer layer) {
+        const bool known = layer_.contains(w);
+        layer_.insert(w, layer);
+        if (!known) {
+            w->installEventFilter(this);
+            connect(w, &QObject::destroyed, this, [this](QObject* o) { layer_.remove(o); });
+        }
+        std::erase_if(members_, [w](const QPointer<QWidget>& m) { return m.isNull() || m == w; });
+        if (layer != kTile) members_.emplace_back(w);
+        if (layer == kOffer && !window_ && table_->window() != table_) {
+            // The pop-ups stay where they are when the table window moves; the offers go with it.
+            window_ = table_->window();
+            window_->installEventFilter(this);
+        }
+        Settle();
+    }
+
+    int LayerOf(const QObject* w) const { return layer_.value(w, -1); }
+
+    // The shown offers, in the coordinates of the pop-up.
+    void OffersOn(const QWidget* popup, QRegion& holes) const {
+        for (const QPointer<QWidget>& o : members_)
+            if (o && !o->isHidden() && LayerOf(o) == kOffer)
+                holes += QRect(popup->mapFromGlobal(o->mapToGlobal(QPoint(0, 0))), o->size());
     }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::ZOrderChange) Restack(static_cast<QWidget*>(watched));
+        if (watched == window_) {
+            if (e->type() == QEvent::Move) CutAll();
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::ZOrderChange:
+            Settle();
+            break;
+        // Shown or hidden by the program, whether or not the table window is on screen.
+        case QEvent::ShowToParent:
+            Settle();
+            if (LayerOf(watched) == kOffer) CutAll();
+            break;
+        case QEvent::HideToParent:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (LayerOf(watched) == kOffer) CutAll();
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
   private:
-    // The shown windows below the tile rise again, lowest first, so their own order stays.
-    void Restack(QWidget* tile) {
-        QWidget* table = tile->parentWidget();
-        if (!table) return;
-        const QObjectList& kids = table->children();
-        const qsizetype at = kids.indexOf(tile);
-        std::vector<std::pair<qsizetype, QWidget*>> under;
-        for (const QPointer<QWidget>& w : windows_) {
-            if (w.isNull() || w->isHidden() || w->parentWidget() != table) continue;
-            const qsizetype i = kids.indexOf(w.data());
-            if (i >= 0 && i < at) under.emplace_back(i, w.data());
+    // Layer by layer from the windows up: when a shown control of a lower layer lies above one of the
+    // layer's shown controls, all of these rise, lowest first, so their own order stays.
+    void Settle() {
+        if (busy_) return;
+        busy_ = true;
+        for (int layer = kWindow; layer <= kNotice; ++layer) {
+            const QObjectList& kids = table_->children();
+            std::vector<std::pair<qsizetype, QWidget*>> shown;
+            for (const QPointer<QWidget>& w : members_)
+                if (w && !w->isHidden() && w->parentWidget() == table_ && LayerOf(w) == layer)
+                    shown.emplace_back(kids.indexOf(w.data()), w.data());
+            if (shown.empty()) continue;
+            std::sort(shown.begin(), shown.end());
+            qsizetype top = -1;
+            for (qsizetype i = kids.size() - 1; i > shown.front().first && top < 0; --i) {
+                const int l = LayerOf(kids[i]);
+                if (l >= 0 && l < layer && !static_cast<QWidget*>(kids[i])->isHidden()) top = i;
+            }
+            if (top < 0) continue;
+            for (const auto& [i, w] : shown)
+                w->raise();
         }
-        std::sort(under.begin(), under.end());
-        for (const auto& [i, w] : under)
-            w->raise();
+        busy_ = false;
     }
 
-    std::vector<QPointer<QWidget>> windows_;
+    QWidget* table_;
+    QPointer<QWidget> window_;
+    QHash<const QObject*, int> layer_;
+    std::vector<QPointer<QWidget>> members_;
+    bool busy_ = false;
 };
 
-Layers* layersOf(QWidget* table) {
+Layers* layersOf(QWidget* table, bool make = true) {
     if (!table) return nullptr;
     QObject* found = table->findChild<QObject*>(QStringLiteral("TableLayers"), Qt::FindDirectChildrenOnly);
     if (auto* l = dynamic_cast<Layers*>(found)) return l;
-    return new Layers(table);
+    return make ? new Layers(table) : nullptr;
 }
+
+void add(QWidget* w, Layer layer) {
+    if (!w) return;
+    if (Layers* l = layersOf(w->parentWidget())) l->Add(w, layer);
+}
+
+void CutOffers(QWidget* popup) {
+    QRegion holes;
+    if (!popup->isHidden()) {
+        for (const Layers* l : g_tables)
+            l->OffersOn(popup, holes);
+        holes &= QRegion(popup->rect());
+    }
+    Popup::SetHoles(popup, holes);
+}
+
+// Cuts a pop-up again whenever it shows, moves or changes size.
+class PopupWatch : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::Show || t == QEvent::Move || t == QEvent::Resize)
+            CutOffers(static_cast<QWidget*>(watched));
+        return false;
+    }
+};
 
 } // namespace
 
 namespace TableLayers {
 
-void KeepOverTiles(QWidget* window) {
-    if (!window) return;
-    if (Layers* l = layersOf(window->parentWidget())) l->Add(window);
+void KeepUnderWindows(QWidget* tile) {
+    add(tile, kTile);
 }
 
-void KeepUnderWindows(QWidget* tile) {
-    if (!tile) return;
-    if (Layers* l = layersOf(tile->parentWidget())) tile->installEventFilter(l);
+void KeepOverTiles(QWidget* window) {
+    add(window, kWindow);
+}
+
+void KeepOverWindows(QWidget* offer) {
+    add(offer, kOffer);
+}
+
+void KeepOverOffers(QWidget* notice) {
+    add(notice, kNotice);
+}
+
+void KeepUnderOffers(QWidget* popup) {
+    if (!popup) return;
+    std::erase_if(g_popups, [](const QPointer<QWidget>& p) { return p.isNull(); });
+    for (const QPointer<QWidget>& p : g_popups)
+        if (p == popup) return;
+    static QPointer<PopupWatch> watch;
+    if (!watch) watch = new PopupWatch(QCoreApplication::instance());
+    popup->installEventFilter(watch);
+    g_popups.emplace_back(popup);
+    CutOffers(popup);
+}
+
+bool AboveWindows(const QWidget* w) {
+    if (!w) return false;
+    const Layers* l = layersOf(w->parentWidget(), false);
+    return l && l->LayerOf(w) >= kOffer;
 }
 
 } // namespace TableLayers

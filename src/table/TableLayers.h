@@ -1,14 +1,25 @@
 #pragma once
-// The table picture's windows (the shop, the rules, the winner list, the match panels, the contest notice)
-// lie above every tile picture: the table raises tiles as a hand goes on, and each raise leaves the shown
-// windows above it, in the order they had among themselves.
+// The layers of the table picture, lowest first: the tiles (and the dice); the windows the player opens on
+// it (the shop, the rules, the winner list, the match panels); the offers the player must answer (the claim
+// buttons, the chow and kong choices, the koupai buttons); the notices the server puts up (the contest
+// notice). The table raises its controls as a hand goes on; each raise or show leaves every shown control
+// of a higher layer above it, in the order they had among themselves. The pop-up windows the player opens
+// over the table window cannot lie under a control of it: the shown offers are cut out of them instead.
 class QWidget;
 
 namespace TableLayers {
 
-// A window on the table picture, kept above the tiles raised after it is shown.
-void KeepOverTiles(QWidget* window);
-// A tile picture: raising it never puts it above a shown window.
+// A tile picture or a die: raising or showing it never puts it above a shown window, offer or notice.
 void KeepUnderWindows(QWidget* tile);
+// A window on the table picture that the player opens: above the tiles.
+void KeepOverTiles(QWidget* window);
+// An offer with a deadline: above the windows on the table, and seen through the pop-ups over it.
+void KeepOverWindows(QWidget* offer);
+// A notice the server puts up: above the offers too, so its own buttons are never covered.
+void KeepOverOffers(QWidget* notice);
+// A pop-up window the player opens over the table window: the shown offers show through it.
+void KeepUnderOffers(QWidget* popup);
+// An offer or a notice: what a window that keeps itself in front leaves above it.
+bool AboveWindows(const QWidget* w);
 
 } // namespace TableLayers

@@ -1,9 +1,15 @@
 // Windows and notices drawn on the table stay above the tiles that the hand raises after them: the contest
-// notice of a small match table over the discards that follow it, and the cigarette shop over a
-// spectator's enlarged discard in the middle of the full-size table.
+// notice of a small match table over the discards and the dice that follow it, and the cigarette shop over
+// a spectator's enlarged discard in the middle of the full-size table. An offer the player must answer
+// lies above the windows the player opened, on the table or over it.
 #include "SeatsFixture.h"
+#include "chat/SideWindows.h"
+#include "rewards/SideButtons.h"
+#include "rewards/exchangeFrm.h"
 
 #include <QRect>
+#include <QRegion>
+#include <functional>
 
 namespace {
 
@@ -28,6 +34,25 @@ class TableLayersTest : public SeatsTest {
     void NewHand() {
         Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
         Feed(FrameBuild(4, 1, {3, 4, 0, 0}));
+    }
+    // The small table of a match room, seated at bit 1.
+    void SmallTable() {
+        ClientState::Reset();
+        F().FitWindow(800, 600);
+        ClientState::BuildTable();
+        ClientState::ResetTable();
+        Mod_prize_chip::InitPrizeUI();
+        Mod_Match::initMatchUI();
+        Seat(1);
+    }
+    // A hand dealt to the local player: 1条 to 4条 three times each, then 5条 drawn.
+    void Deal() {
+        NewHand();
+        for (int round = 0; round < 3; ++round)
+            for (int bit : {1, 2, 4, 8})
+                Feed(bit == 1 ? FrameBuild(1, bit, {0x11, 0x12, 0x13, 0x14}) : FrameBuild(1, bit));
+        for (int bit : {1, 2, 4, 8})
+            Feed(FrameBuild(5, bit, {0, 0, 0, bit == 1 ? 0x15 : 0}));
     }
 };
 
@@ -120,4 +145,212 @@ TEST_F(TableLayersTest, TheShopStaysOverTheSpectatorsEnlargedDiscard) {
         EXPECT_TRUE(shopInFront);
         EXPECT_LT(Z(Img(lastOutImg)), Z(shop)) << "in its row";
     }
+}
+
+namespace {
+
+// The shown controls of the offer.
+std::vector<QWidget*> ShownOf(std::initializer_list<QWidget*> controls) {
+    std::vector<QWidget*> out;
+    for (QWidget* w : controls)
+        if (Shown(w)) out.push_back(w);
+    return out;
+}
+
+struct Offer {
+    const char* name;
+    std::function<void()> make;
+    std::function<std::vector<QWidget*>()> controls;
+};
+
+// The offers with a deadline: the claim row, the chow choices after its chow button, the koupai pair.
+std::vector<Offer> Offers(const std::function<void(const Frame&)>& feed) {
+    MainForm& f = MainForm::instance();
+    return {
+        {"claim row",
+         [feed] {
+             feed(FrameBuild(2, 8, {0, 0, 0, 0x13}));
+             feed(FrameBuild(6, 1, {1 + 8 + 128}).at(100, {8}));
+         },
+         [&f] {
+             return ShownOf({f.Operation[1], f.Operation[2], f.Operation[3], f.Operation[4]});
+         }},
+        {"chow choices",
+         [feed, &f] {
+             feed(FrameBuild(2, 8, {0, 0, 0, 0x13}));
+             feed(FrameBuild(6, 1, {1 + 4}).at(100, {8}));
+             f.Operation_Click(0);
+         },
+         [&f] {
+             std::vector<QWidget*> out;
+             for (int i = 0; i <= 5; ++i)
+                 if (Shown(f.Chi[i])) out.push_back(f.Chi[i]);
+             return out;
+         }},
+        {"koupai",
+         [feed] {
+             feed(FrameBuild(8, 1, {0, 0, 0, 2}));
+         },
+         [&f] {
+             return ShownOf({f.imgKoupai[0], f.imgKoupai[1]});
+         }},
+    };
+}
+
+} // namespace
+
+TEST_F(TableLayersTest, AnOfferLiesOverTheWindowsThePlayerOpenedOnTheSmallTable) {
+    struct Window {
+        const char* name;
+        std::function<QWidget*()> open;
+    };
+    const Window windows[] = {
+        {"rules by the strip's button",
+         [] {
+             SideButtons::Img_yan_Click();
+             return F().Pic_chipinfo;
+         }},
+        {"rules by the pool counter's hover",
+         [] {
+             SideButtons::Lb_prize_MouseMove();
+             return F().Pic_chipinfo;
+         }},
+        {"shop",
+         [] {
+             Mod_prize_chip::OpenShop(true);
+             return F().Pic_buy;
+         }},
+        {"winner list",
+         [] {
+             SideButtons::bt_prizesort_Click();
+             return F().Pic_prizesort;
+         }},
+        {"match list",
+         [] {
+             F().Pic_matchDetail->show();
+             F().Pic_matchDetail->raise();
+             return F().Pic_matchDetail;
+         }},
+    };
+    for (const Window& win : windows) {
+        SCOPED_TRACE(win.name);
+        int covered = 0;
+        for (int k = 0; k < 3; ++k) {
+            SmallTable();
+            LoggedIn = -1;
+            Deal();
+            QWidget* window = win.open();
+            ASSERT_TRUE(Shown(window));
+            Offer offer = Offers([this](const Frame& fr) { Feed(fr); })[static_cast<size_t>(k)];
+            SCOPED_TRACE(offer.name);
+            offer.make();
+            const std::vector<QWidget*> controls = offer.controls();
+            ASSERT_FALSE(controls.empty());
+            // Above the window it opened before, and above it when it is opened again during the offer.
+            for (int again = 0; again < 2; ++again) {
+                SCOPED_TRACE(again ? "opened again" : "opened before");
+                ASSERT_TRUE(Shown(window));
+                for (QWidget* c : controls) {
+                    EXPECT_GT(Z(c), Z(window)) << c->objectName().toStdString();
+                    const QRect over = c->geometry().intersected(window->geometry());
+                    if (over.isEmpty()) continue;
+                    ++covered;
+                    EXPECT_EQ(F().Pic1->childAt(over.center()), c) << c->objectName().toStdString();
+                }
+                window->hide();
+                win.open();
+            }
+            // A discard still lies under the window.
+            Feed(FrameBuild(2, 4, {0, 0, 0, 0x31}));
+            ASSERT_GE(lastOutImg, 0);
+            EXPECT_LT(Z(Img(lastOutImg)), Z(window));
+        }
+        EXPECT_GT(covered, 0) << "the window lies where an offer shows";
+    }
+}
+
+TEST_F(TableLayersTest, AnOfferShowsThroughThePopUpsThePlayerOpenedOverTheTable) {
+    // Whether the window shows at a point of the table window.
+    const auto covers = [](QWidget* popup, QWidget* c) {
+        const QPoint at = popup->mapFromGlobal(c->mapToGlobal(c->rect().center()));
+        return popup->rect().contains(at) && (popup->mask().isEmpty() || popup->mask().contains(at));
+    };
+    const std::function<QWidget*()> popups[] = {[]() -> QWidget* { return &huifu::instance(); },
+                                                []() -> QWidget* { return &exchangeFrm::instance(); }};
+    for (const auto& open : popups) {
+        for (int k = 0; k < 3; ++k) {
+            SmallTable();
+            LoggedIn = -1;
+            Deal();
+            QWidget* popup = open();
+            SCOPED_TRACE(popup->objectName().toStdString());
+            // Dragged over the table's claim row, as the player may.
+            const QPoint row = F().Operation[2]->mapToGlobal(QPoint(0, 0));
+            popup->move(row - QPoint(popup->width() / 2, popup->height() / 2));
+            popup->show();
+            Offer offer = Offers([this](const Frame& fr) { Feed(fr); })[static_cast<size_t>(k)];
+            SCOPED_TRACE(offer.name);
+            offer.make();
+            std::vector<QWidget*> controls = offer.controls();
+            ASSERT_FALSE(controls.empty());
+            // The window covers what is left of the table under it, never the offer, and the hole follows a
+            // drag of the window.
+            for (const QPoint by : {QPoint(0, 0), QPoint(30, -20)}) {
+                popup->move(popup->pos() + by);
+                int under = 0;
+                for (QWidget* c : controls) {
+                    const QPoint at = popup->mapFromGlobal(c->mapToGlobal(c->rect().center()));
+                    if (!popup->rect().contains(at)) continue;
+                    ++under;
+                    EXPECT_FALSE(covers(popup, c)) << c->objectName().toStdString();
+                }
+                EXPECT_GT(under, 0) << "the window lies where the offer shows";
+                EXPECT_FALSE(popup->mask().isEmpty());
+            }
+            // Answered, the offer goes and the window is whole again.
+            for (QWidget* c : controls)
+                c->hide();
+            for (QWidget* c : controls)
+                EXPECT_TRUE(covers(popup, c) || !popup->rect().contains(popup->mapFromGlobal(
+                                                    c->mapToGlobal(c->rect().center()))));
+            popup->hide();
+        }
+    }
+    huifu::destroyInstance();
+    exchangeFrm::destroyInstance();
+}
+
+TEST_F(TableLayersTest, TheNextDealsDiceRollUnderTheContestNotice) {
+    SmallTable();
+    Deal();
+    // One more contest place than the goods list holds from earlier hands of the run.
+    Feed(FrameBuild(86).le(16, 4, 2).le(18, static_cast<uint32_t>(Mod_prize_chip::GetMyGoodsNum(4) + 1), 4));
+    QWidget* notice = F().pic_gskh_back;
+    ASSERT_TRUE(Shown(notice));
+    std::vector<QWidget*> buttons;
+    for (const char* name : {"btn_gskh_ok", "btn_gskh_no"})
+        buttons.push_back(notice->findChild<QWidget*>(QLatin1String(name)));
+    ASSERT_TRUE(buttons[0] && buttons[1]);
+    // Every frame of the roll: where a die lies on a button, the button is what shows and takes the click.
+    int overButton = 0;
+    bool noticeInFront = true;
+    Clock::SetRepaintHook([&] {
+        for (int d = 0; d <= 1; ++d) {
+            QWidget* die = F().Sai_Image[d];
+            if (!Shown(die)) continue;
+            for (QWidget* b : buttons) {
+                const QRect r(b->mapTo(F().Pic1, QPoint(0, 0)), b->size());
+                const QRect over = die->geometry().intersected(r);
+                if (over.isEmpty()) continue;
+                ++overButton;
+                QWidget* hit = F().Pic1->childAt(over.center());
+                noticeInFront = noticeInFront && (hit == b || b->isAncestorOf(hit)) && Z(die) < Z(notice);
+            }
+        }
+    });
+    NewHand();
+    Clock::SetRepaintHook({});
+    EXPECT_GT(overButton, 0) << "a die rolls where a button of the notice is";
+    EXPECT_TRUE(noticeInFront);
+    EXPECT_TRUE(Shown(notice));
 }

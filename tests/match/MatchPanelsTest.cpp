@@ -367,9 +367,9 @@ TEST_F(MatchPanelsTest, AnOpenPanelStaysOverTheTable) {
     delete discard;
 }
 
-// A claim offered while the panel is open is not painted over it, already in the tick that shows it; it
-// waits under the panel with its countdown running, and once the panel is closed the player answers it.
-TEST_F(MatchPanelsTest, AClaimOfferedUnderAnOpenPanelWaitsForThePlayer) {
+// A claim offered while the panel is open lies over it, already in the tick that shows it, and stays there
+// as the ticks keep the panel over the table; the player answers it with the panel still open.
+TEST_F(MatchPanelsTest, AClaimOfferedOverAnOpenPanelIsAnsweredWithThePanelOpen) {
     MainForm& f = MainForm::instance();
     NewGame::InitDeskPanels();
     f.ConnectTableInput();
@@ -385,19 +385,23 @@ TEST_F(MatchPanelsTest, AClaimOfferedUnderAnOpenPanelWaitsForThePlayer) {
     Play({offer});
     ResImage* pass = f.Operation[4];
     ASSERT_TRUE(pass->isEnabled() && !pass->isHidden());
-    const QObjectList& kids = f.Pic1->children();
-    for (int i = 1; i <= 4; ++i)
-        EXPECT_LT(kids.indexOf(f.Operation[i]), kids.indexOf(&P())) << "claim button " << i;
     const QPoint at = pass->geometry().center();
     ASSERT_TRUE(P().geometry().contains(at));
-    EXPECT_EQ(f.Pic1->childAt(at), &P());
-    // Two seconds on, the offer still stands and its clock has counted.
+    const auto over = [&f, this] {
+        const QObjectList& kids = f.Pic1->children();
+        for (int i = 1; i <= 4; ++i)
+            EXPECT_GT(kids.indexOf(f.Operation[i]), kids.indexOf(&P())) << "claim button " << i;
+    };
+    over();
+    EXPECT_EQ(f.Pic1->childAt(at), pass);
+    // Two seconds on, the offer still stands over the panel and its clock has counted.
     for (int i = 0; i < 40; ++i) {
         Clock::Advance(50);
         f.TimerBong_Timer();
     }
     EXPECT_EQ(TimeLeft, 6);
     EXPECT_TRUE(pass->isEnabled() && !pass->isHidden());
+    over();
     // The tick hands what it sends to the socket.
     auto sent = [&f] {
         std::vector<Frame> out;
@@ -406,7 +410,7 @@ TEST_F(MatchPanelsTest, AClaimOfferedUnderAnOpenPanelWaitsForThePlayer) {
         return out;
     };
     EXPECT_TRUE(sent().empty());
-    Mod_Match::ImgCloseList_Click(0);
+    ASSERT_FALSE(P().isHidden());
     EXPECT_EQ(f.Pic1->childAt(at), pass);
     PressAt(f.Pic1, at);
     for (int i = 0; i < 4; ++i)
@@ -415,6 +419,7 @@ TEST_F(MatchPanelsTest, AClaimOfferedUnderAnOpenPanelWaitsForThePlayer) {
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(FrameBuilder::Cmd(out[0]), 7);
     EXPECT_EQ(FrameBuilder::Value(out[0], 0), 1) << "the pass";
+    EXPECT_FALSE(P().isHidden());
 }
 
 // The detail of an open match: its lines, the prize lines, and the sign-up sent once from the button.
