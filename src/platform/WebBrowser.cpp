@@ -38,6 +38,8 @@ WebBrowser::Limits g_limits;
 // The running helper's process group, for the table's exit.
 std::atomic<pid_t> g_helperGroup{0};
 qint64 g_framesDecoded = 0;
+// Counts the panels' page activity, so the latest is told apart without a clock.
+quint64 g_activity = 0;
 
 template <class... T> QByteArray Fields(const T&... v) {
     QByteArray out;
@@ -248,6 +250,8 @@ class WebHelperLink : public QObject {
         connect(proc_, &QProcess::finished, this, [] { g_helperGroup = 0; });
         used_.clear();
         lastTicks_.clear();
+        helperSuspect_ = false;
+        helperGrace_ = QDeadlineTimer();
         sampled_.start();
         watchBackup_.start();
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
@@ -396,6 +400,28 @@ class WebHelperLink : public QObject {
             blame(cpuUsed);
         else if (memoryTotal > g_limits.memoryBytes)
             blame(memory);
+        else if (helperGrace_.hasExpired())
+            helperSuspect_ = false;
+    }
+
+    // The helper's own share broke a bound. What a page makes the helper do counts there, not in the
+    // page's renderer: the blobs, records and cache entries it stores live in the helper's own process,
+    // and so does the drawing of its effects. The panel whose page did something last (a navigation, a
+    // load, a new picture) goes first, and the bound gets its window again; only when the helper's share
+    // still breaks it after that does the helper go.
+    void blameHelper() {
+        if (!helperGrace_.hasExpired()) return;
+        WebBrowser* last = nullptr;
+        for (WebBrowser* b : std::as_const(panels_))
+            if (b->active_ && (!last || b->activity_ > last->activity_)) last = b;
+        if (helperSuspect_ || !last) {
+            Drop();
+            return;
+        }
+        helperSuspect_ = true;
+        helperGrace_.setRemainingTime(std::max(g_limits.cpuWindowMs, kReleaseMs));
+        used_.clear();
+        last->failPage();
     }
 
     // A bound is broken: whoever took the most goes. A page's renderer is its panel's (or both panels'
@@ -413,7 +439,7 @@ class WebHelperLink : public QObject {
         for (auto it = byOwner.cbegin(); it != byOwner.cend(); ++it)
             if (it.value() > byOwner.value(worst)) worst = it.key();
         if (worst == 0) {
-            Drop();
+            blameHelper();
             return;
         }
         // What the page took no longer counts against the others.
@@ -488,6 +514,9 @@ class WebHelperLink : public QObject {
     bool samplePosted_ = false;
     QElapsedTimer sampled_;
     QHash<pid_t, qint64> lastTicks_;
+    // A page failed for what the helper's own share took; until the grace ends that share is not judged.
+    bool helperSuspect_ = false;
+    QDeadlineTimer helperGrace_;
     // Milliseconds sampled, processor milliseconds used by each process.
     std::deque<std::pair<qint64, QHash<pid_t, qint64>>> used_;
 };
@@ -559,6 +588,7 @@ void WebBrowser::Navigate(const QString& url) {
     active_ = true;
     loading_ = true;
     domReady_ = false;
+    noteActivity(quint8(Kind::Started));
     link->Send(Kind::Navigate, id_, Fields(url, AllowedHost, qint32(width()), qint32(height()), isVisible()));
     // A helper that has not spoken yet is still starting its engine, which a slow machine takes long for.
     if (link->Spoken()) {
@@ -583,6 +613,7 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size)
         return true;
     }
     silence_->stop();
+    noteActivity(kind);
     QDataStream in(fields);
     switch (Kind(kind)) {
     case Kind::Frame: {
@@ -649,6 +680,12 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size)
     default:
         return false;
     }
+}
+
+// A navigation, a load or a new picture: the page is doing something now.
+void WebBrowser::noteActivity(quint8 kind) {
+    if (Kind(kind) == Kind::Started || Kind(kind) == Kind::Loaded || Kind(kind) == Kind::Frame)
+        activity_ = ++g_activity;
 }
 
 // A page that did not load in time fails, unless its document is there and only a picture or another

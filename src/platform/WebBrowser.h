@@ -89,12 +89,14 @@ class WebBrowser : public QWidget {
     void failPage();
     void loaded(bool ok, int httpStatus);
     void takeFrame() const;
+    void noteActivity(quint8 kind);
     quint32 id_ = 0;
     bool active_ = false;   // navigated since the helper started
     bool loading_ = false;  // a page is on its way, its deadline waits for the helper's first message
     bool domReady_ = false; // the page on its way has been parsed: a late picture does not fail it
     bool closing_ = false;  // the helper closes a failed page: its last messages are for nobody
     qint64 renderer_ = 0;   // the page's renderer process, as the helper reported it
+    quint64 activity_ = 0;  // when its page last did something, in the order of all panels' activity
     QTimer* silence_ = nullptr;
     QTimer* loadDeadline_ = nullptr;
     mutable QImage frame_;

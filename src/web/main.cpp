@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QLocalSocket>
+#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <csignal>
 #include <fcntl.h>
@@ -22,6 +25,26 @@ namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
+// A worker's stores are not asked of the cookie filter. Workers are gone before the page's own scripts
+// run; an advert needs none.
+QWebEngineScript NoWorkers() {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("no-workers"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(true);
+    script.setSourceCode(QStringLiteral(
+        "(function () {"
+        "  function remove(on, name) {"
+        "    try { Object.defineProperty(on, name, { value: undefined, configurable: false }); } catch (e) {}"
+        "  }"
+        "  remove(window, 'Worker');"
+        "  remove(window, 'SharedWorker');"
+        "  remove(Navigator.prototype, 'serviceWorker');"
+        "})();"));
+    return script;
+}
+
 class Host : public QObject {
   public:
     explicit Host(QLocalSocket* sock) : sock_(sock) {
@@ -36,6 +59,13 @@ class Host : public QObject {
         s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
         s->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, false);
         s->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, false);
+        // Off the record, what a page stores (cookies, local storage, records, cache entries) lives in the
+        // helper's own memory as long as the helper runs, after the page has gone too. The engine asks
+        // this filter for each of them, of the page and of its frames: an advert is a picture with a link
+        // and keeps nothing.
+        profile_->cookieStore()->setCookieFilter(
+            [](const QWebEngineCookieStore::FilterRequest&) { return false; });
+        profile_->scripts()->insert(NoWorkers());
         connect(sock_, &QLocalSocket::readyRead, this, &Host::read);
         // The table is gone (or closed its end): so is the helper.
         connect(sock_, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -736,6 +736,122 @@ TEST_F(WebBrowserTest, SlowStartIsNoSilence) {
     EXPECT_EQ(failed, 0);
 }
 
+// Pages that make the helper itself take too much: the blobs a page keeps live in the helper's own process,
+// and so does the drawing of a page's effects. The page goes, the helper and the other panel's page stay.
+TEST_F(WebBrowserTest, PageThatMakesTheHelperTakeTooMuchFailsAlone) {
+    WebBrowser other;
+    other.AllowedHost = b.AllowedHost;
+    other.resize(200, 100);
+    other.show();
+    int otherLoaded = 0, otherFailed = 0;
+    other.onDocumentComplete = [&] { ++otherLoaded; };
+    other.onNavigateError = [&] { ++otherFailed; };
+    other.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(WaitUntil([&] { return otherLoaded == 1 && !other.Frame().isNull(); }, 30000));
+    const qint64 helper = WebBrowser::HelperPid();
+
+    const struct {
+        const char* name;
+        QByteArray body;
+        int cpuPercent;
+        qint64 memoryBytes;
+    } cases[] = {
+        // 24 blobs of 16 MB one after the other: over the bound at any speed.
+        {"keeps blobs",
+         "<script>var kept = []; onload = function () { (function next() { if (kept.length < 24) { "
+         "kept.push(new Blob([new Uint8Array(16 << 20).fill(kept.length + 1)])); setTimeout(next, 20); } "
+         "})(); };</script>",
+         10000, qint64(192) << 20},
+        // The engine draws the blur in the helper's own process; the page's renderer hardly works.
+        {"draws a moving blur",
+         "<style>div { height: 100px; background: linear-gradient(#c00, #00c); animation: b 1s infinite "
+         "alternate; } @keyframes b { from { filter: blur(2px); } to { filter: blur(14px); } "
+         "}</style><div></div>",
+         10, qint64(4) << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loaded = failed = 0;
+        b.show();
+        pages.Serve(QStringLiteral("/bad"), "<html><body style='margin:0'>" + c.body + "</body></html>");
+        WebBrowser::SetLimits(Patient());
+        b.Navigate(pages.Url(QStringLiteral("/bad")));
+        ASSERT_TRUE(Settled(1));
+        ASSERT_EQ(loaded, 1);
+        // The bounds tightened only now, so the engine's start does not count.
+        WebBrowser::Limits l = Patient();
+        l.cpuPercent = c.cpuPercent;
+        l.cpuWindowMs = 2000;
+        l.memoryBytes = c.memoryBytes;
+        WebBrowser::SetLimits(l);
+        EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 30000));
+        EXPECT_TRUE(b.isHidden());
+        // What the page kept goes with it; the bound's next window finds the helper within it.
+        EXPECT_TRUE(WaitUntil([&] { return TreeMemory(helper) < c.memoryBytes; }, 10000));
+        WaitUntil([] { return false; }, 6000);
+        WebBrowser::SetLimits(Patient());
+        EXPECT_EQ(WebBrowser::HelperPid(), helper);
+        EXPECT_FALSE(Gone(helper));
+        EXPECT_EQ(otherFailed, 0);
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_EQ(other.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
+    }
+    loaded = failed = 0;
+    b.show();
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+}
+
+// Records and cache entries would stay in the helper's memory after their page went: an advert stores
+// none, neither in its own document nor in a frame it makes nor through a worker.
+TEST_F(WebBrowserTest, PageStoresNothingThatOutlivesIt) {
+    // Eight pieces of 16 MB in each store that opens; the stores that took them all are listed.
+    const QByteArray records =
+        "function records(name, f) { return new Promise(function (done) { try { var r = f.open('ad', 1); "
+        "r.onupgradeneeded = function () { r.result.createObjectStore('s'); }; r.onerror = function () { "
+        "done(); }; r.onsuccess = function () { var n = 0; (function next() { if (n == 8) { done(name); "
+        "return; "
+        "} var t = r.result.transaction('s', 'readwrite'); t.objectStore('s').put(new Uint8Array(16 << "
+        "20).fill(++n), n); t.oncomplete = next; t.onabort = function () { done(); }; })(); }; } catch (e) { "
+        "done(); } }); }";
+    pages.Serve(
+        QStringLiteral("/store"),
+        "<html><body>store<script>" + records +
+            "function entries(name, c) { return c.open('ad').then(function (k) { var n = 0; return (function "
+            "next() { return n == 8 ? name : k.put('/p' + ++n, new Response(new Uint8Array(16 << "
+            "20).fill(n))).then(next); })(); }).catch(function () {}); }"
+            "function worker() { return new Promise(function (done) { if (!window.Worker) { done(); return; "
+            "} "
+            "var w = new Worker(URL.createObjectURL("
+            "new Blob([" +
+            records.toPercentEncoding().prepend("decodeURIComponent('").append("')") +
+            " + \"; records('worker-records', indexedDB).then(postMessage);\"]))); w.onmessage = function "
+            "(e) { "
+            "done(e.data); }; w.onerror = function () { done(); }; }); }"
+            "onload = function () { var frame = document.createElement('iframe'); "
+            "document.body.appendChild(frame); var w = frame.contentWindow; Promise.all([records('records', "
+            "indexedDB), records('frame-records', w.indexedDB), entries('caches', caches), "
+            "entries('frame-caches', w.caches), worker()]).then(function (s) { location.hash = "
+            "s.filter(Boolean).join('+') || 'none'; }); };</script></body></html>");
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    const qint64 helper = WebBrowser::HelperPid();
+    WebBrowser::Limits l = Patient();
+    l.memoryBytes = qint64(192) << 20;
+    WebBrowser::SetLimits(l);
+    b.Navigate(pages.Url(QStringLiteral("/store")));
+    ASSERT_TRUE(Settled(2));
+    EXPECT_TRUE(WaitUntil([&] { return b.PageURL().contains('#'); }, 20000));
+    EXPECT_EQ(b.PageURL().section('#', 1).toStdString(), "none");
+    // Nothing was stored, so nothing breaks a bound.
+    WaitUntil([] { return false; }, 3000);
+    EXPECT_EQ(loaded, 2);
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+}
+
 } // namespace
 
 // A helper the player stopped (or any stopped helper) and what it started end with the table. The table
