@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRegion>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -135,6 +136,18 @@ QPoint TableOrigin() {
     if (!MainForm::exists()) return {};
     const MainForm& f = MainForm::instance();
     return f.pos() + (f.Pic1 ? f.Pic1->pos() : QPoint());
+}
+
+QPoint OverTable(QSize size) {
+    if (!MainForm::exists()) return {};
+    const MainForm& f = MainForm::instance();
+    const QSize area = f.Pic1 ? f.Pic1->size() : f.size();
+    const int tableW = std::min(area.width(), static_cast<int>(std::lround(1024 * ScaleX)));
+    const int tableH = std::min(area.height(), static_cast<int>(std::lround(768 * ScaleY)));
+    int x = (tableW - size.width()) / 2;
+    // The small table leaves a window less room than the column of the stake panel.
+    if (f.Imgwealth) x = std::max(0, std::min(x, f.Imgwealth->x() - size.width()));
+    return {x, (tableH - size.height()) / 2};
 }
 
 QPoint LowerTable(QPointF full, QPointF small, float scale, QPoint current) {

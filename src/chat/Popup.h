@@ -3,6 +3,7 @@
 // its background, labels and pictures, and placed over the table window.
 #include <QPoint>
 #include <QPointF>
+#include <QSize>
 
 class QRegion;
 class QWidget;
@@ -29,6 +30,11 @@ void DragBy(QWidget* w, QWidget* part);
 QPoint LowerTable(QPointF full, QPointF small, float scale, QPoint current);
 // The table window's screen position plus the table picture's offset inside it.
 QPoint TableOrigin();
+// Where a window of that size stands centred over the laid-out table, in the table picture's coordinates:
+// the table's design size at the screen's scale from the picture's top left (the picture is wider or
+// taller than the table on some screens, and a window centred on all of it lay over the toolbar), ending
+// before the stake panel's column with the clock.
+QPoint OverTable(QSize size);
 // Hides (or destroys) the top-level window of that object name if it exists; never creates one.
 void HideIfLoaded(const QString& name);
 void CloseIfLoaded(const QString& name);

@@ -15,6 +15,7 @@
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
+#include "table/NewGame.h"
 #include "table/SeatRec.h"
 #include "ui/table/InputState.h"
 #include "ui/table/Toolbar.h"
@@ -334,6 +335,8 @@ void ShowScoreSheet() {
         // Counted from now: the stamp an earlier countdown left would step it at once.
         HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
         TimeLeft = 15;
+        // The last decision's clock may stand under the sheet (the top seat's place on the small table).
+        NewGame::PlaceOwnClock();
         if (mf.Number) {
             mf.Number->setText(QStringLiteral("15"));
             SetLabelForeColor(mf.Number, 65280);

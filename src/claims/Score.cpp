@@ -230,14 +230,7 @@ void CentreOverTable(QWidget* w) {
     MainForm& mf = MainForm::instance();
     const QWidget* pic = mf.Pic1;
     const QPoint origin = pic ? pic->mapToGlobal(QPoint(0, 0)) : mf.pos();
-    const QSize area = pic ? pic->size() : mf.size();
-    const int tableW = std::min(area.width(), static_cast<int>(std::lround(1024 * ScaleX)));
-    const int tableH = std::min(area.height(), static_cast<int>(std::lround(768 * ScaleY)));
-    int x = origin.x() + (tableW - w->width()) / 2;
-    // The small table leaves the sheet less room than the column of the stake panel, where the
-    // end-of-hand clock stands: the sheet ends before that column.
-    if (mf.Imgwealth) x = std::max(origin.x(), std::min(x, origin.x() + mf.Imgwealth->x() - w->width()));
-    w->move(x, origin.y() + (tableH - w->height()) / 2);
+    w->move(origin + Popup::OverTable(w->size()));
 }
 
 // ---- Hero ---------------------------------------------------------------------------------------------

@@ -29,10 +29,6 @@ int16_t ShuffleCount = 0;
 
 namespace {
 
-int px(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
-
 void showFront(QWidget* w) {
     if (!w) return;
     w->show();
@@ -53,11 +49,7 @@ void continuePrompt() {
         g_start_buy_flg = 0;
         if (WatchMode == 0) {
             if (Msg[11] == 1) ShuffleAllowed = -1;
-            if (mf.Time_Img && mf.Imgwealth) {
-                mf.Time_Img->move(mf.Imgwealth->x(), mf.Imgwealth->y() + px(200 * ScaleY));
-                if (mf.Number)
-                    mf.Number->move(mf.Time_Img->x() + px(48 * ScaleX), mf.Time_Img->y() + px(5 * ScaleY));
-            }
+            NewGame::PlaceOwnClock();
             mf.PlaceShuffleDisplay();
             ShuffleAsk = -1;
             if (shuffleSignal) {

@@ -615,6 +615,7 @@ void OnResult(MsgHead& info) {
                     TimeLeft = 15;
                     // The clock is only shown where the table is laid out.
                     if (f.Number && f.Time_Img) {
+                        NewGame::PlaceOwnClock(); // clear of the sheet
                         f.Number->setText(QStringLiteral("15"));
                         ForeColor(f.Number, kGreen);
                         f.Number->setVisible(true);

@@ -173,6 +173,8 @@ class MainForm : public QWidget,
     void changeEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    // The table's own windows go with it.
+    void moveEvent(QMoveEvent* e) override;
     // Paints the skinned frame once it is laid out.
     void paintEvent(QPaintEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;

@@ -6,7 +6,9 @@
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
 
+#include <QApplication>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
@@ -254,6 +256,20 @@ void MainForm::Form_MouseMove(int16_t&, int16_t&, float&, float&) {
     ButtonsNormal = -1;
     showButtonPicture(Imgclose, 1);
     showButtonPicture(ImgMin, 1);
+}
+
+// The sheet, the history, the chat windows and the other pop-ups are windows of their own, owned by the
+// table: the window system moves none of them with it, and a table raised by its move would cover them.
+// They keep their offset to the table and stay above it.
+void MainForm::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    const QPoint by = e->pos() - e->oldPos();
+    if (by.isNull()) return;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || w->parentWidget() != this) continue;
+        w->move(w->pos() + by);
+        if (w->isVisible()) w->raise();
+    }
 }
 
 void MainForm::mouseMoveEvent(QMouseEvent* e) {

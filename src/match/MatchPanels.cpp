@@ -2,6 +2,7 @@
 // match buttons, paging, row choice, sign-up and refresh.
 #include "match/MatchPanels.h"
 
+#include "chat/Popup.h"
 #include "controls/inode_pic.h"
 #include "controls/moveWord.h"
 #include "link/MainForm.h"
@@ -89,6 +90,13 @@ QWidget* zoomPic = nullptr; // the panel of the last zoom started
 QWidget* table() {
     MainForm& f = MainForm::instance();
     return f.Pic1 ? f.Pic1 : static_cast<QWidget*>(&f);
+}
+
+// A zoomed panel stands over the table, as the sheet does; the table picture may be larger than the table.
+QPoint panelPlace(const QWidget* host) {
+    MainForm& f = MainForm::instance();
+    if (host == f.Pic1) return Popup::OverTable(QSize(620, 400));
+    return {(host->width() - 620) / 2, (host->height() - 400) / 2};
 }
 
 int toInt(const QString& s) {
@@ -444,8 +452,8 @@ void ImgShowMatch_MouseDown() {
         InitCurMatchShow(page);
         ShowMatchDetail(PageDetailRow());
         const QWidget* b = MainForm::instance().ImgShowMatch;
-        ZoomShowPic(p, 620, 400, (host->width() - 620) / 2.0f, (host->height() - 400) / 2.0f, b ? b->x() : 0,
-                    b ? b->y() : 0);
+        const QPoint at = panelPlace(host);
+        ZoomShowPic(p, 620, 400, at.x(), at.y(), b ? b->x() : 0, b ? b->y() : 0);
     }
     panelOpening = false;
 }
@@ -494,8 +502,8 @@ void ImgShowSort_MouseDown() {
         if (f.Pic_matchDetail) f.Pic_matchDetail->hide();
         QWidget* host = table();
         const QWidget* b = f.ImgShowSort;
-        ZoomShowPic(p, 620, 400, (host->width() - 620) / 2.0f, (host->height() - 400) / 2.0f, b ? b->x() : 0,
-                    b ? b->y() : 0);
+        const QPoint at = panelPlace(host);
+        ZoomShowPic(p, 620, 400, at.x(), at.y(), b ? b->x() : 0, b ? b->y() : 0);
         ShowSortPage(1);
     }
     sortOpening = false;

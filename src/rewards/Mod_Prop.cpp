@@ -13,6 +13,7 @@
 #include "platform/Clock.h"
 #include "platform/Process.h"
 #include "platform/Timer.h"
+#include "table/NewGame.h"
 #include "table/Operate.h"
 #include "table/SeatRec.h"
 #include "ui/table/TableWindows.h"
@@ -727,6 +728,7 @@ void Prop_ShowHero() {
         HandEndOn = true;
         HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
         TimeLeft = 15;
+        NewGame::PlaceOwnClock(); // clear of the sheet
         if (f.Number) {
             f.Number->setText(QStringLiteral("15"));
             SetLabelForeColor(f.Number, 0xFF00);

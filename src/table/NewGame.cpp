@@ -1022,4 +1022,11 @@ void ShowZhiNan() {
     Image_Resource::LoadResPicture(ResZhiNan[static_cast<size_t>(i)], F().ZhiNan);
 }
 
+void PlaceOwnClock() {
+    MainForm& f = F();
+    if (!f.Time_Img || !f.Imgwealth) return;
+    f.Time_Img->move(f.Imgwealth->x(), f.Imgwealth->y() + Px(200 * sy()));
+    if (f.Number) f.Number->move(f.Time_Img->x() + Px(48 * sx()), f.Time_Img->y() + Px(5 * sy()));
+}
+
 } // namespace NewGame

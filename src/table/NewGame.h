@@ -29,5 +29,8 @@ void ThrowDice(int dealer, int16_t (&dice)[4]);
 int16_t ShowSeatLots(int16_t seatIdx);
 // Loads the compass picture of the local seat into ZhiNan.
 void ShowZhiNan();
+// Moves the clock and its seconds to the own seat's place below the stake panel, the column that the
+// windows laid over the table leave free.
+void PlaceOwnClock();
 
 } // namespace NewGame

@@ -9,6 +9,7 @@
 #include "link/Api.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Winsock.h"
+#include "rewards/Mod_Prop.h"
 #include "support/FrameBuilder.h"
 #include "support/Mouse.h"
 #include "support/ScriptedServer.h"
@@ -16,6 +17,7 @@
 #include "ui/table/Toolbar.h"
 
 #include <QCoreApplication>
+#include <string_view>
 
 namespace FB = FrameBuilder;
 
@@ -254,6 +256,59 @@ TEST_F(SettleServer, TheSheetLeavesTheToolbarFreeOnEveryScreen) {
         EXPECT_EQ(readiesSent(), 1);
         EXPECT_TRUE(Score::instance().isHidden());
     }
+}
+
+// The end-of-hand countdown is read beside the sheet on every screen, wherever the last decision's clock
+// stood (the top seat's place lies under the sheet on the small table), after a won hand, a drawn one and the
+// props plug-in's hand without a winner.
+TEST_F(SettleServer, TheCountdownIsReadBesideTheSheetOnEveryScreen) {
+    const QSize screens[] = {{800, 600}, {1024, 600}, {1280, 720}, {1280, 1024}};
+    auto onScreen = [](const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); };
+    for (const QSize screen : screens)
+        for (const int decided : {1, 2, 4, 8})
+            for (const char* end : {"won", "drawn", "props"}) {
+                SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << ", seat bit "
+                                                << decided << ", " << end);
+                Score::destroyInstance();
+                Hero::destroyInstance();
+                ClientState::Reset();
+                F().FitWindow(screen.width(), screen.height());
+                ClientState::BuildTable();
+                ClientState::ResetTable();
+                sock().SetFake(true);
+                sock().SetFakeState(Winsock::sckConnected);
+                F().show();
+                seatedHand();
+                // A later hand of the seating: its continue prompt leaves the clock where it stands.
+                ShuffleAdOn = 0;
+                // A win offered: the own seat's prompt shows its clock too.
+                Frame prompt = FB::Make(6, static_cast<uint8_t>(decided), {128, 0, 0, 0});
+                prompt[100] = 8;
+                play({prompt});
+                ASSERT_FALSE(F().Time_Img->isHidden()) << "the decision's clock";
+                if (end == std::string_view("props")) {
+                    Mod_Prop::Prop_ShowHero();
+                } else if (end == std::string_view("drawn")) {
+                    std::vector<Frame> results;
+                    for (int b : {1, 2, 4, 8})
+                        results.push_back(Result(b, 0));
+                    results.push_back(FB::Make(16, 0, {0, 0, 0, 0}));
+                    play(results);
+                } else {
+                    handEnds(2, 4, 40);
+                }
+                tick(50);
+                ASSERT_TRUE(HandEndOn);
+                ASSERT_FALSE(Score::instance().isHidden());
+                const QRect sheet = Score::instance().frameGeometry();
+                for (const QWidget* w :
+                     {static_cast<QWidget*>(F().Time_Img), static_cast<QWidget*>(F().Number)}) {
+                    SCOPED_TRACE(w->objectName().toStdString());
+                    EXPECT_TRUE(w->isVisible());
+                    EXPECT_FALSE(sheet.intersects(onScreen(w))) << "under the sheet";
+                    EXPECT_TRUE(onScreen(F().Pic1).contains(onScreen(w))) << "on the table";
+                }
+            }
 }
 
 // The start/continue button shows the start pair before the first hand of the login and the continue pair

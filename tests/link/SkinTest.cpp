@@ -5,6 +5,7 @@
 #include "link/MainForm.h"
 #include "link/frmExit.h"
 #include "platform/PictureStore.h"
+#include "rewards/FrmVip.h"
 #include "support/ClientState.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
@@ -139,6 +140,38 @@ TEST_F(SkinTest, TheTitleStripDragsTheWindowWithTheLeftButtonOnly) {
     move(strip, {140, 5});
     EXPECT_EQ(form().pos(), start + QPoint(30, 40)) << "no drag without the button";
     EXPECT_EQ(strip->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The sheet and the other pop-ups are windows of their own, owned by the table: a move of the table, by
+// its strip or by the window system, takes them along at their offset, the windows the drag hides too, so
+// a sheet shown after the drag stands over the table and not where the table was.
+TEST_F(SkinTest, TheTablesWindowsGoWithTheTable) {
+    Score& sheet = Score::instance();
+    FrmVip& vip = FrmVip::instance();
+    CentreScoreOverTable();
+    sheet.show();
+    vip.move(form().pos() + QPoint(300, 200));
+    vip.show();
+    const QPoint sheetAt = sheet.pos() - form().pos(), vipAt = vip.pos() - form().pos();
+    auto onTable = [&] { return QRect(form().Pic1->mapToGlobal(QPoint(0, 0)), form().Pic1->size()); };
+
+    const QPoint start = form().pos();
+    mouse(form().LbMove, QEvent::MouseButtonPress, Qt::LeftButton, {100, 5});
+    move(form().LbMove, {160, 85}, Qt::LeftButton);
+    mouse(form().LbMove, QEvent::MouseButtonRelease, Qt::LeftButton, {160, 85});
+    ASSERT_EQ(form().pos(), start + QPoint(60, 80));
+    EXPECT_TRUE(vip.isVisible()) << "the drag hides only the six side windows";
+    EXPECT_EQ(vip.pos() - form().pos(), vipAt);
+    EXPECT_EQ(sheet.pos() - form().pos(), sheetAt);
+    sheet.show(); // the sheet's pause ends after the drag
+    EXPECT_TRUE(onTable().contains(sheet.frameGeometry()));
+
+    form().move(form().pos() + QPoint(-90, 30)); // as the window system moves it
+    EXPECT_EQ(vip.pos() - form().pos(), vipAt);
+    EXPECT_EQ(sheet.pos() - form().pos(), sheetAt);
+    EXPECT_TRUE(onTable().contains(sheet.frameGeometry()));
+    vip.hide();
+    sheet.hide();
 }
 
 // Where the screen is too low for the title strip above the table, the table starts at the window's top:

@@ -254,6 +254,34 @@ TEST_F(MatchPanelsTest, PagingMovesTheDetailAndSurvivesAStart) {
     EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("1"));
 }
 
+// On every screen a zoomed panel stands over the table, not over the whole table picture, which at
+// 1280 x 720 is taller than the table and holds the toolbar below it.
+TEST_F(MatchPanelsTest, ZoomedPanelsStandOverTheTableOffTheToolbar) {
+    const QSize screens[] = {{800, 600}, {1024, 600}, {1280, 720}, {1280, 1024}};
+    for (const QSize screen : screens)
+        for (bool ranking : {false, true}) {
+            SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height()
+                                            << (ranking ? ", ranking panel" : ", match panel"));
+            SetUp();
+            MainForm& f = MainForm::instance();
+            f.FitWindow(screen.width(), screen.height());
+            NewGame::InitDeskLayout();
+            NewGame::InitDeskPanels();
+            ReadyRunning();
+            ranking ? Mod_Match::ImgShowSort_MouseDown() : Open();
+            QWidget& panel = ranking ? static_cast<QWidget&>(S()) : P();
+            ASSERT_TRUE(panel.isVisible());
+            ASSERT_EQ(panel.parentWidget(), f.Pic1);
+            EXPECT_EQ(panel.size(), QSize(620, 400));
+            const QRect table(0, 0, std::min(f.Pic1->width(), static_cast<int>(std::lround(1024 * ScaleX))),
+                              std::min(f.Pic1->height(), static_cast<int>(std::lround(768 * ScaleY))));
+            EXPECT_TRUE(table.contains(panel.geometry())) << "inside the table";
+            for (int i = 0; i <= 8; ++i)
+                EXPECT_FALSE(panel.geometry().intersects(f.AnNiu[i]->geometry())) << "toolbar button " << i;
+            EXPECT_FALSE(panel.geometry().intersects(f.Time_Img->geometry())) << "the clock's column";
+        }
+}
+
 // The countdowns of a signed round: its whole length at a start that our clock has not reached yet,
 // and nothing left on the open panel once the round has ended.
 TEST_F(MatchPanelsTest, CountdownsAtTheRoundsStartAndEnd) {
