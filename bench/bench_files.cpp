@@ -1,19 +1,22 @@
 // Reading time of crafted start-up files: "jadetask.xml" nested 100 000 deep, one with 32 767 levels
 // among 100 000 other elements, a "chat.ini" of 200 000 keys read for the quick phrases, and the match
 // configurations a server can send (32 767 goods in reverse order, 200 000 nested elements, the longest
-// list the cap lets through). Then hostile texts under the match configuration's cap, each read as the
-// match configuration and as "jadetask.xml": an undeclared prefix before 87 000 unclosed elements,
-// entities that expand a hundredfold, a declared default attribute copied onto 30 000 elements, one
-// element with 35 000 attributes, 16 000 default attributes declared for an element that never occurs
-// (alone, and before 30 000 elements; and a "jadetask.xml" of them at its cap). Prints milliseconds for each.
+// list the cap lets through, beside what its XML reader alone takes on it). Then hostile texts under the
+// match configuration's cap, each read as the match configuration and as "jadetask.xml": an undeclared prefix
+// before 87 000 unclosed elements, entities that expand a hundredfold, a declared default attribute copied
+// onto 30 000 elements, one element with 35 000 attributes, 16 000 default attributes declared for an element
+// that never occurs (alone, and before 30 000 elements; and a "jadetask.xml" of them at its cap). Prints
+// milliseconds for each.
 #include "chat/SideWindows.h"
 #include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
 #include "rewards/Mod_Jadetask.h"
 
 #include <QApplication>
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -83,7 +86,6 @@ int main(int argc, char** argv) {
         {"32767 goods in reverse order", goods(32767)},
         {"200000 nested elements",
          "<config>" + QByteArray("<a>").repeated(200000) + QByteArray("</a>").repeated(200000) + "</config>"},
-        {"6000 goods in reverse order", goods(6000)},
     };
     for (const auto& c : configs) {
         write(cfg, c.text);
@@ -91,6 +93,40 @@ int main(int argc, char** argv) {
         const double ms = timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); });
         std::printf("match configuration, %s (%lld bytes): %s in %.1f ms\n", c.what,
                     static_cast<long long>(c.text.size()), loaded ? "loaded" : "refused", ms);
+    }
+
+    // The longest list within the cap against its XML reader alone on the same text: the document built
+    // and every element's attributes read. Best of five of each, so a busy machine shows less.
+    {
+        const QByteArray text = goods(6000);
+        write(cfg, text);
+        bool loaded = false;
+        double loader = 1e9, reader = 1e9;
+        qsizetype read = 0;
+        for (int k = 0; k < 5; ++k) {
+            loader = std::min(loader, timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); }));
+            reader = std::min(reader, timeMs([&] {
+                                  QFile f(cfg);
+                                  if (!f.open(QIODevice::ReadOnly)) return;
+                                  QDomDocument doc;
+                                  if (!doc.setContent(f.readAll())) return;
+                                  for (QDomElement list = doc.documentElement().firstChildElement();
+                                       !list.isNull(); list = list.nextSiblingElement()) {
+                                      read += list.attribute(QStringLiteral("n")).size();
+                                      for (QDomElement e = list.firstChildElement(); !e.isNull();
+                                           e = e.nextSiblingElement()) {
+                                          const QDomNamedNodeMap attributes = e.attributes();
+                                          for (int a = 0; a < attributes.count(); ++a)
+                                              read += attributes.item(a).nodeValue().size();
+                                      }
+                                  }
+                              }));
+        }
+        std::printf(
+            "match configuration, 6000 goods in reverse order (%lld bytes): %s in %.1f ms, its XML reader "
+            "alone %.1f ms (%.1f times)\n",
+            static_cast<long long>(text.size()), loaded && read > 0 ? "loaded" : "refused", loader, reader,
+            loader / reader);
     }
 
     QByteArray manyAttributes = "<config><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"";

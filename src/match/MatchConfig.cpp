@@ -19,10 +19,18 @@
 
 namespace {
 
-// The leading number of a text as the configuration reads it: blanks, tabs and line breaks are skipped
-// wherever they stand, &H and &O read hexadecimal and octal digits, no number reads as 0.
-double leadingNumber(QString s) {
-    s.remove(QRegularExpression(QStringLiteral("[ \\t\\r\\n]")));
+bool asciiDigit(QStringView s, qsizetype k) {
+    return k < s.size() && s[k] >= u'0' && s[k] <= u'9';
+}
+
+} // namespace
+
+namespace Mod_Match {
+
+// By hand: it reads every number of the file, and a regular expression per number made a 6000-goods
+// configuration cost ten times its parse.
+double LeadingNumber(QString s) {
+    s.removeIf([](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; });
     if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
         s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
@@ -38,12 +46,42 @@ double leadingNumber(QString s) {
         }
         return v;
     }
-    static const QRegularExpression re(QStringLiteral("^([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
-    const QRegularExpressionMatch m = re.match(s);
-    if (!m.hasMatch()) return 0;
-    const double v = m.captured(1).toDouble();
+    // [+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)? with ASCII digits, the longest such start.
+    qsizetype i = 0;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) ++i;
+    const qsizetype digits = i;
+    while (asciiDigit(s, i))
+        ++i;
+    if (i > digits) {
+        if (i < s.size() && s[i] == u'.') {
+            ++i;
+            while (asciiDigit(s, i))
+                ++i;
+        }
+    } else {
+        if (!(i < s.size() && s[i] == u'.' && asciiDigit(s, i + 1))) return 0;
+        i += 2;
+        while (asciiDigit(s, i))
+            ++i;
+    }
+    if (i < s.size() && (s[i] == u'e' || s[i] == u'E')) {
+        qsizetype k = i + 1;
+        if (k < s.size() && (s[k] == u'+' || s[k] == u'-')) ++k;
+        if (asciiDigit(s, k)) {
+            while (asciiDigit(s, k))
+                ++k;
+            i = k;
+        }
+    }
+    const double v = QStringView(s).left(i).toDouble();
     return std::isfinite(v) ? v : 0;
 }
+
+} // namespace Mod_Match
+
+namespace {
+
+using Mod_Match::LeadingNumber;
 
 // Rounded half to even; nothing when it does not fit the field.
 template <class T> std::optional<T> fitted(double v) {
@@ -58,7 +96,7 @@ template <class T> std::optional<T> fitted(double v) {
 struct BadFile {};
 
 template <class T> T number(const QDomElement& e, const char* attr) {
-    const auto v = fitted<T>(leadingNumber(e.attribute(QLatin1String(attr))));
+    const auto v = fitted<T>(LeadingNumber(e.attribute(QLatin1String(attr))));
     if (!v) throw BadFile{};
     return *v;
 }
@@ -108,7 +146,7 @@ QString buildFee(const QString& ex, const GoodsIndex& goods) {
         if (kv[0] == QLatin1String("g")) {
             if (!fee.isEmpty()) fee += QLatin1Char('+');
             fee += kv[1] + QStringLiteral("金币");
-        } else if (const MatchGoodsRec* g = goodsById(goods, leadingNumber(kv[0]))) {
+        } else if (const MatchGoodsRec* g = goodsById(goods, LeadingNumber(kv[0]))) {
             if (!fee.isEmpty()) fee += QLatin1Char('+');
             fee += kv[1] + g->na;
         }
@@ -133,13 +171,13 @@ PrizeTable buildPrizes(const QString& pz, const GoodsIndex& goods) {
         for (int r = 1; r < parts.size(); ++r) {
             const QStringList kv = parts[r].split(QLatin1Char(':'));
             if (kv.size() != 2) break;
-            if (leadingNumber(kv[1]) <= 0) continue;
+            if (LeadingNumber(kv[1]) <= 0) continue;
             if (kv[0] == QLatin1String("g")) {
                 add(kv[1] + QStringLiteral("金币"));
-            } else if (leadingNumber(kv[0]) == 1) {
+            } else if (LeadingNumber(kv[0]) == 1) {
                 add(QStringLiteral("翡翠奖励×") + kv[1]);
                 t.jade[j] = kv[1];
-            } else if (const MatchGoodsRec* g = goodsById(goods, leadingNumber(kv[0]))) {
+            } else if (const MatchGoodsRec* g = goodsById(goods, LeadingNumber(kv[0]))) {
                 add(kv[1] + g->un + g->na);
             }
         }

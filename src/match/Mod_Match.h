@@ -159,6 +159,10 @@ bool checkMd5();
 bool GetAllMatch();
 // Loads a configuration file from a path (GetAllMatch's parser; tests and the fuzz target use it).
 bool LoadMatchFile(const QString& path);
+// The leading number of a text as the configuration reads it: blanks, tabs and line breaks are skipped
+// wherever they stand, &H and &O read hexadecimal and octal digits, a decimal number may have a fraction
+// and an exponent, and no number (or one too large for a double) reads as 0.
+double LeadingNumber(QString text);
 // A configuration is a few kilobytes three levels deep: a larger one is neither downloaded nor loaded,
 // a deeper one not loaded.
 constexpr qint64 kMatchFileMaxBytes = 256 * 1024;

@@ -76,6 +76,28 @@ qsizetype pastDeclaration(QStringView s, qsizetype i, bool* declares) {
     return s.size();
 }
 
+// Past the '>' of a tag whose name starts at i, or -1 when it holds more than kMaxAttributes '=' outside
+// quotes. Plain indexing and one comparison for most characters: this loop sees most characters of a
+// file, and the checked build counts every call and comparison.
+qsizetype pastTag(QStringView s, qsizetype i) {
+    const char16_t* chars = s.utf16();
+    int count = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = chars[i];
+        if (c > u'>') continue;
+        if (c == u'"' || c == u'\'') {
+            const qsizetype close = s.indexOf(QChar(c), i + 1);
+            if (close < 0) return s.size() + 1;
+            i = close;
+        } else if (c == u'=') {
+            if (++count > kMaxAttributes) return -1;
+        } else if (c == u'>') {
+            break;
+        }
+    }
+    return i + 1;
+}
+
 // The check of the text before the reader sees it. Declarations: see pastDeclaration; the reader
 // compares every attribute declaration with those before it and every start tag with all of them.
 // CrowdedTag: a tag with more than kMaxAttributes '=' outside quotes; the reader compares every
@@ -86,8 +108,13 @@ qsizetype pastDeclaration(QStringView s, qsizetype i, bool* declares) {
 Refusal scanText(QStringView s) {
     qsizetype i = 0;
     while (i < s.size()) {
+        const QChar after = i + 1 < s.size() ? s[i + 1] : QChar();
         if (s[i] != u'<') {
-            ++i;
+            const qsizetype next = s.indexOf(u'<', i);
+            i = next < 0 ? s.size() : next;
+        } else if (after != u'!' && after != u'?') {
+            i = pastTag(s, i + 1);
+            if (i < 0) return Refusal::CrowdedTag;
         } else if (at(s, i, u"<!--")) {
             i = past(s, i + 4, u"-->");
         } else if (at(s, i, u"<![CDATA[")) {
@@ -98,22 +125,6 @@ Refusal scanText(QStringView s) {
             bool declares = false;
             i = pastDeclaration(s, i, &declares);
             if (declares) return Refusal::Declarations;
-        } else {
-            int count = 0;
-            QChar quote;
-            for (++i; i < s.size(); ++i) {
-                const QChar c = s[i];
-                if (!quote.isNull()) {
-                    if (c == quote) quote = QChar();
-                } else if (c == u'"' || c == u'\'') {
-                    quote = c;
-                } else if (c == u'=') {
-                    if (++count > kMaxAttributes) return Refusal::CrowdedTag;
-                } else if (c == u'>') {
-                    break;
-                }
-            }
-            ++i;
         }
     }
     return Refusal::None;
@@ -122,9 +133,8 @@ Refusal scanText(QStringView s) {
 // How many characters one reference to a named entity (in the document or in its declarations) may
 // expand to, so that all of them together add at most maxBytes. Never above the reader's own default.
 int entityLimit(QStringView s, qint64 maxBytes) {
-    qint64 refs = 1;
-    for (qsizetype i = 0; i < s.size(); ++i)
-        if (s[i] == u'%' || (s[i] == u'&' && (i + 1 == s.size() || s[i + 1] != u'#'))) ++refs;
+    // Every '%', and every '&' but those of character references ("&#" cannot overlap itself).
+    const qint64 refs = 1 + s.count(u'%') + s.count(u'&') - s.count(u"&#");
     return static_cast<int>(std::min<qint64>(maxBytes / refs, 4096));
 }
 

@@ -5,8 +5,12 @@
 #include "table/SeatRec.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStringEncoder>
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -136,6 +140,114 @@ TEST_F(MatchConfigTest, BrokenFilesLoadNothing) {
                          .replace("utl=\"8\"", "utl=\"&amp;H10\"")));
     EXPECT_EQ(AllMatch[1].ut, 64);
     EXPECT_EQ(AllMatch[1].utl, 16);
+}
+
+// How the loader read numbers before it read them by hand: the reading the files were written for.
+double RegexReading(QString s) {
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r\\n]"));
+    s.remove(blanks);
+    if (s.startsWith(QLatin1String("&H"), Qt::CaseInsensitive) ||
+        s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
+        const int base = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
+        double v = 0;
+        for (int i = 2; i < s.size(); ++i) {
+            const int d =
+                s[i].isDigit() ? s[i].digitValue()
+                : (base == 16 && s[i].toLower() >= QLatin1Char('a') && s[i].toLower() <= QLatin1Char('f'))
+                    ? s[i].toLower().unicode() - 'a' + 10
+                    : -1;
+            if (d < 0 || d >= base) break;
+            v = v * base + d;
+        }
+        return v;
+    }
+    static const QRegularExpression re(QStringLiteral("^([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    const QRegularExpressionMatch m = re.match(s);
+    if (!m.hasMatch()) return 0;
+    const double v = m.captured(1).toDouble();
+    return std::isfinite(v) ? v : 0;
+}
+
+uint64_t Bits(double v) {
+    return std::bit_cast<uint64_t>(v);
+}
+
+// The hand-written reading gives what the regular expression gave, to the bit (the sign of a zero
+// included): on the tricky texts, and on every text of up to four characters from signs, points,
+// exponents, blanks, prefixes, letters and digits of other scripts.
+TEST(MatchConfigNumbers, ReadAsTheRegularExpressionReadThem) {
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"", 0},
+        {" 12", 12},
+        {"-3x", -3},
+        {"1.5.2", 1.5},
+        {"+4", 4},
+        {"\xef\xbc\x91\xef\xbc\x92", 0}, // full-width 12
+        {"1\xef\xbc\x91", 1},
+        {"1e5", 100000},
+        {"1E-2", 0.01},
+        {"1e", 1},
+        {"1e+", 1},
+        {"2e+x", 2},
+        {".5", 0.5},
+        {".", 0},
+        {".e1", 0},
+        {"-.5e-1", -0.05},
+        {"5.", 5},
+        {"-0", -0.0},
+        {"--1", 0},
+        {"+", 0},
+        {"0x10", 0},
+        {"6 4 people", 64},
+        {"\t\r\n7", 7},
+        {"1\xc2\xa0"
+         "2",
+         1}, // a no-break space is no blank
+        {"99999999999", 99999999999.0},
+        {"1e400", 0},
+        {"-1e400", 0},
+        {"1e-400", 0},
+        {"&H1F", 31},
+        {"&hff", 255},
+        {"& H 1 0", 16},
+        {"&O17", 15},
+        {"&O8", 0},
+        {"&H", 0},
+        {"&Hg", 0},
+        {"&H-1", 0},
+        {"&x12", 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Bits(RegexReading(text)), Bits(c.value)) << RegexReading(text);
+        EXPECT_EQ(Bits(Mod_Match::LeadingNumber(text)), Bits(c.value)) << Mod_Match::LeadingNumber(text);
+    }
+    const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0'));
+    for (const QString& t :
+         {huge, huge + QStringLiteral(".5"), QStringLiteral("0.") + QString(400, u'0') + QStringLiteral("1"),
+          QString(300, QLatin1Char('9')) + QStringLiteral("e-300")})
+        EXPECT_EQ(Bits(Mod_Match::LeadingNumber(t)), Bits(RegexReading(t))) << t.left(20).toStdString();
+
+    const QString alphabet = QString::fromUtf8("09+-.eE &HhOx\xef\xbc\x91\xd9\xa3\t");
+    QString t;
+    int differ = 0;
+    std::function<void(int)> each = [&](int left) {
+        if (Bits(Mod_Match::LeadingNumber(t)) != Bits(RegexReading(t)) && ++differ <= 10)
+            ADD_FAILURE() << "\"" << t.toStdString() << "\": " << Mod_Match::LeadingNumber(t) << " against "
+                          << RegexReading(t);
+        if (left == 0) return;
+        for (const QChar c : alphabet) {
+            t.append(c);
+            each(left - 1);
+            t.chop(1);
+        }
+    };
+    each(4);
+    EXPECT_EQ(differ, 0);
 }
 
 // Goods g<n> down to g1 (a scan for each number finds it last), one match whose fee names the first
