@@ -26,17 +26,9 @@ MsgHead chatHead() {
     return h;
 }
 
-} // namespace
-
-namespace ChatSend {
-
-QString Said(const QString& body, bool whisper) {
-    const QString& me = Detail[0].username;
-    return whisper ? me + WhisperPrefix.mid(1) + body : me + QStringLiteral("说道: ") + body;
-}
-
-void SendTypedLine() {
-    if (WatchMode || !MainForm::exists()) return;
+// The chat box's line with its checks: the 800 ms limit, the empty box, the whisper prefix.
+void sendBoxLine() {
+    if (!MainForm::exists()) return;
     MainForm& f = MainForm::instance();
     if (!f.Chat) return;
     if (!ChatMaySend) {
@@ -56,9 +48,23 @@ void SendTypedLine() {
     // A whisper only when the line still starts with its prefix; exactly the prefix is dropped.
     const bool whisper = !WhisperPrefix.isEmpty() && text.startsWith(WhisperPrefix);
     if (whisper) h.Value[1] = WhisperSeat;
-    ChatText = Said(whisper ? text.mid(WhisperPrefix.size()) : text, whisper);
+    ChatText = ChatSend::Said(whisper ? text.mid(WhisperPrefix.size()) : text, whisper);
     WhisperPrefix.clear();
     Bianma(h);
+}
+
+} // namespace
+
+namespace ChatSend {
+
+QString Said(const QString& body, bool whisper) {
+    const QString& me = Detail[0].username;
+    return whisper ? me + WhisperPrefix.mid(1) + body : me + QStringLiteral("说道: ") + body;
+}
+
+void SendTypedLine() {
+    if (WatchMode) return;
+    sendBoxLine();
 }
 
 void SendPhrase(int list, int row, const QString& phrase) {
@@ -109,8 +115,8 @@ void PlaceTalk() {
 }
 
 void ToolbarSend() {
-    // The same checks as Enter in the chat box.
-    if (LoggedIn) SendTypedLine();
+    // The chat box's checks, but a spectator may chat from the button, where Enter sends nothing.
+    if (LoggedIn) sendBoxLine();
 }
 
 void ToolbarChatLog(bool hidePhrases) {

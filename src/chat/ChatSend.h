@@ -15,7 +15,8 @@ void SendPhrase(int list, int row, const QString& phrase);
 // The boss key of the chat box and the system lines: hides the chat windows and the table.
 void BossKey(bool closeCard);
 
-// Toolbar buttons: 0 sends the chat line, 1 toggles the chat log, 3 opens the settings, 7 the rules.
+// Toolbar buttons: 0 sends the chat line (under the chat box's checks, but also while watching), 1 toggles
+// the chat log, 3 opens the settings, 7 the rules.
 void ToolbarSend();
 // Opening the log from the chat-log button also hides the phrase window.
 void ToolbarChatLog(bool hidePhrases = false);

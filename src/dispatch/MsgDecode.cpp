@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
@@ -80,6 +81,31 @@ const QString& RejoinLine() {
     return line;
 }
 bool g_rejoinLineShown = false;
+
+// The end-of-hand lines the sheets write: they ask for what the next deal has made pointless.
+const QString& ContinueLine() {
+    static const QString line = QStringLiteral("请点击【继续】按钮继续游戏！");
+    return line;
+}
+const QString& StartsSoonLine() {
+    static const QString line = QStringLiteral("游戏将在15秒内开始");
+    return line;
+}
+
+// Takes these lines out of the ticker, leaving every other line; a newer line moves up into the older
+// line's place, as the ticker fills them.
+void DropTickerLines(std::initializer_list<QString> texts) {
+    MainForm& f = MainForm::instance();
+    for (int list = 0; list <= 1; ++list) {
+        if (!f.Sysmsg.Has(list)) continue;
+        QListWidget* l = f.Sysmsg[list];
+        for (int i = l->count() - 1; i >= 0; --i)
+            if (std::find(texts.begin(), texts.end(), l->item(i)->text()) != texts.end())
+                delete l->takeItem(i);
+    }
+    if (f.Sysmsg.Has(0) && f.Sysmsg.Has(1) && f.Sysmsg[0]->count() == 0 && f.Sysmsg[1]->count() > 0)
+        f.Sysmsg[0]->addItem(f.Sysmsg[1]->takeItem(0));
+}
 
 // Frames of the table itself (the hand, the seats, the table picture), not of the link, the chat, the
 // props plug-in or a match.
@@ -285,6 +311,8 @@ void OnNewHand(MsgHead& info) {
         if (v < 0 || v > 6) return;
     MainForm& f = F();
     const uint8_t doubling = Msg[18];
+    // Dealt: nobody is asked for 继续 or told the hand will start any more; chat and notices stay.
+    DropTickerLines({ContinueLine(), StartsSoonLine()});
 
     struct Held {
         Frame& frame;
@@ -605,10 +633,10 @@ void OnResult(MsgHead& info) {
                 SaveScoreRecord(JuNum);
                 // A spectator's game goes on without him: nothing to press.
                 ClearLines(0);
-                if (!WatchMode) AddLine(0, QStringLiteral("请点击【继续】按钮继续游戏！"), false);
+                if (!WatchMode) AddLine(0, ContinueLine(), false);
                 Toolbar::OfferReadyButton();
                 HandStarted = 0;
-                AddLine(1, QStringLiteral("游戏将在15秒内开始"), true);
+                AddLine(1, StartsSoonLine(), true);
                 if (!WatchMode) {
                     HandEndOn = true;
                     HandEndStamp = static_cast<float>(Clock::SecondsOfDay());
@@ -946,16 +974,7 @@ namespace {
 void EndRejoinLine(int cmd) {
     if (!g_rejoinLineShown || !TableFrame(cmd)) return;
     g_rejoinLineShown = false;
-    MainForm& f = F();
-    for (int list = 0; list <= 1; ++list) {
-        if (!f.Sysmsg.Has(list)) continue;
-        QListWidget* l = f.Sysmsg[list];
-        for (int i = l->count() - 1; i >= 0; --i)
-            if (l->item(i)->text() == RejoinLine()) delete l->takeItem(i);
-    }
-    // A newer line moves up into the older line's place, as the ticker fills them.
-    if (f.Sysmsg.Has(0) && f.Sysmsg.Has(1) && f.Sysmsg[0]->count() == 0 && f.Sysmsg[1]->count() > 0)
-        f.Sysmsg[0]->addItem(f.Sysmsg[1]->takeItem(0));
+    DropTickerLines({RejoinLine()});
 }
 } // namespace
 

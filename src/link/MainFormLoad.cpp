@@ -30,6 +30,7 @@
 #include "table/Mod_Sound.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "ui/table/Toolbar.h"
 #include "video/VCapShow.h"
 
 #include <QFile>
@@ -308,6 +309,7 @@ void MainForm::Form_Load() {
         G_MatchType = 0;
 
         ReadCmdLine(CommandLine);
+        Toolbar::LockReadyWhileWatching();
 
         G_MatchType = Mod_Match::GetMatchType(G_MatchID);
         Mod_Match::ShowMainFormByMatchType();

@@ -716,7 +716,8 @@ void Prop_ShowHero() {
     }
     if (QListWidget* l = Ctl(f.Sysmsg, 0)) {
         l->clear();
-        l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
+        // The watched table's next hand starts without the spectator: nothing to press.
+        if (!WatchMode) l->addItem(QStringLiteral("请点击【继续】按钮继续游戏！"));
     }
     AnNiuOff[2] = 0;
     TableWindows::OfferToolbar();

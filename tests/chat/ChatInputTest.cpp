@@ -134,18 +134,24 @@ TEST_F(ChatInputTest, OneLinePer800Milliseconds) {
     EXPECT_EQ(text(got[1]), QStringLiteral("老王说道: 三"));
 }
 
-TEST_F(ChatInputTest, NothingBeforeLoginOrWhileWatchingAndALongLogIsEmptied) {
+// Before the login nothing is sent; a spectator's Enter sends nothing, but his send button does.
+TEST_F(ChatInputTest, NothingBeforeLoginAWatchingEnterSendsNothingAndALongLogIsEmptied) {
+    int16_t send = 0;
     LoggedIn = 0;
     type(QStringLiteral("早"));
     enter();
+    form().AnNiu_Click(send);
     EXPECT_EQ(form().Chat->text(), QStringLiteral("早"));
     LoggedIn = -1;
     WatchMode = -1;
     enter();
     EXPECT_EQ(form().Chat->text(), QStringLiteral("早"));
-    int16_t send = 0;
-    form().AnNiu_Click(send);
     EXPECT_TRUE(sent().empty());
+    form().AnNiu_Click(send);
+    const std::vector<Frame> got = sent();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(text(got[0]), QStringLiteral("老王说道: 早"));
+    EXPECT_TRUE(form().Chat->text().isEmpty());
     WatchMode = 0;
 
     QListWidget* l = Talk::instance().Text1;

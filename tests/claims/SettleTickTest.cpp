@@ -130,7 +130,8 @@ TEST_F(SettleTick, TheReadyComesFifteenSecondsAfterTheClockRead15) {
 }
 
 // A spectator's sheet starts no countdown and no ready: the next deal closes it, or keeps it from being
-// shown when it comes before the sheet's pause ran out; the ticker asks for no button.
+// shown when it comes before the sheet's pause ran out; the ticker asks for no button, and the deal takes
+// the sheet's announcement of the start out of it.
 TEST_F(SettleTick, TheNextDealClosesASpectatorsSheet) {
     WatchMode = -1;
     coinsRoom(10);
@@ -152,6 +153,8 @@ TEST_F(SettleTick, TheNextDealClosesASpectatorsSheet) {
         EXPECT_EQ(Score::instance().isHidden(), beforeDeal < 40);
         deal();
         EXPECT_TRUE(Score::instance().isHidden());
+        for (int list = 0; list <= 1; ++list)
+            EXPECT_EQ(mf.Sysmsg[list]->count(), 0) << "the deal took the sheet's line out of the ticker";
         tick(60);
         EXPECT_TRUE(Score::instance().isHidden()) << "a waiting sheet is not put up after the deal";
     }

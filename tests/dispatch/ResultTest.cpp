@@ -1,4 +1,5 @@
 #include "DispatchFixture.h"
+#include "link/ChatRecv.h"
 
 #include "claims/HandRecord.h"
 
@@ -127,6 +128,79 @@ TEST_F(ResultTest, DrawnHandWhileWatchingStartsNoCountdown) {
         Result(bit, 0);
     EXPECT_FALSE(HandEndOn);
     EXPECT_EQ(HandResultPending, 0);
+}
+
+namespace {
+QStringList Ticker(int list) {
+    QStringList out;
+    const QListWidget* l = MainForm::instance().Sysmsg[list];
+    for (int i = 0; i < l->count(); ++i)
+        out << l->item(i)->text();
+    return out;
+}
+} // namespace
+
+// The end-of-hand lines ask for 继续 and announce the start: once the next hand is dealt they go, and
+// only they; a newer line moves up into the upper line's place.
+TEST_F(ResultTest, TheNextDealTakesTheEndOfHandLinesOutOfTheTicker) {
+    const QString go = QStringLiteral("请点击【继续】按钮继续游戏！");
+    const QString soon = QStringLiteral("游戏将在15秒内开始");
+    const QString chat = QStringLiteral("p1说道: 再来");
+    const QString notice = QStringLiteral("系统提示: 欢迎");
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "watching" : "playing");
+        WatchMode = watching ? -1 : 0;
+        for (int bit : {1, 2, 4, 8})
+            Result(bit, 0);
+        EXPECT_EQ(Ticker(0), watching ? QStringList{} : QStringList{go});
+        EXPECT_EQ(Ticker(1), QStringList{soon});
+        ChatRecv::ShowOnSystemLines(chat); // the upper line scrolls out, as chat does
+        Feed(FrameBuild(4, 1, {3, 4, 2, 5}));
+        EXPECT_EQ(Ticker(0), QStringList{chat});
+        EXPECT_TRUE(Ticker(1).isEmpty());
+    }
+    WatchMode = 0;
+    const struct {
+        QStringList before[2], after[2];
+    } cases[] = {
+        {{{go}, {soon}}, {{}, {}}},
+        {{{soon}, {chat}}, {{chat}, {}}},
+        {{{notice}, {soon}}, {{notice}, {}}},
+        {{{chat}, {notice}}, {{chat}, {notice}}},
+        {{{}, {}}, {{}, {}}},
+    };
+    for (const auto& c : cases) {
+        for (int list = 0; list <= 1; ++list) {
+            F().Sysmsg[list]->clear();
+            F().Sysmsg[list]->addItems(c.before[list]);
+        }
+        Feed(FrameBuild(4, 1, {3, 4, 2, 5}));
+        for (int list = 0; list <= 1; ++list)
+            EXPECT_EQ(Ticker(list), c.after[list])
+                << c.before[0].join('|').toStdString() << " / " << c.before[1].join('|').toStdString()
+                << ", list " << list;
+    }
+    // A deal dropped for its dice changes nothing.
+    F().Sysmsg[0]->clear();
+    F().Sysmsg[0]->addItem(go);
+    Feed(FrameBuild(4, 1, {3, 4, 9, 5}));
+    EXPECT_EQ(Ticker(0), QStringList{go});
+}
+
+// The hand's end offers the toolbar again; a spectator's start/continue takes no press, so it stays dimmed.
+TEST_F(ResultTest, TheHandsEndLightsASpectatorsToolbarButContinue) {
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "watching" : "playing");
+        WatchMode = watching ? -1 : 0;
+        Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
+        for (int i = 0; i <= 2; ++i)
+            EXPECT_FALSE(F().AnNiu[i]->isEnabled()) << i;
+        for (int bit : {1, 2, 4, 8})
+            Result(bit, 0);
+        EXPECT_TRUE(F().AnNiu[0]->isEnabled() && F().AnNiu[1]->isEnabled());
+        EXPECT_EQ(F().AnNiu[2]->isEnabled(), !watching);
+    }
+    WatchMode = 0;
 }
 
 TEST_F(ResultTest, SettlementValuesFillTheirRowsAndTheFourthShowsTheSheet) {

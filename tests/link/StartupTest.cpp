@@ -321,6 +321,20 @@ TEST_F(StartupTest, LoadConnectsCreatesTheVideoFileAndLinksTheHall) {
     SoundDevice::UninstallFake();
 }
 
+// A spectator's start/continue takes no press, so it is dimmed from the load on; a player's is lit.
+TEST_F(StartupTest, ASpectatorsStartContinueIsDimmedFromTheLoad) {
+    for (const char* tail : {"Room$0$", "Room$1001"}) {
+        SetUp();
+        ScriptedServer server;
+        MainForm::CommandLine = QStringLiteral("alice$tk$127.0.0.1$%1$").arg(server.port()) + tail;
+        form().Form_Load();
+        const bool watching = WatchMode != 0;
+        EXPECT_EQ(watching, QByteArray(tail) == "Room$1001");
+        EXPECT_TRUE(form().AnNiu[0]->isEnabled() && form().AnNiu[1]->isEnabled()) << tail;
+        EXPECT_EQ(form().AnNiu[2]->isEnabled(), !watching) << tail;
+    }
+}
+
 TEST_F(StartupTest, ExistingVideoFileIsLeftAlone) {
     classIniFile video;
     video.INIFileName_Let(folder + QStringLiteral("/vidiosetting.ini"));

@@ -270,6 +270,25 @@ TEST_F(PropBridge, HandWithoutWinnerSettlesWithThePlugInsLines) {
     EXPECT_EQ(fake().nextShown, std::vector<bool>{false});
 }
 
+// The sheet asks a player for 继续 and starts his clock; a spectator's asks for nothing and starts none.
+TEST_F(PropBridge, HandWithoutWinnerAsksOnlyAPlayerToContinue) {
+    load(false);
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "watching" : "playing");
+        WatchMode = watching ? -1 : 0;
+        HandEndOn = false;
+        fake().sheetTexts = QStringList(4);
+        drawnHandEnds();
+        tick();
+        ASSERT_TRUE(sheetShown());
+        EXPECT_EQ(ticker(0), watching ? QString() : QStringLiteral("请点击【继续】按钮继续游戏！"));
+        EXPECT_EQ(ticker(1), QStringLiteral("游戏将在15秒内开始"));
+        EXPECT_EQ(HandEndOn, !watching);
+        EXPECT_EQ(MainForm::instance().AnNiu[2]->isEnabled(), !watching) << "start/continue dimmed";
+    }
+    WatchMode = 0;
+}
+
 TEST_F(PropBridge, ReadyDuringThePendingSheetShutsThePlugInDown) {
     load(false);
     fake().sheetTexts = QStringList(4);

@@ -131,6 +131,15 @@ void OfferReadyButton() {
     ShowReadyPicture();
 }
 
+void LockReadyWhileWatching() {
+    if (!WatchMode || !MainForm::exists()) return;
+    ResImage* b = Ctl(MainForm::instance().AnNiu, 2);
+    if (!b) return;
+    b->setEnabled(false);
+    AnNiuHover[2] = 0;
+    ShowReadyPicture();
+}
+
 void ShowReadyPicture() {
     if (!MainForm::exists()) return;
     // A locked button takes no pointer, so it shows no hover rim either.

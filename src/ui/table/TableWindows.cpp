@@ -2,6 +2,7 @@
 
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
+#include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "link/frmExit.h"
 #include "rewards/Mod_Prop.h"
@@ -49,8 +50,9 @@ void ShowChatLog() {
 void OfferToolbar() {
     if (!MainForm::exists()) return;
     MainForm& f = MainForm::instance();
+    // A spectator's start/continue takes no press, so it stays dimmed.
     for (int i = 0; i <= 2; ++i)
-        if (f.AnNiu.Has(i)) f.AnNiu[i]->setEnabled(true);
+        if (f.AnNiu.Has(i)) f.AnNiu[i]->setEnabled(i != 2 || !WatchMode);
 }
 
 void ToggleExit(bool closeSheets) {

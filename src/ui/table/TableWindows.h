@@ -13,7 +13,8 @@ void ShowChatLog();
 // Tells the plug-in, then closes the exit dialog or opens it with the warning of the moment (the toolbar's
 // exit button also closes the result sheet and the history).
 void ToggleExit(bool closeSheets);
-// The hand's start disables toolbar buttons 0 to 2; once the hand is settled they take clicks again.
+// The hand's start disables toolbar buttons 0 to 2; once the hand is settled they take clicks again (but
+// start/continue while watching).
 void OfferToolbar();
 // Tells a loaded props plug-in that a table window opened or closed (setbankstate 2).
 void NotifyBank();

@@ -13,6 +13,10 @@ void MakeReady(MainForm& mf);
 // The start/continue button is on offer again; the send, chat and start/continue buttons take clicks.
 void OfferReadyButton();
 
+// While watching the start/continue button takes no press: it is drawn dimmed from the moment the command
+// line says so (the toolbar is laid out before that).
+void LockReadyWhileWatching();
+
 // Puts the start/continue button's picture right: the start pair before the first hand of the login, the
 // continue pair otherwise; the hover picture only while the pointer is on it.
 void ShowReadyPicture();
