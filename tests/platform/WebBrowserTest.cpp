@@ -299,7 +299,6 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
     ASSERT_TRUE(WaitUntil([&] { return otherLoaded == 1 && !other.Frame().isNull(); }, 30000));
     const qint64 helper = WebBrowser::HelperPid();
     pages.Serve(QStringLiteral("/big.png"), LargePng(6000), "image/png");
-    pages.Serve(QStringLiteral("/loop.js"), "postMessage(0); for (;;) {}", "text/javascript");
 
     const struct {
         const char* name;
@@ -312,13 +311,13 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
         // A script that loops before the load: the deadline alone, not the processor bound.
         {"never loads", "<script>for (;;) {}</script>", false, 1500, 10000, qint64(4) << 30, ""},
         // A loaded machine gives a looping thread a small share of a core (a few per cent where other
-        // sessions' work shares it too): four workers loop, the bound is a tenth, and it tightens only
-        // once they all run, so the page's own load is not what breaks it.
+        // sessions' work shares it too), and pages start no workers: the page's own thread loops, the
+        // bound is a fiftieth, and it tightens only once the loop runs, so the page's load is not what
+        // breaks it.
         {"loops",
-         "<script>var up = 0; onload = function () { for (var i = 0; i < 4; ++i) new "
-         "Worker('/loop.js').onmessage = function () { if (++up == 4) location.hash = 'looping'; }; "
-         "};</script>",
-         true, 30000, 5, qint64(4) << 30, "#looping"},
+         "<script>onload = function () { location.hash = 'looping'; setTimeout(function () { for (;;) {} }, "
+         "300); };</script>",
+         true, 30000, 2, qint64(4) << 30, "#looping"},
         // Touched array buffers, 16 MB every 50 ms: the engine's own heap limit never sees them.
         {"allocates",
          "<script>var kept = []; setInterval(function () { kept.push(new Uint8Array(16 << 20).fill(1)); }, "
