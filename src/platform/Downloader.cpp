@@ -7,25 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
-#include <cerrno>
 #include <unistd.h>
-
-namespace {
-
-bool writeAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
-} // namespace
 
 Downloader::Downloader(QObject* parent)
     : QObject(parent), nam_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
@@ -132,7 +114,7 @@ void Downloader::onReadyRead() {
         reply_->abort();
         return;
     }
-    if (!writeAll(file_, piece)) {
+    if (!SafeFile::WriteAll(file_, piece)) {
         Result r;
         r.error = QStringLiteral("cannot write %1").arg(fileName_);
         finish(r);

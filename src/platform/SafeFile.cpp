@@ -18,19 +18,6 @@ namespace SafeFile {
 
 namespace {
 
-bool writeAll(int fd, const QByteArray& data) {
-    const char* p = data.constData();
-    qint64 left = data.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        p += n;
-        left -= n;
-    }
-    return true;
-}
-
 // A new file of the folder dir, opened with O_EXCL so it cannot be anything that stood there; -1 when
 // none can be made.
 int createFresh(int dir, const QString& prefix, int mode, QByteArray* name) {
@@ -56,7 +43,7 @@ bool replaceAt(int dir, const QByteArray& target, const QByteArray& data) {
     if (fd < 0) return false;
     bool ok = true;
     if (exists && S_ISREG(st.st_mode)) ok = ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ok && writeAll(fd, data);
+    ok = ok && WriteAll(fd, data);
     if (ok) (void)::fdatasync(fd); // as a save in place: a folder that cannot sync still takes the file
     ok = ::close(fd) == 0 && ok;
     // rename(2) replaces the name itself, never what a link there points to.
@@ -109,6 +96,19 @@ Found readAt(int dir, const QByteArray& name, qint64 maxBytes, bool head, bool f
 }
 
 } // namespace
+
+bool WriteAll(int fd, const QByteArray& data) {
+    const char* p = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
 
 bool Replace(const QString& path, const QByteArray& data) {
     const QFileInfo info(path);

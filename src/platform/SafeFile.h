@@ -15,6 +15,9 @@ namespace SafeFile {
 // new file, when the name is a folder or a file we may not write, or when the write fails.
 bool Replace(const QString& path, const QByteArray& data);
 
+// Writes all of data to the open file fd (a short write is continued); false on an error.
+bool WriteAll(int fd, const QByteArray& data);
+
 // What Read found at a name.
 enum class Found {
     File,    // a regular file (a link to one is followed), read whole
