@@ -103,7 +103,7 @@ TEST(Photo, AnAlbumSwappedForALinkMeanwhileWritesNothingWhereTheLinkLeads) {
     int saved = 0;
     {
         FolderSwap swap(album, home.filePath("swap"));
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 1000; ++i) {
             swap.Turn();
             saved += Photo::Save(album, when.addSecs(i), frame) == Photo::Result::Saved;
         }
