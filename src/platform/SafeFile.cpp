@@ -183,8 +183,8 @@ Folder Folder::Duplicate() const {
 }
 
 bool Folder::StillAtPath() const {
-    struct stat here {
-    }, there{};
+    struct stat here {};
+    struct stat there {};
     return fd_ >= 0 && ::fstat(fd_, &here) == 0 &&
            ::lstat(QFile::encodeName(path_).constData(), &there) == 0 && here.st_dev == there.st_dev &&
            here.st_ino == there.st_ino;
