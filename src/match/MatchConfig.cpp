@@ -320,13 +320,18 @@ bool GetMatchFileName() {
     return true;
 }
 
-bool MatchFolderReady() {
+SafeFile::Folder MatchFolder() {
     const QString folder = QDir(ProgramFolder::Path()).filePath(QStringLiteral("match"));
-    if (SafeFile::OwnFolder(folder)) return true;
+    SafeFile::Folder open = SafeFile::Folder::Own(folder);
+    if (open.IsOpen()) return open;
     const QByteArray line =
         "match folder refused (a link, or not a folder of our own): \"" + printable(folder) + "\"\n";
     std::fputs(line.constData(), stderr);
-    return false;
+    return open;
+}
+
+bool MatchFolderReady() {
+    return MatchFolder().IsOpen();
 }
 
 bool checkMd5() {
@@ -340,7 +345,8 @@ bool checkMd5() {
 
 bool GetAllMatch() {
     const QString path = MatchFilePath(MatchFileName.trimmed());
-    if (!MatchFolderReady()) {
+    const SafeFile::Folder folder = MatchFolder();
+    if (!folder.IsOpen()) {
         AllMatchNum = 0;
         AllMatch = QVector<MatchDef>(1);
         return false;
@@ -348,7 +354,7 @@ bool GetAllMatch() {
     if (loadDocument(path)) return true;
     // A refused copy would pass the digest check at the next announcement and be read again: without
     // it, that announcement downloads the file instead.
-    if (!path.isEmpty()) QFile::remove(path);
+    if (!path.isEmpty()) folder.Remove(MatchFileName.trimmed());
     return false;
 }
 

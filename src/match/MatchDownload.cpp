@@ -1,19 +1,16 @@
 // The configuration download that command 80 starts: one GET into a staging file in match/, then the
 // staging file's digest, then an atomic replace of the configuration, then the load. The good copy
-// stays in place until a new one has been verified.
+// stays in place until a new one has been verified. match/ is opened once at the start, and the staging
+// file is made, renamed and removed through that handle only.
 #include "controls/inode_pic.h"
 #include "link/MainForm.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "match/Mod_Md5.h"
 #include "platform/Downloader.h"
-#include "platform/ProgramFolder.h"
 #include "platform/ResImage.h"
+#include "platform/SafeFile.h"
 #include "table/Image_Resource.h"
-
-#include <QDir>
-#include <QFile>
-#include <cstdio>
 
 namespace {
 
@@ -23,6 +20,8 @@ int g_timeoutMs = 30000;
 int g_deadlineMs = 120000;
 
 Downloader* g_downloader = nullptr;
+// match/ as opened when the download started.
+SafeFile::Folder g_folder;
 
 Downloader& downloader() {
     if (!g_downloader) g_downloader = new Downloader();
@@ -30,9 +29,7 @@ Downloader& downloader() {
 }
 
 // The name can never be a configuration's: those start with a letter, digit, "_" or "-".
-QString stagingPath() {
-    return QDir(ProgramFolder::Path()).filePath(QStringLiteral("match/.tmp.xml"));
-}
+const QString kStaging = QStringLiteral(".tmp.xml");
 
 void off() {
     MatchDownloading = MatchOn = MatchListReady = 0;
@@ -40,7 +37,8 @@ void off() {
 
 void failed() {
     off();
-    QFile::remove(stagingPath());
+    g_folder.Remove(kStaging);
+    g_folder = SafeFile::Folder();
 }
 
 void showMatchButtons() {
@@ -73,15 +71,16 @@ void completed(const Downloader::Result& r) {
         return failed();
     }
     if (ZoomAbort) return failed();
-    const QString target = Mod_Match::MatchFilePath(MatchFileName);
-    if (target.isEmpty() || Mod_Md5::FileMD5(stagingPath()).compare(Md5_Server, Qt::CaseInsensitive) != 0)
+    QByteArray staged;
+    if (Mod_Match::MatchFilePath(MatchFileName).isEmpty() ||
+        g_folder.Read(kStaging, g_maxBytes, &staged) != SafeFile::Found::File ||
+        Mod_Md5::MD5ByteArray(staged.size(), staged).compare(Md5_Server, Qt::CaseInsensitive) != 0)
         return failed();
+    // A folder moved away from match/ meanwhile (a link may stand there now) gets nothing installed.
+    if (!g_folder.StillAtPath()) return failed();
     // rename(2) replaces the old copy in one step: a reader sees either the old file or the new one.
-    // The folder is judged again: it may have been swapped for a link while the download ran, and then
-    // nothing is renamed or removed through it.
-    if (!Mod_Match::MatchFolderReady()) return off();
-    if (std::rename(QFile::encodeName(stagingPath()).constData(), QFile::encodeName(target).constData()) != 0)
-        return failed();
+    if (!g_folder.Rename(kStaging, MatchFileName)) return failed();
+    g_folder = SafeFile::Folder();
     if (!Mod_Match::checkMd5()) return failed();
     Mod_Match::initMatchUI();
     if (!Mod_Match::GetAllMatch()) return failed();
@@ -104,13 +103,15 @@ namespace Mod_Match {
 
 void StartDownload(const QString& url) {
     downloader().Cancel();
-    if (!Mod_Match::MatchFolderReady()) return off();
+    g_folder = Mod_Match::MatchFolder();
+    if (!g_folder.IsOpen()) return off();
     downloader().SetDeadline(g_deadlineMs);
-    if (!downloader().Get(QUrl(url), stagingPath(), g_maxBytes, g_timeoutMs, completed)) failed();
+    if (!downloader().Get(QUrl(url), g_folder, kStaging, g_maxBytes, g_timeoutMs, completed)) failed();
 }
 
 void CancelDownload() {
     if (g_downloader) g_downloader->Cancel();
+    g_folder = SafeFile::Folder();
 }
 
 void SetDownloadLimits(qint64 maxBytes, int timeoutMs, int deadlineMs) {

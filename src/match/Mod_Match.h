@@ -6,6 +6,7 @@
 // count always equals the last index. Time stamps are 64-bit monotonic milliseconds of Clock::TickMs;
 // an empty optional means "none".
 #include "link/Frame.h"
+#include "platform/SafeFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -170,6 +171,9 @@ constexpr int kMatchFileMaxDepth = 16;
 // Whether match/ of the program folder is a folder of our own (created when missing); a link there, or a
 // folder of another user or open to others, is neither read nor written, and matches stay off.
 bool MatchFolderReady();
+// match/ of the program folder opened as MatchFolderReady judges it (not open, with the same line on
+// stderr, when it says false): names in it are written, renamed and removed through this handle.
+SafeFile::Folder MatchFolder();
 
 // Time texts.
 QString TimeNumToStr(int64_t timeNum, bool dateFlag);

@@ -6,9 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTemporaryFile>
 #include <QTimer>
-#include <cstdio>
+#include <unistd.h>
 
 Downloader::Downloader(QObject* parent)
     : QObject(parent), nam_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
@@ -27,16 +26,21 @@ bool Downloader::Fetchable(const QUrl& url) {
 }
 
 bool Downloader::Get(const QUrl& url, const QString& filePath, qint64 maxBytes, int timeoutMs, Done done) {
-    if (reply_ || !Fetchable(url)) return false;
+    const QFileInfo info(filePath);
+    return Get(url, SafeFile::Folder::At(info.absolutePath()), info.fileName(), maxBytes, timeoutMs,
+               std::move(done));
+}
+
+bool Downloader::Get(const QUrl& url, const SafeFile::Folder& folder, const QString& name, qint64 maxBytes,
+                     int timeoutMs, Done done) {
+    if (reply_ || !Fetchable(url) || name.isEmpty()) return false;
+    SafeFile::Folder own = folder.Duplicate();
     // A fresh name of the target's folder, opened with O_EXCL: it cannot be anything that stood there.
-    auto* file = new QTemporaryFile(
-        QDir(QFileInfo(filePath).absolutePath()).filePath(QStringLiteral(".dl-XXXXXX")), this);
-    if (!file->open()) {
-        delete file;
-        return false;
-    }
-    file_ = file;
-    target_ = filePath;
+    const int fd = own.CreateFresh(QStringLiteral(".dl-"), 0600, &fileName_);
+    if (fd < 0) return false;
+    folder_ = std::move(own);
+    file_ = fd;
+    target_ = name;
     origin_ = url;
     max_ = maxBytes;
     written_ = 0;
@@ -67,10 +71,13 @@ void Downloader::release() {
         r->abort();
         r->deleteLater();
     }
-    if (file_) {
-        delete file_; // removes the staging file unless it was moved into place
-        file_ = nullptr;
+    if (file_ >= 0) {
+        // The staging file goes, unless it was moved into place.
+        ::close(file_);
+        file_ = -1;
+        folder_.Remove(fileName_);
     }
+    folder_ = SafeFile::Folder();
 }
 
 // A redirect may stay on the address's host, on http or https, and never step down from https: the
@@ -99,7 +106,7 @@ void Downloader::onDeadline() {
 }
 
 void Downloader::onReadyRead() {
-    if (!reply_ || !file_ || tooBig_) return;
+    if (!reply_ || file_ < 0 || tooBig_) return;
     const QByteArray piece = reply_->readAll();
     if (written_ + piece.size() > max_) {
         // Past the cap: the transfer ends here, whatever the server means to send.
@@ -107,9 +114,9 @@ void Downloader::onReadyRead() {
         reply_->abort();
         return;
     }
-    if (file_->write(piece) != piece.size()) {
+    if (!SafeFile::WriteAll(file_, piece)) {
         Result r;
-        r.error = QStringLiteral("cannot write %1").arg(file_->fileName());
+        r.error = QStringLiteral("cannot write %1").arg(fileName_);
         finish(r);
         return;
     }
@@ -139,13 +146,12 @@ void Downloader::onFinished() {
 
 void Downloader::finish(Result r) {
     Done done = std::move(done_);
-    if (r.ok && file_) {
+    if (r.ok && file_ >= 0) {
         // rename(2) replaces the name itself, never what a link there points to.
-        const bool moved = file_->flush() && std::rename(QFile::encodeName(file_->fileName()).constData(),
-                                                         QFile::encodeName(target_).constData()) == 0;
-        if (moved) {
-            file_->setAutoRemove(false);
-        } else {
+        const bool closed = ::close(file_) == 0;
+        file_ = -1;
+        if (!closed || !folder_.Rename(fileName_, target_)) {
+            folder_.Remove(fileName_);
             r.ok = false;
             r.error = QStringLiteral("cannot write %1").arg(target_);
         }

@@ -1,6 +1,8 @@
 #pragma once
 // The HTTP download control: one GET of an http or https address, the body streamed into a file, with
 // a size cap, an idle time-out and an overall deadline; the completion arrives on the UI loop.
+#include "platform/SafeFile.h"
+
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -8,7 +10,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QTemporaryFile;
 class QTimer;
 
 class Downloader : public QObject {
@@ -31,6 +32,10 @@ class Downloader : public QObject {
     // whole, so nothing there, a link included, is ever written through; on failure filePath is left as
     // it was. A redirect may only stay on the address's host.
     bool Get(const QUrl& url, const QString& filePath, qint64 maxBytes, int timeoutMs, Done done);
+    // The same into the entry name of folder: the body's file is made, renamed and, on failure, removed
+    // through the folder as it was opened, whatever stands at its path meanwhile.
+    bool Get(const QUrl& url, const SafeFile::Folder& folder, const QString& name, qint64 maxBytes,
+             int timeoutMs, Done done);
     // The most a transfer may take from Get to its end, however the server paces it (0: no limit);
     // applies to the transfers started after it.
     void SetDeadline(int ms) { deadlineMs_ = ms; }
@@ -51,7 +56,9 @@ class Downloader : public QObject {
 
     QNetworkAccessManager* nam_;
     QNetworkReply* reply_ = nullptr;
-    QTemporaryFile* file_ = nullptr;
+    SafeFile::Folder folder_; // the target's folder, held until the end
+    int file_ = -1;           // the body's file in it
+    QString fileName_;
     QString target_;
     QUrl origin_;
     QTimer* deadline_;

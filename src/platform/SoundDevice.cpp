@@ -1,7 +1,8 @@
 #include "platform/SoundDevice.h"
 
+#include "platform/SafeFile.h"
+
 #include <QAudioDevice>
-#include <QFile>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QUrl>
@@ -26,12 +27,12 @@ int g_device = -1;   // the output device: -1 not looked for yet, 0 none, 1 ther
 Channel g_effect;
 Channel g_seat[4];
 
-// A playable file: exists, readable, and starts like a RIFF/WAVE file.
+// A playable file: a regular file (a FIFO or device there is never opened in a way that waits),
+// readable, and starts like a RIFF/WAVE file.
 bool IsWavFile(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = f.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+    QByteArray head;
+    return SafeFile::ReadHead(file, 12, &head) == SafeFile::Found::File && head.size() == 12 &&
+           head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
 }
 
 float Linear(int hundredthsDb) {

@@ -4,7 +4,6 @@
 #include "video/BmpFrame.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace Photo {
 
@@ -14,17 +13,18 @@ QString BaseName(const QDateTime& when) {
 
 Result Save(const QString& folder, const QDateTime& when, const QByteArray& frame, QString* path) {
     if (frame.isEmpty() || !BmpFrame::Check(frame)) return Result::NoFrame;
-    const QDir dir(folder);
-    // A link there would take the photo to wherever it leads.
-    if (!SafeFile::OwnFolder(folder)) return Result::Failed;
+    // A link there would take the photo to wherever it leads; the folder is opened once, and the photo and
+    // its staging file are made through that handle, so a link put there meanwhile takes nothing.
+    const SafeFile::Folder album = SafeFile::Folder::Own(folder);
+    if (!album.IsOpen()) return Result::Failed;
     const QString base = BaseName(when);
-    QString name = dir.filePath(base + QStringLiteral(".bmp"));
-    for (int n = 2; QFileInfo::exists(name); ++n) {
+    QString name = base + QStringLiteral(".bmp");
+    for (int n = 2; album.Exists(name); ++n) {
         if (n > 999) return Result::Failed;
-        name = dir.filePath(QStringLiteral("%1_%2.bmp").arg(base).arg(n));
+        name = QStringLiteral("%1_%2.bmp").arg(base).arg(n);
     }
-    if (!SafeFile::Replace(name, frame)) return Result::Failed;
-    if (path) *path = name;
+    if (!album.Replace(name, frame)) return Result::Failed;
+    if (path) *path = QDir(folder).filePath(name);
     return Result::Saved;
 }
 

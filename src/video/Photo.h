@@ -14,8 +14,9 @@ QString BaseName(const QDateTime& when);
 // Writes the frame as folder/BaseName.bmp, or BaseName_2.bmp, _3 ... when that name is taken. The file
 // is written under a temporary name and renamed when complete, so no half-written photo is left behind.
 // NoFrame: the frame is empty or not a sane BMP (nothing written). Failed: among others, the folder is
-// not one of our own (a link, another user's, open to others: SafeFile::OwnFolder). path gets the file
-// written.
+// not one of our own (a link, another user's, open to others: SafeFile::Folder::Own). The folder is opened
+// once and everything is written through it, so a link put at its name meanwhile takes nothing. path gets
+// the file written.
 Result Save(const QString& folder, const QDateTime& when, const QByteArray& frame, QString* path = nullptr);
 
 } // namespace Photo

@@ -4,6 +4,7 @@
 #include "link/frmExit.h"
 #include "match/Mod_Md5.h"
 #include "support/FakeHall.h"
+#include "support/FolderSwap.h"
 #include "support/HttpTestServer.h"
 #include "support/ScriptedServer.h"
 
@@ -275,6 +276,46 @@ TEST_F(MatchDownloadTest, AMatchFolderThatIsALinkIsNeitherReadNorWritten) {
             EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), c.held);
         }
         QFile::remove(match);
+    }
+}
+
+// match/ and a link to a folder elsewhere trade places while configurations are fetched, installed,
+// refused for their digest (the staging file removed) and refused by the loader (the copy removed):
+// nothing lands where the link leads and nothing there is replaced or removed.
+TEST_F(MatchDownloadTest, AMatchFolderSwappedForALinkMeanwhileTouchesNothingWhereTheLinkLeads) {
+    QTemporaryDir outside;
+    const QStringList planted{QStringLiteral(".tmp.xml"), QStringLiteral("cfg.xml")};
+    for (const QString& name : planted) {
+        QFile f(outside.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    const QString match = QDir(home).filePath(QStringLiteral("match"));
+    const QString swap = QDir(home).filePath(QStringLiteral("swap"));
+    ASSERT_TRUE(QFile::link(outside.path(), swap));
+    const QByteArray deep = "<config>" + QByteArray("<a>").repeated(100) + "</config>";
+    {
+        FolderSwap swapper(match, swap);
+        for (int i = 0; i < 300; ++i) {
+            SCOPED_TRACE(i);
+            // A new body every time, so the copy in place never serves.
+            QByteArray body = i % 3 == 2 ? deep : ExampleConfig();
+            body += "<!-- " + QByteArray::number(i) + " -->";
+            http.Set(QStringLiteral("/cfg.xml"), {200, body, 0});
+            const QString digest = i % 3 == 1 ? Md5Of(body).replace(0, 1, QStringLiteral("x")) : Md5Of(body);
+            swapper.Turn();
+            Announce(digest, http.Url(QStringLiteral("/cfg.xml")));
+            ASSERT_TRUE(Settle());
+        }
+    }
+    ASSERT_TRUE(QFileInfo(swap).isSymLink());
+    const QStringList there =
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(there.join(QLatin1Char(' ')).toStdString(), planted.join(QLatin1Char(' ')).toStdString());
+    for (const QString& name : planted) {
+        QFile f(outside.filePath(name));
+        EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), QByteArray("keep"))
+            << name.toStdString();
     }
 }
 

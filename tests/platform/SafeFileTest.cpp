@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,6 +110,49 @@ TEST(SafeFile, OwnFolderRefusesLinksAndOtherUsersFolders) {
     if (::chown(QFile::encodeName(theirs).constData(), 65534, 65534) == 0) {
         EXPECT_FALSE(SafeFile::OwnFolder(theirs));
     }
+}
+
+// A folder opened once keeps every name operation inside it, though its name has been taken by a link to
+// a folder elsewhere since: files are made, replaced, renamed and removed in the folder that was opened
+// (now under another name), nothing where the link leads, and the folder knows it no longer stands there.
+TEST(SafeFile, AnOpenFolderWorksInTheFolderOpenedWhateverStandsAtItsNameSince) {
+    QTemporaryDir home, outside;
+    for (const char* name : {"a.xml", "b.xml", "old.xml"})
+        Put(outside.filePath(name), "keep");
+    const QString path = home.filePath("match");
+    SafeFile::Folder folder = SafeFile::Folder::Own(path);
+    ASSERT_TRUE(folder.IsOpen());
+    EXPECT_TRUE(folder.StillAtPath());
+    Put(QDir(path).filePath("old.xml"), "ours");
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(path).constData(), QFile::encodeName(home.filePath("moved")).constData()),
+        0);
+    ASSERT_TRUE(QFile::link(outside.path(), path));
+    EXPECT_FALSE(folder.StillAtPath());
+    EXPECT_FALSE(SafeFile::Folder::Own(path).IsOpen()) << "the link itself is no folder of ours";
+
+    EXPECT_TRUE(folder.Replace("a.xml", "new"));
+    QString fresh;
+    const int fd = folder.CreateFresh(".dl-", 0600, &fresh);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    EXPECT_TRUE(folder.Rename(fresh, "b.xml"));
+    EXPECT_TRUE(folder.Remove("old.xml"));
+    EXPECT_TRUE(folder.Exists("a.xml"));
+    QByteArray got;
+    EXPECT_EQ(folder.Read("a.xml", 16, &got), SafeFile::Found::File);
+    EXPECT_EQ(got, QByteArray("new"));
+    // A name that would leave the folder is refused.
+    EXPECT_FALSE(folder.Replace("../escape.xml", "x"));
+    EXPECT_FALSE(folder.Remove(".."));
+
+    EXPECT_EQ(QDir(home.filePath("moved")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"a.xml", "b.xml"}));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"a.xml", "b.xml", "old.xml"}));
+    for (const char* name : {"a.xml", "b.xml", "old.xml"})
+        EXPECT_EQ(Read(outside.filePath(name)), QByteArray("keep")) << name;
+    EXPECT_FALSE(QFileInfo::exists(home.filePath("escape.xml")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "dispatch/UserDetail.h"
 #include "platform/Timer.h"
+#include "support/FifoWatch.h"
 #include "table/Mod_Music.h"
 #include "table/Operate.h"
 
@@ -83,6 +84,23 @@ TEST_F(Sound, MissingFilesLeaveTheChannelSilentAndSoundOn) {
     Mod_Sound::StopSound();
     EXPECT_FALSE(SoundDevice::EffectPlaying());
     Mod_Music::StopMusic();
+}
+
+// A FIFO where a sound or voice should be is never opened in a way that waits: the table goes on, the
+// channel stays silent and sound stays on.
+TEST_F(Sound, AFifoAtASoundsNameDoesNotHoldTheTable) {
+    const QString name = dir.path() + "/dapai.wav";
+    FifoWatch fifo(QFile::encodeName(name));
+    ASSERT_TRUE(fifo.Made());
+    Mod_Sound::PlaySound(name, 0, 0);
+    Mod_Sound::PlaySeatSound(name, 1);
+    EXPECT_FALSE(SoundDevice::HasEffect());
+    EXPECT_TRUE(SoundDevice::SeatFile(1).isEmpty());
+    EXPECT_FALSE(fifo.Waited());
+    EXPECT_EQ(SoundOn, -1);
+    // A folder at the name is no sound either.
+    Mod_Sound::PlaySound(dir.path(), 0, 0);
+    EXPECT_FALSE(SoundDevice::HasEffect());
 }
 
 TEST_F(Sound, NoDeviceTurnsSoundOffQuietly) {

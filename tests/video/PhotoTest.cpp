@@ -1,5 +1,6 @@
 // Photo files: names, collisions, failures.
 #include "video/Photo.h"
+#include "support/FolderSwap.h"
 #include "video/BmpFrame.h"
 
 #include <QDir>
@@ -88,6 +89,31 @@ TEST(Photo, AnAlbumThatIsALinkTakesNoPhoto) {
     EXPECT_TRUE(QDir(outside.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
     EXPECT_EQ(QFile::permissions(outside.path()), mode);
     EXPECT_TRUE(QFileInfo(album).isSymLink());
+}
+
+// photo/ and a link to a folder elsewhere trade places while photos are taken: every photo and staging
+// file goes into the album opened for it (wherever it stands by then), none where the link leads.
+TEST(Photo, AnAlbumSwappedForALinkMeanwhileWritesNothingWhereTheLinkLeads) {
+    QTemporaryDir home, outside;
+    const QString album = home.filePath("photo");
+    ASSERT_TRUE(QDir().mkdir(album));
+    ASSERT_TRUE(QFile::link(outside.path(), home.filePath("swap")));
+    const QDateTime when(QDate(2013, 5, 3), QTime(9, 5, 7));
+    const QByteArray frame = BmpFrame::TestPattern(8, 8, 1);
+    int saved = 0;
+    {
+        FolderSwap swap(album, home.filePath("swap"));
+        for (int i = 0; i < 1000; ++i) {
+            swap.Turn();
+            saved += Photo::Save(album, when.addSecs(i), frame) == Photo::Result::Saved;
+        }
+    }
+    EXPECT_TRUE(QFileInfo(home.filePath("swap")).isSymLink());
+    const QStringList there =
+        QDir(outside.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(there.size(), 0) << "first: " << there.value(0).toStdString();
+    // What was taken is all in the album, and nothing else is.
+    EXPECT_EQ(QDir(album).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), saved);
 }
 
 } // namespace
