@@ -229,11 +229,10 @@ void MainForm::ImgMin_MouseUp(int16_t& Index, int16_t&, int16_t&, float&, float&
 
 void MainForm::LbMove_MouseDown(int16_t& Button, int16_t&, float&, float&) {
     if (Button != Qt::LeftButton) return;
+    // The sheets stay: they go with the table, and a sheet hidden here would not come back for this hand.
     Talk::instance().hide();
     huifu::instance().hide();
-    Score::instance().hide();
     rule::instance().hide();
-    Hero::instance().hide();
     VosSet::instance().hide();
     LbMove->setCursor(Qt::SizeAllCursor);
     // The window system moves the window with the mouse where it can; elsewhere the strip follows it.

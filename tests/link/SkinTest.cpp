@@ -125,14 +125,18 @@ TEST_F(SkinTest, TheTitleStripDragsTheWindowWithTheLeftButtonOnly) {
     EXPECT_FALSE(form().DragActive);
 
     Talk::instance().show();
+    Score::instance().show();
+    Hero::instance().show();
     const QPoint start = form().pos();
     mouse(strip, QEvent::MouseButtonPress, Qt::LeftButton, {100, 5});
-    // The six side windows exist now, all hidden.
+    // The four side windows exist now, all hidden; the two sheets are still to be read.
     EXPECT_TRUE(Talk::exists() && huifu::exists() && rule::exists() && VosSet::exists());
     for (QWidget* w : {static_cast<QWidget*>(&Talk::instance()), static_cast<QWidget*>(&huifu::instance()),
-                       static_cast<QWidget*>(&Score::instance()), static_cast<QWidget*>(&rule::instance()),
-                       static_cast<QWidget*>(&Hero::instance()), static_cast<QWidget*>(&VosSet::instance())})
+                       static_cast<QWidget*>(&rule::instance()), static_cast<QWidget*>(&VosSet::instance())})
         EXPECT_FALSE(w->isVisible()) << w->objectName().toStdString();
+    EXPECT_TRUE(Score::instance().isVisible() && Hero::instance().isVisible());
+    Score::instance().hide();
+    Hero::instance().hide();
     EXPECT_EQ(strip->cursor().shape(), Qt::SizeAllCursor);
     move(strip, {130, 45}, Qt::LeftButton);
     EXPECT_EQ(form().pos(), start + QPoint(30, 40));
@@ -143,8 +147,8 @@ TEST_F(SkinTest, TheTitleStripDragsTheWindowWithTheLeftButtonOnly) {
 }
 
 // The sheet and the other pop-ups are windows of their own, owned by the table: a move of the table, by
-// its strip or by the window system, takes them along at their offset, the windows the drag hides too, so
-// a sheet shown after the drag stands over the table and not where the table was.
+// its strip or by the window system, takes them along at their offset, the windows the drag hides too; the
+// sheet stays shown through the drag and stands over the table, not where the table was.
 TEST_F(SkinTest, TheTablesWindowsGoWithTheTable) {
     Score& sheet = Score::instance();
     FrmVip& vip = FrmVip::instance();
@@ -160,10 +164,10 @@ TEST_F(SkinTest, TheTablesWindowsGoWithTheTable) {
     move(form().LbMove, {160, 85}, Qt::LeftButton);
     mouse(form().LbMove, QEvent::MouseButtonRelease, Qt::LeftButton, {160, 85});
     ASSERT_EQ(form().pos(), start + QPoint(60, 80));
-    EXPECT_TRUE(vip.isVisible()) << "the drag hides only the six side windows";
+    EXPECT_TRUE(vip.isVisible()) << "the drag hides only the four side windows";
+    EXPECT_TRUE(sheet.isVisible()) << "the sheet is still to be read and answered after a drag";
     EXPECT_EQ(vip.pos() - form().pos(), vipAt);
     EXPECT_EQ(sheet.pos() - form().pos(), sheetAt);
-    sheet.show(); // the sheet's pause ends after the drag
     EXPECT_TRUE(onTable().contains(sheet.frameGeometry()));
 
     form().move(form().pos() + QPoint(-90, 30)); // as the window system moves it
