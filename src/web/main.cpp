@@ -160,9 +160,11 @@ class Host : public QObject {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The browser engine frees some of its own objects with another size than they were made with (its
-// allocator does not mind): a sanitised helper would end at the first page it closes.
+// allocator does not mind): a sanitised helper would end at the first page it closes. The sanitiser's
+// quarantine would keep what a closed page held (256 MB by default) in the helper's memory, where the
+// table's bound counts it against the helper: a small one gives it back as the engine's own allocator does.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
-    return "new_delete_type_mismatch=0";
+    return "new_delete_type_mismatch=0:quarantine_size_mb=8:thread_local_quarantine_size_kb=64";
 }
 #endif
 
