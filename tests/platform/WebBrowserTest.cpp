@@ -895,3 +895,77 @@ TEST(WebHelperExit, StoppedHelperEndsWithTheTable) {
     for (qint64 pid : {helper, kid})
         if (!Gone(pid)) ::kill(pid_t(pid), SIGKILL);
 }
+
+namespace {
+
+// A second panel beside the fixture's, shown, counting its page's events.
+struct OtherPanel {
+    explicit OtherPanel(const QString& host) {
+        panel.AllowedHost = host;
+        panel.resize(200, 100);
+        panel.show();
+        panel.onDocumentComplete = [this] { ++loaded; };
+        panel.onNavigateError = [this] { ++failed; };
+    }
+    WebBrowser panel;
+    int loaded = 0, failed = 0;
+};
+
+// A looping page's processor time is its renderer's, so its own panel goes, also when the other panel's
+// page did something last: were the loop counted to the helper's share, the other page would go first.
+TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
+    // No bound breaks until both pages are there.
+    WebBrowser::Limits l = Patient();
+    l.cpuPercent = 10000;
+    WebBrowser::SetLimits(l);
+    pages.Serve(QStringLiteral("/loop"),
+                "<html><body>advert<script>onload = function () { location.hash = 'looping'; setTimeout("
+                "function () { for (;;) {} }, 300); };</script></body></html>");
+    b.Navigate(pages.Url(QStringLiteral("/loop")));
+    ASSERT_TRUE(Settled(1));
+    ASSERT_EQ(loaded, 1);
+    ASSERT_TRUE(WaitUntil([&] { return b.PageURL().endsWith(QLatin1String("#looping")); }, 30000));
+    const qint64 helper = WebBrowser::HelperPid();
+
+    OtherPanel other(b.AllowedHost);
+    other.panel.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(WaitUntil([&] { return other.loaded == 1 && !other.panel.Frame().isNull(); }, 30000));
+    // The other page's load leaves the bound's window before the bound tightens.
+    WaitUntil([] { return false; }, 2500);
+    l.cpuPercent = 2;
+    l.cpuWindowMs = 2000;
+    WebBrowser::SetLimits(l);
+    EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 20000));
+    WebBrowser::SetLimits(Patient());
+    EXPECT_TRUE(b.isHidden());
+    EXPECT_EQ(other.failed, 0);
+    EXPECT_TRUE(other.panel.isVisible());
+    EXPECT_EQ(other.panel.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    EXPECT_FALSE(Gone(helper));
+}
+
+// A second page whose server takes the request and never answers: the page shown before is parsed, but
+// it is older than the navigation, so the second page fails at its deadline and the old one goes.
+TEST_F(WebBrowserTest, SecondPageThatNeverArrivesFails) {
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    ASSERT_EQ(loaded, 1);
+    ASSERT_TRUE(WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
+    const qint64 helper = WebBrowser::HelperPid();
+    pages.Hold(QStringLiteral("/never"));
+    WebBrowser::Limits l = Patient();
+    l.loadMs = 5000;
+    WebBrowser::SetLimits(l);
+    loaded = failed = 0;
+    b.Navigate(pages.Url(QStringLiteral("/never")));
+    ASSERT_TRUE(Settled(1));
+    EXPECT_EQ(pages.Requests(QStringLiteral("/never")), 1);
+    EXPECT_EQ(loaded, 0);
+    EXPECT_EQ(failed, 1);
+    EXPECT_TRUE(b.isHidden());
+    EXPECT_TRUE(b.Frame().isNull());
+    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+}
+
+} // namespace
