@@ -61,6 +61,11 @@ class Layers : public QObject {
     int LayerOf(const QObject* w) const { return layer_.value(w, -1); }
 
     void SetOffered(QWidget* w, std::function<bool()> offered) { offered_.insert(w, std::move(offered)); }
+    // Not one of the controls that are offers only at times, or one on offer now.
+    bool Offered(const QObject* w) const {
+        const auto it = offered_.constFind(w);
+        return it == offered_.constEnd() || !*it || (*it)();
+    }
 
     // The shown offers, in the coordinates of the pop-up.
     void OffersOn(const QWidget* popup, QRegion& holes) const {
@@ -98,11 +103,7 @@ class Layers : public QObject {
 
   private:
     // Shown, and on offer where it is an offer only at times.
-    bool Counts(const QWidget* w) const {
-        if (w->isHidden()) return false;
-        const auto it = offered_.constFind(w);
-        return it == offered_.constEnd() || !*it || (*it)();
-    }
+    bool Counts(const QWidget* w) const { return !w->isHidden() && Offered(w); }
 
     // Whether it is on offer may have changed with any of these of a control that is an offer at times.
     bool Restack(QEvent::Type t) {
@@ -226,7 +227,7 @@ void KeepUnderOffers(QWidget* popup) {
 bool AboveWindows(const QWidget* w) {
     if (!w) return false;
     const Layers* l = layersOf(w->parentWidget(), false);
-    return l && l->LayerOf(w) >= kOffer;
+    return l && l->LayerOf(w) >= kOffer && l->Offered(w);
 }
 
 } // namespace TableLayers

@@ -3,6 +3,7 @@
 // a spectator's enlarged discard in the middle of the full-size table. An offer the player must answer
 // lies above the windows the player opened, on the table or over it, and so do the continue button and its
 // clock at the hand's end.
+#include "table/TableLayers.h"
 #include "SeatsFixture.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
@@ -351,8 +352,11 @@ TEST_F(TableLayersTest, ContinueAndItsClockLieOverTheWindowsLeftOpenAtTheHandsEn
         QWidget* jade = &exchangeFrm::instance();
         ASSERT_TRUE(Shown(shop) && Shown(jade));
         QWidget* const ready = F().AnNiu[2];
-        // During the hand the spent button is no offer: it stays in the toolbar under the shop.
+        // During the hand the spent button is no offer: it stays in the toolbar under the shop, and neither
+        // it nor the turn's clock holds an open match list down.
         EXPECT_LT(Z(ready), Z(shop));
+        for (QWidget* c : {ready, static_cast<QWidget*>(F().Time_Img), static_cast<QWidget*>(F().Number)})
+            EXPECT_FALSE(TableLayers::AboveWindows(c)) << c->objectName().toStdString();
         EXPECT_TRUE(covers(jade, ready) || !underPopup(jade, ready));
 
         // A drawn hand: the sheet, 继续 and the clock counting down beside the sheet.
@@ -371,6 +375,7 @@ TEST_F(TableLayersTest, ContinueAndItsClockLieOverTheWindowsLeftOpenAtTheHandsEn
             SCOPED_TRACE(c->objectName().toStdString());
             ASSERT_TRUE(Shown(c));
             EXPECT_GT(Z(c), Z(shop));
+            EXPECT_TRUE(TableLayers::AboveWindows(c));
             const QRect over = c->geometry().intersected(shop->geometry());
             if (!over.isEmpty() && c == ready) ++shopOverContinue;
             // What a press there hits: the clock's seconds lie on its picture.
