@@ -5,6 +5,7 @@
 #include "link/MainForm.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
+#include "table/TableLayers.h"
 
 #include <QEvent>
 #include <QFont>
@@ -143,6 +144,8 @@ void makePopup(QWidget* w) {
     p.setColor(QPalette::Window, QColor(133, 72, 39));
     w->setPalette(p);
     w->setAutoFillBackground(true);
+    // Opened over the table during a hand: an offer with a deadline under it shows through.
+    TableLayers::KeepUnderOffers(w);
 }
 } // namespace
 

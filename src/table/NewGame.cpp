@@ -19,6 +19,7 @@
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QPainter>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <random>
@@ -158,6 +159,19 @@ class TickerLine : public QStyledItemDelegate {
   private:
     QListWidget* list_;
 };
+
+// While the start/continue button is on offer, it and the clock of its countdown lie over the windows the
+// player opened, as the claim offers do: a press on it is never lost on a window left open.
+void KeepReadyOverWindows() {
+    MainForm& f = F();
+    ResImage* ready = f.AnNiu.Has(2) ? f.AnNiu[2] : nullptr;
+    if (!ready) return;
+    const QPointer<ResImage> button(ready);
+    const auto offered = [button] { return button && button->isEnabled() && AnNiuOff[2] == 0; };
+    TableLayers::KeepOverWindowsWhile(f.Time_Img, offered);
+    TableLayers::KeepOverWindowsWhile(f.Number, offered);
+    TableLayers::KeepOverWindowsWhile(ready, offered);
+}
 
 } // namespace
 
@@ -620,6 +634,7 @@ void InitDeskPanels() {
         SetFontSize(f.Number, 12);
         f.Number->move(f.Time_Img->x() + Px(48 * sx()) + 2, f.Number->y());
     }
+    KeepReadyOverWindows();
 
     // 4. Claim buttons: a gapless row.
     Move(f.Operation[0], 358 * sx(), 461 * sy());

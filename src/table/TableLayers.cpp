@@ -43,7 +43,10 @@ class Layers : public QObject {
         layer_.insert(w, layer);
         if (!known) {
             w->installEventFilter(this);
-            connect(w, &QObject::destroyed, this, [this](QObject* o) { layer_.remove(o); });
+            connect(w, &QObject::destroyed, this, [this](QObject* o) {
+                layer_.remove(o);
+                offered_.remove(o);
+            });
         }
         std::erase_if(members_, [w](const QPointer<QWidget>& m) { return m.isNull() || m == w; });
         if (layer != kTile) members_.emplace_back(w);
@@ -57,10 +60,17 @@ class Layers : public QObject {
 
     int LayerOf(const QObject* w) const { return layer_.value(w, -1); }
 
+    void SetOffered(QWidget* w, std::function<bool()> offered) { offered_.insert(w, std::move(offered)); }
+    // Not one of the controls that are offers only at times, or one on offer now.
+    bool Offered(const QObject* w) const {
+        const auto it = offered_.constFind(w);
+        return it == offered_.constEnd() || !*it || (*it)();
+    }
+
     // The shown offers, in the coordinates of the pop-up.
     void OffersOn(const QWidget* popup, QRegion& holes) const {
         for (const QPointer<QWidget>& o : members_)
-            if (o && !o->isHidden() && LayerOf(o) == kOffer)
+            if (o && Counts(o) && LayerOf(o) == kOffer)
                 holes += QRect(popup->mapFromGlobal(o->mapToGlobal(QPoint(0, 0))), o->size());
     }
 
@@ -70,6 +80,7 @@ class Layers : public QObject {
             if (e->type() == QEvent::Move) CutAll();
             return false;
         }
+        if (offered_.contains(watched) && Restack(e->type())) return false;
         switch (e->type()) {
         case QEvent::ZOrderChange:
             Settle();
@@ -91,6 +102,19 @@ class Layers : public QObject {
     }
 
   private:
+    // Shown, and on offer where it is an offer only at times.
+    bool Counts(const QWidget* w) const { return !w->isHidden() && Offered(w); }
+
+    // Whether it is on offer may have changed with any of these of a control that is an offer at times.
+    bool Restack(QEvent::Type t) {
+        if (t != QEvent::ShowToParent && t != QEvent::HideToParent && t != QEvent::Move &&
+            t != QEvent::ZOrderChange && t != QEvent::EnabledChange)
+            return false;
+        Settle();
+        CutAll();
+        return true;
+    }
+
     // Layer by layer from the windows up: when a shown control of a lower layer lies above one of the
     // layer's shown controls, all of these rise, lowest first, so their own order stays.
     void Settle() {
@@ -100,14 +124,14 @@ class Layers : public QObject {
             const QObjectList& kids = table_->children();
             std::vector<std::pair<qsizetype, QWidget*>> shown;
             for (const QPointer<QWidget>& w : members_)
-                if (w && !w->isHidden() && w->parentWidget() == table_ && LayerOf(w) == layer)
+                if (w && Counts(w) && w->parentWidget() == table_ && LayerOf(w) == layer)
                     shown.emplace_back(kids.indexOf(w.data()), w.data());
             if (shown.empty()) continue;
             std::sort(shown.begin(), shown.end());
             qsizetype top = -1;
             for (qsizetype i = kids.size() - 1; i > shown.front().first && top < 0; --i) {
                 const int l = LayerOf(kids[i]);
-                if (l >= 0 && l < layer && !static_cast<QWidget*>(kids[i])->isHidden()) top = i;
+                if (l >= 0 && l < layer && Counts(static_cast<QWidget*>(kids[i]))) top = i;
             }
             if (top < 0) continue;
             for (const auto& [i, w] : shown)
@@ -119,6 +143,7 @@ class Layers : public QObject {
     QWidget* table_;
     QPointer<QWidget> window_;
     QHash<const QObject*, int> layer_;
+    QHash<const QObject*, std::function<bool()>> offered_;
     std::vector<QPointer<QWidget>> members_;
     bool busy_ = false;
 };
@@ -175,6 +200,14 @@ void KeepOverWindows(QWidget* offer) {
     add(offer, kOffer);
 }
 
+void KeepOverWindowsWhile(QWidget* control, std::function<bool()> offered) {
+    if (!control) return;
+    if (Layers* l = layersOf(control->parentWidget())) {
+        l->SetOffered(control, std::move(offered));
+        l->Add(control, kOffer);
+    }
+}
+
 void KeepOverOffers(QWidget* notice) {
     add(notice, kNotice);
 }
@@ -194,7 +227,7 @@ void KeepUnderOffers(QWidget* popup) {
 bool AboveWindows(const QWidget* w) {
     if (!w) return false;
     const Layers* l = layersOf(w->parentWidget(), false);
-    return l && l->LayerOf(w) >= kOffer;
+    return l && l->LayerOf(w) >= kOffer && l->Offered(w);
 }
 
 } // namespace TableLayers

@@ -5,6 +5,8 @@
 // notice). The table raises its controls as a hand goes on; each raise or show leaves every shown control
 // of a higher layer above it, in the order they had among themselves. The pop-up windows the player opens
 // over the table window cannot lie under a control of it: the shown offers are cut out of them instead.
+#include <functional>
+
 class QWidget;
 
 namespace TableLayers {
@@ -15,6 +17,10 @@ void KeepUnderWindows(QWidget* tile);
 void KeepOverTiles(QWidget* window);
 // An offer with a deadline: above the windows on the table, and seen through the pop-ups over it.
 void KeepOverWindows(QWidget* offer);
+// A control that is an offer only at times (the start/continue button and the clock of its countdown): an
+// offer while it shows and `offered` holds, looked at again whenever it shows, hides, moves, rises or is
+// enabled or disabled.
+void KeepOverWindowsWhile(QWidget* control, std::function<bool()> offered);
 // A notice the server puts up: above the offers too, so its own buttons are never covered.
 void KeepOverOffers(QWidget* notice);
 // A pop-up window the player opens over the table window: the shown offers show through it.

@@ -1,9 +1,12 @@
 // Windows and notices drawn on the table stay above the tiles that the hand raises after them: the contest
 // notice of a small match table over the discards and the dice that follow it, and the cigarette shop over
 // a spectator's enlarged discard in the middle of the full-size table. An offer the player must answer
-// lies above the windows the player opened, on the table or over it.
+// lies above the windows the player opened, on the table or over it, and so do the continue button and its
+// clock at the hand's end.
+#include "table/TableLayers.h"
 #include "SeatsFixture.h"
 #include "chat/SideWindows.h"
+#include "claims/Score.h"
 #include "rewards/SideButtons.h"
 #include "rewards/exchangeFrm.h"
 
@@ -36,9 +39,9 @@ class TableLayersTest : public SeatsTest {
         Feed(FrameBuild(4, 1, {3, 4, 0, 0}));
     }
     // The small table of a match room, seated at bit 1.
-    void SmallTable() {
+    void SmallTable(QSize screen = {800, 600}) {
         ClientState::Reset();
-        F().FitWindow(800, 600);
+        F().FitWindow(screen.width(), screen.height());
         ClientState::BuildTable();
         ClientState::ResetTable();
         Mod_prize_chip::InitPrizeUI();
@@ -157,6 +160,15 @@ std::vector<QWidget*> ShownOf(std::initializer_list<QWidget*> controls) {
     return out;
 }
 
+// Whether the pop-up window lies over the centre of a control of the table, and whether it shows there.
+bool underPopup(QWidget* popup, QWidget* c) {
+    return popup->rect().contains(popup->mapFromGlobal(c->mapToGlobal(c->rect().center())));
+}
+bool covers(QWidget* popup, QWidget* c) {
+    const QPoint at = popup->mapFromGlobal(c->mapToGlobal(c->rect().center()));
+    return underPopup(popup, c) && (popup->mask().isEmpty() || popup->mask().contains(at));
+}
+
 struct Offer {
     const char* name;
     std::function<void()> make;
@@ -270,24 +282,32 @@ TEST_F(TableLayersTest, AnOfferLiesOverTheWindowsThePlayerOpenedOnTheSmallTable)
 }
 
 TEST_F(TableLayersTest, AnOfferShowsThroughThePopUpsThePlayerOpenedOverTheTable) {
-    // Whether the window shows at a point of the table window.
-    const auto covers = [](QWidget* popup, QWidget* c) {
-        const QPoint at = popup->mapFromGlobal(c->mapToGlobal(c->rect().center()));
-        return popup->rect().contains(at) && (popup->mask().isEmpty() || popup->mask().contains(at));
+    // Dragged over the table's claim row, as the player may.
+    const auto overClaimRow = [](QWidget* popup) {
+        const QPoint row = F().Operation[2]->mapToGlobal(QPoint(0, 0));
+        popup->move(row - QPoint(popup->width() / 2, popup->height() / 2));
+        popup->show();
+        return popup;
     };
-    const std::function<QWidget*()> popups[] = {[]() -> QWidget* { return &huifu::instance(); },
-                                                []() -> QWidget* { return &exchangeFrm::instance(); }};
+    // The sheet and the history as the toolbar's buttons open them, over the middle of the table.
+    const auto byToolbar = [](int16_t button, QWidget* popup) {
+        F().AnNiu_Click(button);
+        return popup;
+    };
+    const std::function<QWidget*()> popups[] = {
+        [&] { return overClaimRow(&huifu::instance()); },
+        [&] { return overClaimRow(&exchangeFrm::instance()); },
+        [&] { return byToolbar(5, &Score::instance()); },
+        [&] { return byToolbar(6, &Hero::instance()); },
+    };
     for (const auto& open : popups) {
         for (int k = 0; k < 3; ++k) {
             SmallTable();
             LoggedIn = -1;
             Deal();
             QWidget* popup = open();
-            SCOPED_TRACE(popup->objectName().toStdString());
-            // Dragged over the table's claim row, as the player may.
-            const QPoint row = F().Operation[2]->mapToGlobal(QPoint(0, 0));
-            popup->move(row - QPoint(popup->width() / 2, popup->height() / 2));
-            popup->show();
+            SCOPED_TRACE(popup->windowTitle().toStdString() + " " + popup->objectName().toStdString());
+            ASSERT_TRUE(Shown(popup));
             Offer offer = Offers([this](const Frame& fr) { Feed(fr); })[static_cast<size_t>(k)];
             SCOPED_TRACE(offer.name);
             offer.make();
@@ -299,8 +319,7 @@ TEST_F(TableLayersTest, AnOfferShowsThroughThePopUpsThePlayerOpenedOverTheTable)
                 popup->move(popup->pos() + by);
                 int under = 0;
                 for (QWidget* c : controls) {
-                    const QPoint at = popup->mapFromGlobal(c->mapToGlobal(c->rect().center()));
-                    if (!popup->rect().contains(at)) continue;
+                    if (!underPopup(popup, c)) continue;
                     ++under;
                     EXPECT_FALSE(covers(popup, c)) << c->objectName().toStdString();
                 }
@@ -311,12 +330,73 @@ TEST_F(TableLayersTest, AnOfferShowsThroughThePopUpsThePlayerOpenedOverTheTable)
             for (QWidget* c : controls)
                 c->hide();
             for (QWidget* c : controls)
-                EXPECT_TRUE(covers(popup, c) || !popup->rect().contains(popup->mapFromGlobal(
-                                                    c->mapToGlobal(c->rect().center()))));
+                EXPECT_TRUE(covers(popup, c) || !underPopup(popup, c));
             popup->hide();
         }
     }
     huifu::destroyInstance();
+    exchangeFrm::destroyInstance();
+}
+
+TEST_F(TableLayersTest, ContinueAndItsClockLieOverTheWindowsLeftOpenAtTheHandsEnd) {
+    int shopOverContinue = 0, jadeOverClock = 0;
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 600), QSize(1280, 720)}) {
+        SCOPED_TRACE(screen.width());
+        SmallTable(screen);
+        LoggedIn = -1;
+        Deal();
+        // Both opened during the hand and left open.
+        Mod_prize_chip::OpenShop(true);
+        SideButtons::ImgJadeExch_MouseUp();
+        QWidget* shop = F().Pic_buy;
+        QWidget* jade = &exchangeFrm::instance();
+        ASSERT_TRUE(Shown(shop) && Shown(jade));
+        QWidget* const ready = F().AnNiu[2];
+        // During the hand the spent button is no offer: it stays in the toolbar under the shop, and neither
+        // it nor the turn's clock holds an open match list down.
+        EXPECT_LT(Z(ready), Z(shop));
+        for (QWidget* c : {ready, static_cast<QWidget*>(F().Time_Img), static_cast<QWidget*>(F().Number)})
+            EXPECT_FALSE(TableLayers::AboveWindows(c)) << c->objectName().toStdString();
+        EXPECT_TRUE(covers(jade, ready) || !underPopup(jade, ready));
+
+        // A drawn hand: the sheet, 继续 and the clock counting down beside the sheet.
+        for (int bit : {1, 2, 4})
+            Feed(FrameBuild(9, bit, {0, 1}));
+        FrameBuild last(9, 8, {0, 1});
+        const QByteArray text = Gbk(QStringLiteral("黄庄黄庄黄庄黄庄黄庄"));
+        for (int i = 0; i < text.size(); ++i)
+            last.at(46 + i, {static_cast<uint8_t>(text[i])});
+        Feed(last);
+        ASSERT_TRUE(HandEndOn);
+        ASSERT_TRUE(Shown(&Score::instance()));
+        ASSERT_TRUE(Shown(shop) && Shown(jade));
+        const std::vector<QWidget*> offered = {ready, F().Time_Img, F().Number};
+        for (QWidget* c : offered) {
+            SCOPED_TRACE(c->objectName().toStdString());
+            ASSERT_TRUE(Shown(c));
+            EXPECT_GT(Z(c), Z(shop));
+            EXPECT_TRUE(TableLayers::AboveWindows(c));
+            const QRect over = c->geometry().intersected(shop->geometry());
+            if (!over.isEmpty() && c == ready) ++shopOverContinue;
+            // What a press there hits: the clock's seconds lie on its picture.
+            if (!over.isEmpty()) {
+                QWidget* hit = F().Pic1->childAt(over.center());
+                EXPECT_TRUE(hit == c || (c == F().Time_Img && hit == F().Number));
+            }
+            if (underPopup(jade, c) && c != ready) ++jadeOverClock;
+            EXPECT_FALSE(covers(jade, c));
+        }
+        EXPECT_GT(Z(F().Number), Z(F().Time_Img)) << "the seconds stay on the clock";
+
+        // Pressed, 继续 is spent: the window is whole again where it lay.
+        int16_t button = 2;
+        F().AnNiu_Click(button);
+        EXPECT_EQ(AnNiuOff[2], -1);
+        EXPECT_TRUE(covers(jade, ready) || !underPopup(jade, ready));
+        jade->hide();
+    }
+    EXPECT_GT(shopOverContinue, 0) << "the shop lies where 继续 is";
+    EXPECT_GT(jadeOverClock, 0) << "翡翠兑换 lies where the clock is";
     exchangeFrm::destroyInstance();
 }
 

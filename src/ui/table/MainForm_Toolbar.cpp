@@ -83,9 +83,10 @@ void MakeReady(MainForm& mf) {
         ok->raise();
     }
     HandEndOn = false;
+    // Spent before the clock goes, so the windows over the button and the clock are whole again.
+    AnNiuOff[2] = -1;
     if (mf.Time_Img) mf.Time_Img->hide();
     if (mf.Number) mf.Number->hide();
-    AnNiuOff[2] = -1;
     ReadyClicked = -1;
     if (HandStarted == 0) {
         NewGame::ResetDeskTiles();
