@@ -369,3 +369,8 @@ void ShowSettlementSheet() {
     s.show();
     s.setVisible(true);
 }
+
+void EndSettlementSheet() {
+    ScoreSheetWaiting = 0;
+    if (Score::exists()) Score::instance().hide();
+}

@@ -18,3 +18,7 @@ void ShowScoreSheet();
 
 // Puts the sheet built for this hand on screen, owned by the table window; at most once per sheet.
 void ShowSettlementSheet();
+
+// The hand's sheet has had its time (the player is ready, or the next hand is dealt): it goes from the
+// screen, and one still waiting for its pause is not put up. 战绩 still opens it from the hand record.
+void EndSettlementSheet();

@@ -336,15 +336,14 @@ void OnNewHand(MsgHead& info) {
     PropResetPending = -1;
     if (frmExit::Visible()) frmExit::Unload();
     OtherLeft = 0;
+    // The last hand's sheet, shown or still waiting, would lie over this one (nobody readies a spectator).
+    EndSettlementSheet();
     if (WatchMode == -1) {
         NewGame::ResetDeskTiles();
         NewGame::ClearDesk();
         NewGame::InitGameData2();
         SnapshotNum = 0; // the seat-record reset starts the snapshot count anew
         HandStarted = -1;
-        // Nobody readies a spectator, so the deal ends the last hand's sheet, shown or still waiting.
-        ScoreSheetWaiting = 0;
-        if (Score::exists()) Score::instance().hide();
     }
     BlinkOn = true;
     BlinkTicks = 0;

@@ -36,6 +36,28 @@ class SettleTick : public SettleFixture {
         }
         QCoreApplication::processEvents();
     }
+    // Seat 0 wins 30 coins from seat 1 in a room of base 10; the sheet is built and waits for its pause.
+    static void endWonHand() {
+        coinsRoom(10);
+        WinSeat = 0;
+        setAmount(0, 22, 30);
+        setAmount(1, 22, -30);
+        Operate::ShowScoreSheet();
+    }
+    // The next hand's deal (command 4) through the receive path.
+    static void deal() {
+        sock().FakeReceive(FB::Bytes(FB::Make(4, 1, {3, 4, 0, 0})));
+        for (int i = 0; i < 20 && RecvRead != RecvWrite; ++i)
+            tick();
+        ASSERT_EQ(RecvRead, RecvWrite);
+    }
+    static int readiesSent() {
+        int n = 0;
+        for (const Frame& f : FB::Split(sock().TakeFakeSent()))
+            if (FB::Cmd(f) == 16 && FB::Value(f, 3) == 1) ++n;
+        return n;
+    }
+    static void press(int16_t button) { MainForm::instance().AnNiu_Click(button); }
     // Seats 1 to 3 say ready (command 23 by name).
     static void othersReady() {
         for (int i = 1; i < 4; ++i) {
@@ -51,11 +73,7 @@ class SettleTick : public SettleFixture {
 
 TEST_F(SettleTick, SheetShowsThenTheCountdownSendsReady) {
     custom[0].seat = 4;
-    coinsRoom(10);
-    WinSeat = 0;
-    setAmount(0, 22, 30);
-    setAmount(1, 22, -30);
-    Operate::ShowScoreSheet();
+    endWonHand();
     tick(20);
     EXPECT_TRUE(Score::instance().isHidden());
     tick(30);
@@ -136,12 +154,6 @@ TEST_F(SettleTick, TheNextDealClosesASpectatorsSheet) {
     WatchMode = -1;
     coinsRoom(10);
     MainForm& mf = MainForm::instance();
-    auto deal = [&] {
-        sock().FakeReceive(FB::Bytes(FB::Make(4, 1, {3, 4, 0, 0})));
-        for (int i = 0; i < 20 && RecvRead != RecvWrite; ++i)
-            tick();
-        ASSERT_EQ(RecvRead, RecvWrite);
-    };
     for (const int beforeDeal : {60, 20}) {
         SCOPED_TRACE(testing::Message() << "deal after " << beforeDeal << " ticks");
         HandResultPending = -1;
@@ -160,6 +172,103 @@ TEST_F(SettleTick, TheNextDealClosesASpectatorsSheet) {
     }
     EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty()) << "a spectator sends nothing";
 }
+
+// A player's sheet open at the next deal would lie over the new hand: the deal closes it, the won hand's
+// and the drawn hand's alike, and 战绩 during the deal opens the hand that was just played.
+TEST_F(SettleTick, TheNextDealClosesAPlayersSheet) {
+    for (const bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn hand" : "won hand");
+        coinsRoom(10);
+        JuNum = 1;
+        HandResultPending = -1;
+        if (drawn) {
+            for (const uint8_t bit : {1, 2, 4, 8})
+                sock().FakeReceive(FB::Bytes(FB::Make(9, bit, {0, 1, 0, 0})));
+        } else {
+            endWonHand();
+        }
+        tick(60);
+        ASSERT_EQ(HandResultPending, 0);
+        ASSERT_FALSE(Score::instance().isHidden());
+        const QStringList sheet = lines(0);
+        press(2); // 继续
+        EXPECT_TRUE(Score::instance().isHidden());
+        tick();
+        EXPECT_EQ(readiesSent(), 1);
+        press(5); // 战绩, to look at the hand while the others get ready
+        ASSERT_FALSE(Score::instance().isHidden());
+
+        deal();
+        EXPECT_TRUE(Score::instance().isHidden()) << "the deal closed the sheet";
+        tick(60);
+        EXPECT_TRUE(Score::instance().isHidden());
+        press(5);
+        EXPECT_FALSE(Score::instance().isHidden());
+        ASSERT_EQ(lines(0).size(), sheet.size());
+        EXPECT_EQ(lines(0).first(), sheet.first().trimmed());
+        Score::instance().hide();
+        DealAnimOn = 0;
+    }
+}
+
+// A ready ends the sheet's time: a sheet still waiting for its pause, the jade display or the prize roll
+// is not put up after it, whether the button or the countdown made it; the roll plays out, and 战绩 opens
+// the hand's sheet.
+struct EarlyReady {
+    const char* what;
+    const char* notice; // command 95 of kind 7, or none
+    int noticeAt;       // ticks after the hand's end
+    int pressAt;        // ticks after the hand's end; -1: the countdown's ready
+};
+
+class SettleEarlyReady : public SettleTick, public testing::WithParamInterface<EarlyReady> {};
+
+TEST_P(SettleEarlyReady, NoSheetComesAfterTheReady) {
+    const EarlyReady& c = GetParam();
+    Mod_Jadetask::InitJadeTask();
+    Mod_prize_chip::InitPrizeUI();
+    custom[0].seat = 4;
+    endWonHand();
+    const QStringList sheet = lines(0);
+    int readyAt = -1;
+    for (int t = 0; t < 25 * 20; ++t) {
+        if (c.notice && t == c.noticeAt) {
+            ASSERT_TRUE(Mod_Jadetask::RecvJadeNotice(QString::fromLatin1(c.notice)));
+        }
+        if (t == c.pressAt) {
+            ASSERT_TRUE(Score::instance().isHidden()) << "pressed before the sheet came";
+            press(2);
+        }
+        tick();
+        if (readyAt < 0 && !HandEndOn) readyAt = t;
+        if (readyAt >= 0) {
+            ASSERT_TRUE(Score::instance().isHidden()) << (t - readyAt) * 50 << " ms after the ready";
+        }
+    }
+    if (c.pressAt >= 0)
+        EXPECT_EQ(readyAt, c.pressAt);
+    else
+        EXPECT_GT(readyAt, 14 * 20);
+    EXPECT_EQ(readiesSent(), 1);
+    EXPECT_EQ(MyPrizeDue, 0) << "the roll played out";
+    EXPECT_EQ(MyPrizeAnimOn, 0);
+
+    press(5); // 战绩
+    EXPECT_FALSE(Score::instance().isHidden());
+    ASSERT_EQ(lines(0).size(), sheet.size());
+    EXPECT_EQ(lines(0).first(), sheet.first().trimmed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettleEarlyReady,
+                         testing::Values(EarlyReady{"InThePause", nullptr, 0, 10},
+                                         EarlyReady{"DuringTheJade", "0;0;0;8", 0, 60},
+                                         EarlyReady{"DuringTheRoll", "0;3000;0;0", 0, 80},
+                                         // Jade and a prize reported just before the pause ends: the sheet
+                                         // would come after the countdown's end.
+                                         EarlyReady{"ByTheCountdown", "0;5000;0;8", 38, -1}),
+                         [](const testing::TestParamInfo<EarlyReady>& i) {
+                             return std::string(i.param.what);
+                         });
 
 // The end of one hand and the next: a sheet each, the automatic ready between them, both hands in the
 // history and in the record file.
@@ -226,11 +335,7 @@ TEST_F(SettleTick, TwoHandsInARowWithTheAutomaticReadyBetween) {
 TEST_F(SettleTick, JadeAndOwnPrizeComeBeforeTheSheet) {
     Mod_Jadetask::InitJadeTask();
     Mod_prize_chip::InitPrizeUI();
-    coinsRoom(10);
-    WinSeat = 0;
-    setAmount(0, 22, 30);
-    setAmount(1, 22, -30);
-    Operate::ShowScoreSheet();
+    endWonHand();
     ASSERT_TRUE(Mod_Jadetask::RecvJadeNotice(QStringLiteral("0;3000;0;8")));
     tick(60);
     EXPECT_FALSE(MainForm::instance().APNG_Jadefinish->isHidden()) << "jade shown for 5 s";
@@ -247,11 +352,7 @@ TEST_F(SettleTick, JadeAndOwnPrizeComeBeforeTheSheet) {
 
 TEST_F(SettleTick, ReadyButtonSendsOnceAndStopsTheAutomaticReady) {
     custom[0].seat = 2;
-    coinsRoom(10);
-    WinSeat = 0;
-    setAmount(0, 22, 30);
-    setAmount(1, 22, -30);
-    Operate::ShowScoreSheet();
+    endWonHand();
     tick(60);
     int16_t button = 2;
     MainForm& mf = MainForm::instance();

@@ -4,6 +4,7 @@
 #include "chat/SideWindows.h"
 #include "claims/CheckedCtl.h"
 #include "claims/HandRecord.h"
+#include "claims/OperateSettle.h"
 #include "claims/Score.h"
 #include "link/Api.h"
 #include "link/LinkState.h"
@@ -76,6 +77,7 @@ namespace Toolbar {
 
 void MakeReady(MainForm& mf) {
     hideSheets();
+    EndSettlementSheet();
     StartBtnOn = 0;
     ShowReadyPicture();
     if (ResImage* ok = Ctl(mf.OK, 0)) {

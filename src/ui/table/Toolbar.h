@@ -5,8 +5,9 @@ class MainForm;
 
 namespace Toolbar {
 
-// Declares the local player ready for the coming hand: the sheets go, the button is spent, the table is
-// cleared once, command 16 is queued and the seat-shuffle display starts when the server announced one.
+// Declares the local player ready for the coming hand: the sheets go (one still waiting is not put up), the
+// button is spent, the table is cleared once, command 16 is queued and the seat-shuffle display starts when
+// the server announced one.
 // The button's own checks (another player left, button spent) are the caller's.
 void MakeReady(MainForm& mf);
 
