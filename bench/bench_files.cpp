@@ -6,7 +6,8 @@
 // before 87 000 unclosed elements, entities that expand a hundredfold, a declared default attribute copied
 // onto 30 000 elements, one element with 35 000 attributes, 16 000 default attributes declared for an element
 // that never occurs (alone, and before 30 000 elements; and a "jadetask.xml" of them at its cap). Prints
-// milliseconds for each.
+// milliseconds for each. The loader's time and peak memory on the longest list are printed beside those on a
+// configuration at the cap that names one long goods name in every piece of its fee and prize texts.
 #include "chat/SideWindows.h"
 #include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
@@ -19,7 +20,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
+#include <malloc.h>
+#include <string>
 
 namespace {
 
@@ -32,6 +36,28 @@ double timeMs(const std::function<void()>& fn) {
     const auto t0 = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+long procStatusKb(const char* field) {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ')[0].toLong();
+    return -1;
+}
+
+// What fn adds to the resident peak, in kB (-1 where the peak cannot be reset): the peak is set back to
+// the present size first.
+long peakKb(const std::function<void()>& fn) {
+    malloc_trim(0);
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
+    reset.close();
+    const long base = procStatusKb("VmRSS:");
+    fn();
+    const long peak = procStatusKb("VmHWM:");
+    return base < 0 || peak < 0 ? -1 : peak - base;
 }
 
 } // namespace
@@ -127,6 +153,33 @@ int main(int argc, char** argv) {
             "alone %.1f ms (%.1f times)\n",
             static_cast<long long>(text.size()), loaded && read > 0 ? "loaded" : "refused", loader, reader,
             loader / reader);
+    }
+
+    // One goods of a 128000-character name, a fee of 16000 pieces and a prize line of 15000 rewards that
+    // name it, at the cap: written out each time, the texts would take 3.9 G characters.
+    {
+        const QByteArray name(128000, 'n');
+        const QByteArray longName = "<config><item n=\"1\"><g1 id=\"9\" na=\"" + name +
+                                    "\" un=\"\" price=\"1\"/></item>" +
+                                    "<matchinfo n=\"1\"><m1 id=\"1\" mtype=\"2\" ut=\"1\" utl=\"1\" ex=\"" +
+                                    QByteArray("9:1;").repeated(16000) + "\" pz=\"1;" +
+                                    QByteArray("9:1;").repeated(15000) + "\"/></matchinfo></config>";
+        const struct {
+            const char* what;
+            QByteArray text;
+        } cases[] = {{"6000 goods in reverse order", goods(6000)},
+                     {"one long goods name in every fee and prize piece", longName}};
+        for (const auto& c : cases) {
+            write(cfg, c.text);
+            bool loaded = false;
+            double ms = 1e9;
+            for (int k = 0; k < 5; ++k)
+                ms = std::min(ms, timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); }));
+            const long kb = peakKb([&] { Mod_Match::LoadMatchFile(cfg); });
+            std::printf("match configuration, %s (%lld bytes): %s in %.1f ms, peak %s\n", c.what,
+                        static_cast<long long>(c.text.size()), loaded ? "loaded" : "refused", ms,
+                        kb < 0 ? "unknown" : (std::to_string(kb) + " kB").c_str());
+        }
     }
 
     QByteArray manyAttributes = "<config><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"";
