@@ -110,10 +110,14 @@ TEST_F(MatchDownloadTest, OnlyHttpAddressesAndPlainNamesAreUsed) {
     for (const char* url : {"ftp://127.0.0.1/cfg.xml", "file:///etc/cfg.xml", "cfg.xml"}) {
         SCOPED_TRACE(url);
         MatchOn = -1;
+        testing::internal::CaptureStderr();
         Announce(QStringLiteral("0123456789abcdef0123456789abcdef"), QString::fromLatin1(url));
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(MatchDownloading, 0);
         EXPECT_FALSE(Mod_Match::DownloadRunning());
         EXPECT_EQ(MatchOn, 0);
+        // A transfer that never starts is said as the failed ones are.
+        EXPECT_EQ(err, "match configuration not downloaded: \"not an http or https address of a file\"\n");
     }
     // A name that is not a configuration name is neither fetched nor written.
     Announce(Md5Of(ExampleConfig()), http.Url(QStringLiteral("/x/cfg.ini")));
