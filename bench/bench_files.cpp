@@ -18,12 +18,60 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <malloc.h>
 #include <string>
+
+// Every allocation of the program, Qt's included, goes through these, so the bench can tell the heap's peak.
+extern "C" {
+void* __libc_malloc(size_t n);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* p, size_t n);
+void* __libc_memalign(size_t alignment, size_t n);
+void __libc_free(void* p);
+}
+
+namespace {
+// Counts the block p (may be null) and gives it back.
+void* heapAdded(void* p);
+extern std::atomic<long long> g_heapInUse;
+} // namespace
+
+extern "C" void* malloc(size_t n) {
+    return heapAdded(__libc_malloc(n));
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    return heapAdded(__libc_calloc(n, size));
+}
+extern "C" void* realloc(void* old, size_t n) {
+    const long long before = old ? static_cast<long long>(malloc_usable_size(old)) : 0;
+    void* p = __libc_realloc(old, n);
+    if (p || n == 0) {
+        g_heapInUse -= before;
+        heapAdded(p);
+    }
+    return p;
+}
+extern "C" void* memalign(size_t alignment, size_t n) {
+    return heapAdded(__libc_memalign(alignment, n));
+}
+extern "C" void* aligned_alloc(size_t alignment, size_t n) {
+    return memalign(alignment, n);
+}
+extern "C" int posix_memalign(void** out, size_t alignment, size_t n) {
+    void* p = memalign(alignment, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+extern "C" void free(void* p) {
+    if (p) g_heapInUse -= static_cast<long long>(malloc_usable_size(p));
+    __libc_free(p);
+}
 
 namespace {
 
@@ -38,26 +86,25 @@ double timeMs(const std::function<void()>& fn) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-long procStatusKb(const char* field) {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(static_cast<int>(std::strlen(field))).trimmed().split(' ')[0].toLong();
-    return -1;
+std::atomic<long long> g_heapInUse{0};
+std::atomic<long long> g_heapPeak{0};
+
+void* heapAdded(void* p) {
+    if (!p) return p;
+    const long long now = g_heapInUse += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_heapPeak.load();
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
 }
 
-// What fn adds to the resident peak, in kB (-1 where the peak cannot be reset): the peak is set back to
-// the present size first.
+// The most heap that fn held at once beyond what was held before it, in kB. The resident set's high-water
+// mark is no measure: the kernel updates it lazily, and misses a large block freed before it looks.
 long peakKb(const std::function<void()>& fn) {
-    malloc_trim(0);
-    QFile reset(QStringLiteral("/proc/self/clear_refs"));
-    if (!reset.open(QIODevice::WriteOnly) || reset.write("5") != 1) return -1;
-    reset.close();
-    const long base = procStatusKb("VmRSS:");
+    const long long base = g_heapInUse.load();
+    g_heapPeak = base;
     fn();
-    const long peak = procStatusKb("VmHWM:");
-    return base < 0 || peak < 0 ? -1 : peak - base;
+    return static_cast<long>((g_heapPeak.load() - base) / 1024);
 }
 
 } // namespace
@@ -175,6 +222,8 @@ int main(int argc, char** argv) {
             double ms = 1e9;
             for (int k = 0; k < 5; ++k)
                 ms = std::min(ms, timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); }));
+            // From an empty module, so the tables of the last load are not counted as freed.
+            Mod_Match::initMatchData();
             const long kb = peakKb([&] { Mod_Match::LoadMatchFile(cfg); });
             std::printf("match configuration, %s (%lld bytes): %s in %.1f ms, peak %s\n", c.what,
                         static_cast<long long>(c.text.size()), loaded ? "loaded" : "refused", ms,
