@@ -6,7 +6,8 @@
 // before 87 000 unclosed elements, entities that expand a hundredfold, a declared default attribute copied
 // onto 30 000 elements, one element with 35 000 attributes, 16 000 default attributes declared for an element
 // that never occurs (alone, and before 30 000 elements; and a "jadetask.xml" of them at its cap). Prints
-// milliseconds for each.
+// milliseconds for each. The loader's time and peak memory on the longest list are printed beside those on a
+// configuration at the cap that names one long goods name in every piece of its fee and prize texts.
 #include "chat/SideWindows.h"
 #include "match/Mod_Match.h"
 #include "platform/ProgramFolder.h"
@@ -17,9 +18,60 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
+#include <string>
+
+// Every allocation of the program, Qt's included, goes through these, so the bench can tell the heap's peak.
+extern "C" {
+void* __libc_malloc(size_t n);
+void* __libc_calloc(size_t n, size_t size);
+void* __libc_realloc(void* p, size_t n);
+void* __libc_memalign(size_t alignment, size_t n);
+void __libc_free(void* p);
+}
+
+namespace {
+// Counts the block p (may be null) and gives it back.
+void* heapAdded(void* p);
+extern std::atomic<long long> g_heapInUse;
+} // namespace
+
+extern "C" void* malloc(size_t n) {
+    return heapAdded(__libc_malloc(n));
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    return heapAdded(__libc_calloc(n, size));
+}
+extern "C" void* realloc(void* old, size_t n) {
+    const long long before = old ? static_cast<long long>(malloc_usable_size(old)) : 0;
+    void* p = __libc_realloc(old, n);
+    if (p || n == 0) {
+        g_heapInUse -= before;
+        heapAdded(p);
+    }
+    return p;
+}
+extern "C" void* memalign(size_t alignment, size_t n) {
+    return heapAdded(__libc_memalign(alignment, n));
+}
+extern "C" void* aligned_alloc(size_t alignment, size_t n) {
+    return memalign(alignment, n);
+}
+extern "C" int posix_memalign(void** out, size_t alignment, size_t n) {
+    void* p = memalign(alignment, n);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+extern "C" void free(void* p) {
+    if (p) g_heapInUse -= static_cast<long long>(malloc_usable_size(p));
+    __libc_free(p);
+}
 
 namespace {
 
@@ -32,6 +84,27 @@ double timeMs(const std::function<void()>& fn) {
     const auto t0 = std::chrono::steady_clock::now();
     fn();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+std::atomic<long long> g_heapInUse{0};
+std::atomic<long long> g_heapPeak{0};
+
+void* heapAdded(void* p) {
+    if (!p) return p;
+    const long long now = g_heapInUse += static_cast<long long>(malloc_usable_size(p));
+    long long peak = g_heapPeak.load();
+    while (now > peak && !g_heapPeak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+
+// The most heap that fn held at once beyond what was held before it, in kB. The resident set's high-water
+// mark is no measure: the kernel updates it lazily, and misses a large block freed before it looks.
+long peakKb(const std::function<void()>& fn) {
+    const long long base = g_heapInUse.load();
+    g_heapPeak = base;
+    fn();
+    return static_cast<long>((g_heapPeak.load() - base) / 1024);
 }
 
 } // namespace
@@ -127,6 +200,35 @@ int main(int argc, char** argv) {
             "alone %.1f ms (%.1f times)\n",
             static_cast<long long>(text.size()), loaded && read > 0 ? "loaded" : "refused", loader, reader,
             loader / reader);
+    }
+
+    // One goods of a 128000-character name, a fee of 16000 pieces and a prize line of 15000 rewards that
+    // name it, at the cap: written out each time, the texts would take 3.9 G characters.
+    {
+        const QByteArray name(128000, 'n');
+        const QByteArray longName = "<config><item n=\"1\"><g1 id=\"9\" na=\"" + name +
+                                    "\" un=\"\" price=\"1\"/></item>" +
+                                    "<matchinfo n=\"1\"><m1 id=\"1\" mtype=\"2\" ut=\"1\" utl=\"1\" ex=\"" +
+                                    QByteArray("9:1;").repeated(16000) + "\" pz=\"1;" +
+                                    QByteArray("9:1;").repeated(15000) + "\"/></matchinfo></config>";
+        const struct {
+            const char* what;
+            QByteArray text;
+        } cases[] = {{"6000 goods in reverse order", goods(6000)},
+                     {"one long goods name in every fee and prize piece", longName}};
+        for (const auto& c : cases) {
+            write(cfg, c.text);
+            bool loaded = false;
+            double ms = 1e9;
+            for (int k = 0; k < 5; ++k)
+                ms = std::min(ms, timeMs([&] { loaded = Mod_Match::LoadMatchFile(cfg); }));
+            // From an empty module, so the tables of the last load are not counted as freed.
+            Mod_Match::initMatchData();
+            const long kb = peakKb([&] { Mod_Match::LoadMatchFile(cfg); });
+            std::printf("match configuration, %s (%lld bytes): %s in %.1f ms, peak %s\n", c.what,
+                        static_cast<long long>(c.text.size()), loaded ? "loaded" : "refused", ms,
+                        kb < 0 ? "unknown" : (std::to_string(kb) + " kB").c_str());
+        }
     }
 
     QByteArray manyAttributes = "<config><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"";

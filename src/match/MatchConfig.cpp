@@ -13,8 +13,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringTokenizer>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
 
 namespace {
@@ -136,65 +138,105 @@ const MatchGoodsRec* goodsById(const GoodsIndex& goods, double key) {
     return it == goods.constEnd() ? nullptr : &MatchGoods[*it];
 }
 
-QString buildFee(const QString& ex, const GoodsIndex& goods) {
+// The fee and prize texts write a goods name out once for every piece that names it, so a long name in
+// many short pieces would cost their product: what the texts of one file build in all is held to a few
+// characters per byte of the file. The texts a player is shown are a line each, far below it.
+constexpr qsizetype kTextPerByte = 8;
+
+struct TextsTooLong {};
+
+class TextBudget {
+  public:
+    explicit TextBudget(qsizetype fileBytes) : left_(kTextPerByte * fileBytes) {}
+    // Called before a text grows by n characters.
+    void Take(qsizetype n) {
+        if (n > left_) throw TextsTooLong{};
+        left_ -= n;
+    }
+
+  private:
+    qsizetype left_;
+};
+
+// key ":" amount with exactly one ':'.
+bool keyAndAmount(QStringView piece, QStringView* key, QStringView* amount) {
+    const qsizetype colon = piece.indexOf(u':');
+    if (colon < 0 || piece.indexOf(u':', colon + 1) >= 0) return false;
+    *key = piece.left(colon);
+    *amount = piece.mid(colon + 1);
+    return true;
+}
+
+// Appends "+" (when text is not empty) and the parts, within the budget.
+void appendItem(QString& text, std::initializer_list<QStringView> parts, TextBudget& budget) {
+    qsizetype n = text.isEmpty() ? 0 : 1;
+    for (const QStringView p : parts)
+        n += p.size();
+    budget.Take(n);
+    if (!text.isEmpty()) text += u'+';
+    for (const QStringView p : parts)
+        text += p;
+}
+
+QString buildFee(QStringView ex, const GoodsIndex& goods, TextBudget& budget) {
     QString fee;
-    for (const QString& raw : ex.split(QLatin1Char(';'))) {
-        const QString piece = raw.trimmed();
+    for (const QStringView raw : ex.tokenize(u';')) {
+        const QStringView piece = raw.trimmed();
         if (piece.isEmpty()) break;
-        const QStringList kv = piece.split(QLatin1Char(':'));
-        if (kv.size() != 2) break;
-        if (kv[0] == QLatin1String("g")) {
-            if (!fee.isEmpty()) fee += QLatin1Char('+');
-            fee += kv[1] + QStringLiteral("金币");
-        } else if (const MatchGoodsRec* g = goodsById(goods, LeadingNumber(kv[0]))) {
-            if (!fee.isEmpty()) fee += QLatin1Char('+');
-            fee += kv[1] + g->na;
+        QStringView key, amount;
+        if (!keyAndAmount(piece, &key, &amount)) break;
+        if (key == u"g") {
+            appendItem(fee, {amount, u"金币"}, budget);
+        } else if (const MatchGoodsRec* g = goodsById(goods, LeadingNumber(key.toString()))) {
+            appendItem(fee, {amount, g->na}, budget);
         }
     }
     return fee;
 }
 
-PrizeTable buildPrizes(const QString& pz, const GoodsIndex& goods) {
-    const QStringList lines = pz.split(QLatin1Char('|'));
+PrizeTable buildPrizes(QStringView pz, const GoodsIndex& goods, TextBudget& budget) {
     PrizeTable t;
-    t.resize(static_cast<int>(lines.size()));
-    for (int j = 0; j < lines.size(); ++j) {
-        const QStringList parts = lines[j].trimmed().split(QLatin1Char(';'));
-        if (parts.size() < 2 || parts[0].isEmpty()) break;
-        t.place[j] = QStringLiteral("第") + parts[0] + QStringLiteral("名");
-        if (parts[1].isEmpty()) break;
+    t.resize(static_cast<int>(pz.count(u'|') + 1));
+    int j = 0;
+    for (const QStringView raw : pz.tokenize(u'|')) {
+        const QStringView line = raw.trimmed();
+        // place ";" reward { ";" reward }: no ';' or no place ends the table.
+        const qsizetype semi = line.indexOf(u';');
+        if (semi <= 0) break;
+        const QStringView place = line.left(semi);
+        appendItem(t.place[j], {u"第", place, u"名"}, budget);
+        const QStringView rewards = line.mid(semi + 1);
+        if (rewards.isEmpty() || rewards.front() == u';') break;
         QString& reward = t.reward[j];
-        auto add = [&reward](const QString& s) {
-            if (!reward.isEmpty()) reward += QLatin1Char('+');
-            reward += s;
-        };
-        for (int r = 1; r < parts.size(); ++r) {
-            const QStringList kv = parts[r].split(QLatin1Char(':'));
-            if (kv.size() != 2) break;
-            if (LeadingNumber(kv[1]) <= 0) continue;
-            if (kv[0] == QLatin1String("g")) {
-                add(kv[1] + QStringLiteral("金币"));
-            } else if (LeadingNumber(kv[0]) == 1) {
-                add(QStringLiteral("翡翠奖励×") + kv[1]);
-                t.jade[j] = kv[1];
-            } else if (const MatchGoodsRec* g = goodsById(goods, LeadingNumber(kv[0]))) {
-                add(kv[1] + g->un + g->na);
+        for (const QStringView part : rewards.tokenize(u';')) {
+            QStringView key, amount;
+            if (!keyAndAmount(part, &key, &amount)) break;
+            if (LeadingNumber(amount.toString()) <= 0) continue;
+            const double id = LeadingNumber(key.toString());
+            if (key == u"g") {
+                appendItem(reward, {amount, u"金币"}, budget);
+            } else if (id == 1) {
+                appendItem(reward, {u"翡翠奖励×", amount}, budget);
+                budget.Take(amount.size());
+                t.jade[j] = amount.toString();
+            } else if (const MatchGoodsRec* g = goodsById(goods, id)) {
+                appendItem(reward, {amount, g->un, g->na}, budget);
             }
         }
+        ++j;
     }
     return t;
 }
 
-bool loadDocument(const QString& path) {
+bool loadDocument(const QByteArray& text) {
     AllMatchNum = 0;
     AllMatch = QVector<MatchDef>(1);
     XmlGuard::Refusal why = XmlGuard::Refusal::None;
     const std::optional<QDomDocument> doc =
-        XmlGuard::Load(path, Mod_Match::kMatchFileMaxBytes, kMaxDepth, &why);
+        XmlGuard::Parse(text, Mod_Match::kMatchFileMaxBytes, kMaxDepth, &why);
     if (!doc) {
         // The operator's only clue why matches stay off.
-        if (why != XmlGuard::Refusal::Missing)
-            std::fprintf(stderr, "match configuration refused: %s\n", XmlGuard::Describe(why));
+        std::fprintf(stderr, "match configuration refused: %s\n", XmlGuard::Describe(why));
         return false;
     }
     const QDomElement root = doc->documentElement();
@@ -242,6 +284,7 @@ bool loadDocument(const QString& path) {
         QVector<MatchDef> defs(m + 1);
         const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(info);
         const GoodsIndex goods = indexGoods();
+        TextBudget budget(text.size());
         for (int i = 1; i <= m; ++i) {
             const QDomElement e = byName.value(QStringLiteral("m%1").arg(i));
             if (e.isNull()) throw BadFile{};
@@ -255,19 +298,25 @@ bool loadDocument(const QString& path) {
             if (!mtype) throw BadFile{};
             d.mtype = *mtype;
             d.ex = e.attribute(QStringLiteral("ex"));
-            d.feeText = buildFee(d.ex, goods);
+            d.feeText = buildFee(d.ex, goods, budget);
             d.ut = number<int32_t>(e, "ut");
             d.utl = number<int32_t>(e, "utl");
             d.des = e.attribute(QStringLiteral("des"));
             d.rl = e.attribute(QStringLiteral("rl"));
             d.pz = e.attribute(QStringLiteral("pz"));
-            d.prizeTable = buildPrizes(d.pz, goods);
+            d.prizeTable = buildPrizes(d.pz, goods, budget);
         }
         AllMatch = defs;
         AllMatchNum = m;
     } catch (const BadFile&) {
         AllMatchNum = 0;
         AllMatch = QVector<MatchDef>(1);
+        return false;
+    } catch (const TextsTooLong&) {
+        AllMatchNum = 0;
+        AllMatch = QVector<MatchDef>(1);
+        std::fprintf(stderr, "match configuration refused: fee and prize texts above %lld characters\n",
+                     static_cast<long long>(kTextPerByte * text.size()));
         return false;
     }
     return true;
@@ -284,6 +333,18 @@ QByteArray printable(const QString& s) {
             out += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');
     }
     return out;
+}
+
+// The copy at name in match/ as opened (not open: nothing): a regular file of at most the cap, read
+// without following a link and never by an open that waits. Anything else is not a copy of ours.
+SafeFile::Found readCopy(const SafeFile::Folder& folder, const QString& name, QByteArray* out) {
+    if (!folder.IsOpen()) return SafeFile::Found::Nothing;
+    return folder.Read(name, Mod_Match::kMatchFileMaxBytes, out);
+}
+
+void refusedUnreadable() {
+    std::fprintf(stderr, "match configuration refused: %s\n",
+                 XmlGuard::Describe(XmlGuard::Refusal::Unreadable));
 }
 
 } // namespace
@@ -335,31 +396,50 @@ bool MatchFolderReady() {
 }
 
 bool checkMd5() {
-    const QString path = MatchFilePath(MatchFileName);
-    if (Md5_Server.isEmpty() || path.isEmpty() || !MatchFolderReady() || !QFileInfo(path).isFile()) {
+    QByteArray copy;
+    if (Md5_Server.isEmpty() || MatchFilePath(MatchFileName).isEmpty() ||
+        readCopy(MatchFolder(), MatchFileName, &copy) != SafeFile::Found::File) {
         MatchListReady = 0;
         return false;
     }
-    return Mod_Md5::FileMD5(path).compare(Md5_Server, Qt::CaseInsensitive) == 0;
+    return Mod_Md5::MD5ByteArray(copy.size(), copy).compare(Md5_Server, Qt::CaseInsensitive) == 0;
 }
 
 bool GetAllMatch() {
-    const QString path = MatchFilePath(MatchFileName.trimmed());
+    const QString name = MatchFileName.trimmed();
     const SafeFile::Folder folder = MatchFolder();
-    if (!folder.IsOpen()) {
+    QByteArray text;
+    const SafeFile::Found found =
+        MatchFilePath(name).isEmpty() ? SafeFile::Found::Nothing : readCopy(folder, name, &text);
+    if (found != SafeFile::Found::File) {
         AllMatchNum = 0;
         AllMatch = QVector<MatchDef>(1);
+        if (found == SafeFile::Found::Other) refusedUnreadable();
         return false;
     }
-    if (loadDocument(path)) return true;
+    if (loadDocument(text)) return true;
     // A refused copy would pass the digest check at the next announcement and be read again: without
     // it, that announcement downloads the file instead.
-    if (!path.isEmpty()) folder.Remove(MatchFileName.trimmed());
+    folder.Remove(name);
     return false;
 }
 
 bool LoadMatchFile(const QString& path) {
-    return loadDocument(path);
+    QByteArray text;
+    const SafeFile::Found found = SafeFile::Read(path, kMatchFileMaxBytes, &text);
+    if (found == SafeFile::Found::File) return loadDocument(text);
+    AllMatchNum = 0;
+    AllMatch = QVector<MatchDef>(1);
+    if (found == SafeFile::Found::Other) refusedUnreadable();
+    return false;
+}
+
+bool LoadMatchText(const QByteArray& text) {
+    return loadDocument(text);
+}
+
+QByteArray EscapedForLog(const QString& s) {
+    return printable(s);
 }
 
 } // namespace Mod_Match

@@ -12,6 +12,10 @@
 #include "platform/SafeFile.h"
 #include "table/Image_Resource.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace {
 
 qint64 g_maxBytes = Mod_Match::kMatchFileMaxBytes;
@@ -33,6 +37,13 @@ const QString kStaging = QStringLiteral(".tmp.xml");
 
 void off() {
     MatchDownloading = MatchOn = MatchListReady = 0;
+}
+
+// The operator's clue why the announced configuration did not arrive (the player sees the match buttons
+// stay away, as for every failure of the download).
+void say(const QString& why) {
+    const QByteArray line = "match configuration not downloaded: \"" + Mod_Match::EscapedForLog(why) + "\"\n";
+    std::fputs(line.constData(), stderr);
 }
 
 void failed() {
@@ -67,23 +78,38 @@ void showMatchButtons() {
 
 void completed(const Downloader::Result& r) {
     if (!r.ok) {
-        // 404, other statuses, oversize, time-out, transfer error: the feature goes off, nothing installed.
+        // 404, other statuses, oversize, time-out, transfer error, a full or read-only match/: the feature
+        // goes off, nothing installed.
+        say(r.error);
         return failed();
     }
-    if (ZoomAbort) return failed();
+    if (ZoomAbort || Mod_Match::MatchFilePath(MatchFileName).isEmpty()) return failed();
     QByteArray staged;
-    if (Mod_Match::MatchFilePath(MatchFileName).isEmpty() ||
-        g_folder.Read(kStaging, g_maxBytes, &staged) != SafeFile::Found::File ||
-        Mod_Md5::MD5ByteArray(staged.size(), staged).compare(Md5_Server, Qt::CaseInsensitive) != 0)
+    if (g_folder.Read(kStaging, g_maxBytes, &staged) != SafeFile::Found::File) {
+        say(QStringLiteral("the body cannot be read back from %1").arg(kStaging));
         return failed();
+    }
+    if (Mod_Md5::MD5ByteArray(staged.size(), staged).compare(Md5_Server, Qt::CaseInsensitive) != 0) {
+        say(QStringLiteral("its digest is not the announced one"));
+        return failed();
+    }
     // A folder moved away from match/ meanwhile (a link may stand there now) gets nothing installed.
-    if (!g_folder.StillAtPath()) return failed();
-    // rename(2) replaces the old copy in one step: a reader sees either the old file or the new one.
-    if (!g_folder.Rename(kStaging, MatchFileName)) return failed();
-    g_folder = SafeFile::Folder();
-    if (!Mod_Match::checkMd5()) return failed();
+    if (!g_folder.StillAtPath()) {
+        say(QStringLiteral("match/ was moved away meanwhile"));
+        return failed();
+    }
     Mod_Match::initMatchUI();
-    if (!Mod_Match::GetAllMatch()) return failed();
+    // The very bytes verified, loaded before they are installed: a configuration the loader refuses (it
+    // says why) never replaces the copy in place, so no later announcement reads it.
+    if (!Mod_Match::LoadMatchText(staged)) return failed();
+    // rename(2) replaces the old copy in one step: a reader sees either the old file or the new one.
+    if (!g_folder.Rename(kStaging, MatchFileName)) {
+        say(QStringLiteral("cannot install it: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        AllMatchNum = 0;
+        AllMatch = QVector<MatchDef>(1);
+        return failed();
+    }
+    g_folder = SafeFile::Folder();
     MatchOn = MatchConfigLoaded = -1;
     MatchDownloading = 0;
     G_MatchType = Mod_Match::GetMatchType(G_MatchID);
@@ -106,7 +132,10 @@ void StartDownload(const QString& url) {
     g_folder = Mod_Match::MatchFolder();
     if (!g_folder.IsOpen()) return off();
     downloader().SetDeadline(g_deadlineMs);
-    if (!downloader().Get(QUrl(url), g_folder, kStaging, g_maxBytes, g_timeoutMs, completed)) failed();
+    if (!downloader().Get(QUrl(url), g_folder, kStaging, g_maxBytes, g_timeoutMs, completed)) {
+        say(downloader().Refusal());
+        failed();
+    }
 }
 
 void CancelDownload() {

@@ -160,6 +160,10 @@ bool checkMd5();
 bool GetAllMatch();
 // Loads a configuration file from a path (GetAllMatch's parser; tests and the fuzz target use it).
 bool LoadMatchFile(const QString& path);
+// Loads a configuration from its text (the download loads its body before installing it).
+bool LoadMatchText(const QByteArray& text);
+// A text from outside for one line of the log: printable ASCII as it is, the rest as \u escapes.
+QByteArray EscapedForLog(const QString& s);
 // The leading number of a text as the configuration reads it: blanks, tabs and line breaks are skipped
 // wherever they stand, &H and &O read hexadecimal and octal digits, a decimal number may have a fraction
 // and an exponent, and no number (or one too large for a double) reads as 0.

@@ -7,7 +7,18 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <cerrno>
+#include <cstring>
 #include <unistd.h>
+
+namespace {
+
+// The last system call's error in words (a full disk, a read-only folder).
+QString systemError() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
 
 Downloader::Downloader(QObject* parent)
     : QObject(parent), nam_(new QNetworkAccessManager(this)), deadline_(new QTimer(this)) {
@@ -33,11 +44,21 @@ bool Downloader::Get(const QUrl& url, const QString& filePath, qint64 maxBytes, 
 
 bool Downloader::Get(const QUrl& url, const SafeFile::Folder& folder, const QString& name, qint64 maxBytes,
                      int timeoutMs, Done done) {
-    if (reply_ || !Fetchable(url) || name.isEmpty()) return false;
+    if (reply_) {
+        refusal_ = QStringLiteral("a transfer runs");
+        return false;
+    }
+    if (!Fetchable(url) || name.isEmpty()) {
+        refusal_ = QStringLiteral("not an http or https address of a file");
+        return false;
+    }
     SafeFile::Folder own = folder.Duplicate();
     // A fresh name of the target's folder, opened with O_EXCL: it cannot be anything that stood there.
     const int fd = own.CreateFresh(QStringLiteral(".dl-"), 0600, &fileName_);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        refusal_ = QStringLiteral("cannot make a file in %1: %2").arg(folder.Path(), systemError());
+        return false;
+    }
     folder_ = std::move(own);
     file_ = fd;
     target_ = name;
@@ -116,7 +137,7 @@ void Downloader::onReadyRead() {
     }
     if (!SafeFile::WriteAll(file_, piece)) {
         Result r;
-        r.error = QStringLiteral("cannot write %1").arg(fileName_);
+        r.error = QStringLiteral("cannot write %1: %2").arg(fileName_, systemError());
         finish(r);
         return;
     }
@@ -151,9 +172,10 @@ void Downloader::finish(Result r) {
         const bool closed = ::close(file_) == 0;
         file_ = -1;
         if (!closed || !folder_.Rename(fileName_, target_)) {
+            const QString why = systemError();
             folder_.Remove(fileName_);
             r.ok = false;
-            r.error = QStringLiteral("cannot write %1").arg(target_);
+            r.error = QStringLiteral("cannot write %1: %2").arg(target_, why);
         }
     }
     release();

@@ -40,6 +40,8 @@ class Downloader : public QObject {
     // applies to the transfers started after it.
     void SetDeadline(int ms) { deadlineMs_ = ms; }
     static constexpr int kDefaultDeadlineMs = 120000;
+    // Why the last Get said false.
+    const QString& Refusal() const { return refusal_; }
     // Ends a running transfer without its completion.
     void Cancel();
     bool Running() const { return reply_ != nullptr; }
@@ -67,4 +69,5 @@ class Downloader : public QObject {
     qint64 written_ = 0;
     bool tooBig_ = false;
     Done done_;
+    QString refusal_;
 };

@@ -2,11 +2,13 @@
 #include "MatchFixture.h"
 #include "match/Mod_Md5.h"
 #include "platform/XmlGuard.h"
+#include "support/FolderSwap.h"
 #include "table/SeatRec.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -310,6 +312,84 @@ TEST_F(MatchConfigTest, LargeDeepAndLongFilesAreRefusedBeforeTheyAreBuilt) {
     EXPECT_EQ(AllMatch[1].feeText.count(QLatin1Char('x')), 2000);
 }
 
+// One goods of an n-character name and unit and one match whose fee and prize texts name it: `ex` and `pz`
+// with "9" for its id.
+QByteArray NamedOften(int n, const QByteArray& ex, const QByteArray& pz) {
+    const QByteArray name(n, 'n');
+    return "<config><item n=\"1\"><g1 id=\"9\" na=\"" + name + "\" un=\"" + name.left(n / 2) +
+           "\" price=\"1\"/></item><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"2\" ut=\"1\" utl=\"1\" ex=\"" +
+           ex + "\" pz=\"" + pz + "\"/></matchinfo></config>";
+}
+
+// A goods name is written out for every piece that names it: a long name in many short pieces would cost
+// their product (a 96 kB file, 512 M characters). Such a file is refused at once, with a line on the error
+// output; fee and prize texts as long as a real file has load as before.
+TEST_F(MatchConfigTest, TextsThatNameALongGoodsNameOverAndOverAreRefused) {
+    QByteArray real = "<config><item n=\"40\">";
+    for (int i = 1; i <= 40; ++i)
+        real += "<g" + QByteArray::number(i) + " id=\"" + QByteArray::number(i + 20) +
+                "\" na=\"豪华大礼包与参赛券组合第" + QByteArray::number(i) + "号\" un=\"个\" price=\"1\"/>";
+    real += "</item><matchinfo n=\"200\">";
+    for (int i = 1; i <= 200; ++i) {
+        QByteArray pz;
+        for (int line = 1; line <= 12; ++line)
+            pz += QByteArray(line > 1 ? "|" : "") + QByteArray::number(line) +
+                  ";g:" + QByteArray::number(1000 * line) + ";1:5;" + QByteArray::number(21 + line) + ":2;" +
+                  QByteArray::number(40 + line % 20) + ":1";
+        real += "<m" + QByteArray::number(i) + " id=\"" + QByteArray::number(i) +
+                "\" na=\"周末杯\" mtype=\"2\" ut=\"64\" utl=\"8\" ex=\"g:500;21:1;22:1;23:1\" pz=\"" + pz +
+                "\"/>";
+    }
+    real += "</matchinfo></config>";
+    struct Case {
+        const char* what;
+        QByteArray file;
+        int matches; // 0: refused
+    };
+    const Case cases[] = {
+        {"a 32000-character name in 16000 fee pieces",
+         NamedOften(32000, QByteArray("9:1;").repeated(16000), "1;g:1"), 0},
+        {"the name in 16000 rewards of one prize line",
+         NamedOften(32000, "g:1", "1;" + QByteArray("9:1;").repeated(16000)), 0},
+        {"the name in 12000 prize lines", NamedOften(32000, "g:1", QByteArray("1;9:1|").repeated(12000)), 0},
+        {"the name in a fee and a prize of three pieces each",
+         NamedOften(32000, "9:1;9:2;9:3", "1;9:1;9:2|2;9:1"), 1},
+        {"200 matches with twelve prize lines each, forty goods", real, 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.file.size(), Mod_Match::kMatchFileMaxBytes);
+        ASSERT_TRUE(Load(ExampleConfig()));
+        QElapsedTimer t;
+        t.start();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Load(c.file), c.matches > 0);
+        const std::string err = testing::internal::GetCapturedStderr();
+        // Generous, to catch a freeze only (bench_files has the figures).
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(AllMatchNum, c.matches);
+        if (c.matches > 0) {
+            EXPECT_EQ(err, "");
+        } else {
+            EXPECT_NE(err.find("match configuration refused: fee and prize texts"), std::string::npos) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
+    }
+    // The long name, read whole, in the few pieces that name it.
+    ASSERT_TRUE(Load(NamedOften(32000, "9:1;9:2", "1;9:1")));
+    EXPECT_EQ(AllMatch[1].feeText, QString(QStringLiteral("1") + QString(32000, u'n') + QStringLiteral("+2") +
+                                           QString(32000, u'n')));
+    EXPECT_EQ(AllMatch[1].prizeTable.reward[0].size(), 1 + 16000 + 32000);
+    ASSERT_TRUE(Load(real));
+    EXPECT_EQ(AllMatch[200].feeText,
+              QStringLiteral("500金币+1豪华大礼包与参赛券组合第1号+1豪华大礼包与参赛券组合第2号+"
+                             "1豪华大礼包与参赛券组合第3号"));
+    EXPECT_EQ(AllMatch[200].prizeTable.reward[11],
+              QStringLiteral(
+                  "12000金币+翡翠奖励×5+2个豪华大礼包与参赛券组合第13号+1个豪华大礼包与参赛券组合第32号"));
+    EXPECT_EQ(AllMatch[200].prizeTable.jade[11], QStringLiteral("5"));
+}
+
 // The example with `extra` just inside the root element and `prolog` before it.
 QByteArray Around(const QByteArray& prolog, const QByteArray& extra) {
     QByteArray x = ExampleConfig();
@@ -525,6 +605,43 @@ TEST_F(MatchConfigTest, DigestCheckIgnoresCaseAndNeedsTheFile) {
     WriteFile(QStringLiteral("cfg2.xml"), QByteArray());
     MatchFileName = QStringLiteral("cfg2.xml");
     EXPECT_FALSE(Mod_Match::checkMd5());
+}
+
+// match/ and a link to a folder elsewhere trade places while the copy is checked and loaded: what is read
+// is always match/'s own copy, never the one where the link leads, though that one has the announced
+// digest.
+TEST_F(MatchConfigTest, TheCopyIsReadThroughTheFolderNeverThroughALinkPutAtItsName) {
+    QTemporaryDir outside;
+    QByteArray other = ExampleConfig();
+    other.replace("Weekend Cup", "Other Cup");
+    {
+        QFile f(outside.filePath(QStringLiteral("cfg.xml")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(other);
+    }
+    WriteFile(QStringLiteral("match/cfg.xml"), ExampleConfig());
+    const QString swap = QDir(home).filePath(QStringLiteral("swap"));
+    ASSERT_TRUE(QFile::link(outside.path(), swap));
+    MatchFileName = QStringLiteral("cfg.xml");
+    Md5_Server = Mod_Md5::MD5ByteArray(other.size(), other);
+    int loads = 0;
+    testing::internal::CaptureStderr(); // "match folder refused" whenever the link stands there
+    {
+        FolderSwap swapper(QDir(home).filePath(QStringLiteral("match")), swap);
+        for (int i = 0; i < 300; ++i) {
+            swapper.Turn();
+            EXPECT_FALSE(Mod_Match::checkMd5()) << i;
+            swapper.Turn();
+            if (Mod_Match::GetAllMatch()) {
+                ++loads;
+                EXPECT_EQ(AllMatch[1].na, QStringLiteral("Weekend Cup")) << i;
+            }
+        }
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(loads, 0);
+    QFile f(outside.filePath(QStringLiteral("cfg.xml")));
+    EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), other);
 }
 
 } // namespace

@@ -11,7 +11,11 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 
 namespace {
 
@@ -106,10 +110,14 @@ TEST_F(MatchDownloadTest, OnlyHttpAddressesAndPlainNamesAreUsed) {
     for (const char* url : {"ftp://127.0.0.1/cfg.xml", "file:///etc/cfg.xml", "cfg.xml"}) {
         SCOPED_TRACE(url);
         MatchOn = -1;
+        testing::internal::CaptureStderr();
         Announce(QStringLiteral("0123456789abcdef0123456789abcdef"), QString::fromLatin1(url));
+        const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(MatchDownloading, 0);
         EXPECT_FALSE(Mod_Match::DownloadRunning());
         EXPECT_EQ(MatchOn, 0);
+        // A transfer that never starts is said as the failed ones are.
+        EXPECT_EQ(err, "match configuration not downloaded: \"not an http or https address of a file\"\n");
     }
     // A name that is not a configuration name is neither fetched nor written.
     Announce(Md5Of(ExampleConfig()), http.Url(QStringLiteral("/x/cfg.ini")));
@@ -204,27 +212,79 @@ TEST_F(MatchDownloadTest, ADripIsStoppedByTheDeadlineAndARedirectMayNotChangeThe
     }
 }
 
-// A configuration of the right digest that the loader refuses (here nested far too deep) switches matches
-// off at once, whether it is the local copy or the download, and is removed: the next announcement
-// fetches the file again instead of reading the refused copy.
-TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOff) {
+// A configuration of the right digest that the loader refuses (nested far too deep, or naming a long goods
+// name in every piece of its fee) switches matches off at once. As the local copy it is removed, so the next
+// announcement fetches the file instead of reading it again; as a download it is never installed: the copy
+// in place stays.
+TEST_F(MatchDownloadTest, ARefusedConfigurationSwitchesMatchesOffAndIsNeverInstalled) {
+    Mod_Match::SetDownloadLimits(Mod_Match::kMatchFileMaxBytes, 1500);
     const QByteArray deep =
         "<config>" + QByteArray("<a>").repeated(20000) + QByteArray("</a>").repeated(20000) +
         "<matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" utl=\"1\"/></matchinfo></config>";
-    http.Set(QStringLiteral("/cfg.xml"), {200, deep, 0});
-    for (const bool local : {true, false}) {
-        SCOPED_TRACE(local ? "local copy" : "download");
-        if (local) WriteFile(QStringLiteral("match/cfg.xml"), deep);
+    const QByteArray longName =
+        "<config><item n=\"1\"><g1 id=\"9\" na=\"" + QByteArray(16000, 'n') +
+        "\" price=\"1\"/></item><matchinfo n=\"1\"><m1 id=\"1\" mtype=\"1\" ut=\"1\" " + "utl=\"1\" ex=\"" +
+        QByteArray("9:1;").repeated(8000) + "\"/></matchinfo></config>";
+    const QByteArray good = ExampleConfig();
+    for (const QByteArray& refused : {deep, longName})
+        for (const bool local : {true, false}) {
+            SCOPED_TRACE(std::string(local ? "local copy, " : "download, ") + refused.left(20).toStdString());
+            http.Set(QStringLiteral("/cfg.xml"), {200, refused, 0});
+            WriteFile(QStringLiteral("match/cfg.xml"), local ? refused : good);
+            const int before = http.Requests();
+            MatchOn = MatchListReady = -1;
+            testing::internal::CaptureStderr();
+            Announce(Md5Of(refused), http.Url(QStringLiteral("/cfg.xml")));
+            ASSERT_TRUE(Settle());
+            const std::string err = testing::internal::GetCapturedStderr();
+            EXPECT_NE(err.find("match configuration refused"), std::string::npos) << err;
+            EXPECT_EQ(http.Requests() - before, local ? 0 : 1);
+            EXPECT_EQ(MatchOn, 0);
+            EXPECT_EQ(MatchListReady, 0);
+            EXPECT_EQ(AllMatchNum, 0);
+            EXPECT_EQ(Installed(), local ? QByteArray("<none>") : good);
+            EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("match/.tmp.xml"))));
+        }
+}
+
+// What stands at the configuration's name and is not a regular file of ours within the cap (a file one byte
+// above it, sparse as a 1 GB one would be, or a link to a copy elsewhere) is not read, even when its digest
+// is the announced one: the file is downloaded afresh and put in its place.
+TEST_F(MatchDownloadTest, WhatIsNoCopyOfOursAtTheNameIsDownloadedAfresh) {
+    const QByteArray body = ExampleConfig();
+    http.Set(QStringLiteral("/cfg.xml"), {200, body, 0});
+    const QString at = QDir(home).filePath(QStringLiteral("match/cfg.xml"));
+    QTemporaryDir outside;
+    const QString elsewhere = outside.filePath(QStringLiteral("cfg.xml"));
+    for (const bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link to a copy elsewhere" : "a file above the cap");
+        QFile::remove(at);
+        QString digest;
+        if (link) {
+            QFile f(elsewhere);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(body);
+            f.close();
+            ASSERT_TRUE(QFile::link(elsewhere, at));
+            digest = Md5Of(body);
+        } else {
+            QFile f(at);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            ASSERT_TRUE(f.resize(Mod_Match::kMatchFileMaxBytes + 1));
+            digest = Md5Of(QByteArray(Mod_Match::kMatchFileMaxBytes + 1, '\0'));
+        }
         const int before = http.Requests();
-        MatchOn = MatchListReady = -1;
-        Announce(Md5Of(deep), http.Url(QStringLiteral("/cfg.xml")));
+        Announce(digest, http.Url(QStringLiteral("/cfg.xml")));
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(http.Requests() - before, local ? 0 : 1);
-        EXPECT_EQ(MatchOn, 0);
-        EXPECT_EQ(MatchListReady, 0);
-        EXPECT_EQ(AllMatchNum, 0);
-        EXPECT_FALSE(QFile::exists(QDir(home).filePath(QStringLiteral("match/cfg.xml"))));
+        EXPECT_EQ(http.Requests() - before, 1);
+        EXPECT_FALSE(QFileInfo(at).isSymLink());
+        EXPECT_EQ(MatchOn, link ? -1 : 0) << "the body's digest is the announced one only for the link";
+        if (link) {
+            EXPECT_EQ(Installed(), body);
+        }
     }
+    QFile f(elsewhere);
+    EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), body);
 }
 
 // match/ as a link to a folder elsewhere: nothing is read from it, written into it or removed from it,
@@ -317,6 +377,69 @@ TEST_F(MatchDownloadTest, AMatchFolderSwappedForALinkMeanwhileTouchesNothingWher
         EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), QByteArray("keep"))
             << name.toStdString();
     }
+}
+
+// match/ moved away while the body travels (a new match/ made in its place): the download installs nothing,
+// neither in the folder moved away nor in the new one, and says why.
+TEST_F(MatchDownloadTest, AMatchFolderMovedAwayDuringTheTransferInstallsNothing) {
+    const QByteArray body = ExampleConfig();
+    http.Set(QStringLiteral("/cfg.xml"), {200, body, 0});
+    const QString match = QDir(home).filePath(QStringLiteral("match"));
+    const QString away = QDir(home).filePath(QStringLiteral("away"));
+    testing::internal::CaptureStderr();
+    Announce(Md5Of(body), http.Url(QStringLiteral("/cfg.xml")));
+    ASSERT_EQ(MatchDownloading, -1);
+    // The transfer has only been started: the body arrives once the event loop runs.
+    ASSERT_TRUE(QDir(home).rename(QStringLiteral("match"), QStringLiteral("away")));
+    ASSERT_TRUE(QDir(home).mkdir(QStringLiteral("match")));
+    ASSERT_TRUE(Settle());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(http.Requests(), 1);
+    EXPECT_EQ(MatchOn, 0);
+    EXPECT_EQ(AllMatchNum, 0);
+    for (const QString& folder : {match, away})
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList())
+            << folder.toStdString();
+    EXPECT_NE(err.find("match configuration not downloaded: \"match/ was moved away meanwhile\""),
+              std::string::npos)
+        << err;
+}
+
+// A match/ that takes no more bytes (a full disk; here the file size limit of the process, which fails the
+// writes the same way): the copy in place stays whole, no staging file is left, and the log says why the
+// new configuration did not arrive.
+TEST_F(MatchDownloadTest, AFullMatchFolderKeepsTheCopyAndSaysWhy) {
+    const QByteArray good = ExampleConfig();
+    QByteArray body = good;
+    body.replace("Weekend Cup", "Other Cup");
+    body += "<!--" + QByteArray(32 * 1024, 'x') + "-->";
+    http.Set(QStringLiteral("/cfg.xml"), {200, body, 0});
+    WriteFile(QStringLiteral("match/cfg.xml"), good);
+    MatchOn = MatchListReady = -1;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    testing::internal::CaptureStderr();
+    rlimit small = before;
+    small.rlim_cur = 8 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Announce(Md5Of(body), http.Url(QStringLiteral("/cfg.xml")));
+    const bool settled = Settle();
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(settled);
+    EXPECT_EQ(http.Requests(), 1);
+    EXPECT_EQ(MatchOn, 0);
+    EXPECT_EQ(MatchListReady, 0);
+    EXPECT_EQ(Installed(), good);
+    EXPECT_EQ(QDir(QDir(home).filePath(QStringLiteral("match")))
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("cfg.xml")});
+    EXPECT_NE(err.find("match configuration not downloaded: \"cannot write"), std::string::npos) << err;
+    EXPECT_NE(err.find(std::strerror(EFBIG)), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }
 
 } // namespace
