@@ -25,24 +25,66 @@ namespace {
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-// A worker's stores are not asked of the cookie filter. Workers are gone before the page's own scripts
-// run; an advert needs none.
-QWebEngineScript NoWorkers() {
+// A script run as each document of a page and of its frames is made.
+QWebEngineScript AtCreation(const QString& name, QWebEngineScript::ScriptWorldId world,
+                            const QString& source) {
     QWebEngineScript script;
-    script.setName(QStringLiteral("no-workers"));
+    script.setName(name);
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setWorldId(world);
     script.setRunsOnSubFrames(true);
-    script.setSourceCode(QStringLiteral(
-        "(function () {"
-        "  function remove(on, name) {"
-        "    try { Object.defineProperty(on, name, { value: undefined, configurable: false }); } catch (e) {}"
-        "  }"
-        "  remove(window, 'Worker');"
-        "  remove(window, 'SharedWorker');"
-        "  remove(Navigator.prototype, 'serviceWorker');"
-        "})();"));
+    script.setSourceCode(source);
     return script;
+}
+
+// A worker's stores are not asked of the cookie filter, and an advert needs no worker. Their names are
+// gone before the page's own scripts run, in the documents our scripts reach (WorkerPolicy below closes
+// the others).
+QWebEngineScript NoWorkers() {
+    return AtCreation(QStringLiteral("no-workers"), QWebEngineScript::MainWorld,
+                      QStringLiteral("(function () {"
+                                     "  function remove(on, name) {"
+                                     "    try { Object.defineProperty(on, name, { value: undefined, "
+                                     "configurable: false }); } catch (e) {}"
+                                     "  }"
+                                     "  remove(window, 'Worker');"
+                                     "  remove(window, 'SharedWorker');"
+                                     "  remove(Navigator.prototype, 'serviceWorker');"
+                                     "})();"));
+}
+
+// The removed names stay writable, and a new frame's first document runs none of our scripts: it hands
+// its own workers out. A policy the page cannot take back refuses workers in its document and in every
+// document made from it, whichever window the constructor comes from. It goes in before the page's first
+// script (the observer runs before the parser runs one). A document with no place for it, neither HTML
+// nor XHTML, is stopped before it runs anything.
+QWebEngineScript WorkerPolicy() {
+    return AtCreation(
+        QStringLiteral("worker-policy"), QWebEngineScript::ApplicationWorld,
+        QStringLiteral("(function () {"
+                       "  var xhtml = 'http://www.w3.org/1999/xhtml';"
+                       "  function guard() {"
+                       "    var root = document.documentElement;"
+                       "    if (!root) return false;"
+                       "    if (!document.head) {"
+                       "      if (document instanceof HTMLDocument) return false;"
+                       "      if (root.namespaceURI != xhtml || root.localName != 'html') {"
+                       "        window.stop();"
+                       "        return true;"
+                       "      }"
+                       "      root.insertBefore(document.createElementNS(xhtml, 'head'), root.firstChild);"
+                       "    }"
+                       "    var m = document.createElementNS(xhtml, 'meta');"
+                       "    m.httpEquiv = 'Content-Security-Policy';"
+                       "    m.content = \"worker-src 'none'\";"
+                       "    document.head.insertBefore(m, document.head.firstChild);"
+                       "    return true;"
+                       "  }"
+                       "  if (guard()) return;"
+                       "  new MutationObserver(function (r, o) {"
+                       "    if (guard()) o.disconnect();"
+                       "  }).observe(document, { childList: true, subtree: true });"
+                       "})();"));
 }
 
 class Host : public QObject {
@@ -66,6 +108,7 @@ class Host : public QObject {
         profile_->cookieStore()->setCookieFilter(
             [](const QWebEngineCookieStore::FilterRequest&) { return false; });
         profile_->scripts()->insert(NoWorkers());
+        profile_->scripts()->insert(WorkerPolicy());
         connect(sock_, &QLocalSocket::readyRead, this, &Host::read);
         // The table is gone (or closed its end): so is the helper.
         connect(sock_, &QLocalSocket::disconnected, qApp, &QCoreApplication::quit, Qt::QueuedConnection);

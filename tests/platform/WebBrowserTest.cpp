@@ -145,6 +145,23 @@ struct WebBrowserTest : ::testing::Test {
         b.show();
         b.Navigate(pages.Url(QStringLiteral("/ad")));
     }
+    // The shown panel opens /store, which lists after its address's '#' what it managed to store, under a
+    // bound its stores would break. Nothing is stored, so nothing breaks the bound.
+    void StoresNothing() {
+        const qint64 helper = WebBrowser::HelperPid();
+        const int before = loaded;
+        WebBrowser::Limits l = Patient();
+        l.memoryBytes = qint64(192) << 20;
+        WebBrowser::SetLimits(l);
+        b.Navigate(pages.Url(QStringLiteral("/store")));
+        ASSERT_TRUE(Settled(before + 1));
+        EXPECT_TRUE(WaitUntil([&] { return b.PageURL().contains('#'); }, 40000));
+        EXPECT_EQ(b.PageURL().section('#', 1).toStdString(), "none");
+        WaitUntil([] { return false; }, 3000);
+        EXPECT_EQ(loaded, before + 1);
+        EXPECT_EQ(failed, 0);
+        EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    }
     PageServer pages;
     WebBrowser b;
     int loaded = 0, failed = 0;
@@ -836,19 +853,160 @@ TEST_F(WebBrowserTest, PageStoresNothingThatOutlivesIt) {
             "s.filter(Boolean).join('+') || 'none'; }); };</script></body></html>");
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
-    const qint64 helper = WebBrowser::HelperPid();
+    StoresNothing();
+}
+
+// The table's second panel, shown beside the first; it counts its own events.
+struct OtherPanel {
+    explicit OtherPanel(const QString& host) {
+        w.AllowedHost = host;
+        w.resize(200, 100);
+        w.show();
+        w.onDocumentComplete = [this] { ++loaded; };
+        w.onNavigateError = [this] { ++failed; };
+    }
+    // Opens the page and waits for its first picture.
+    bool Open(const QString& url) {
+        w.Navigate(url);
+        return WaitUntil([&] { return loaded == 1 && !w.Frame().isNull(); }, 30000);
+    }
+    WebBrowser w;
+    int loaded = 0, failed = 0;
+};
+
+// A worker's records and cache entries are kept in the helper, where no page's renderer holds them. However
+// a page comes by a worker (a new frame's first document, one it writes, the constructor carried over to
+// its own window, a worker script of its host, a shared worker, a document whose first bytes are a
+// script, XHTML without a head, SVG), it gets none, and the panel beside it keeps its moving advert.
+TEST_F(WebBrowserTest, PageGetsNoWorkerOnAnyRoute) {
+    // Two pieces of 16 MB in records or cache entries, in a worker that runs what it is sent; the routes
+    // whose worker stored them are listed.
+    const QByteArray page = R"js(
+var dedicated = 'onmessage = function (e) { eval(e.data); };';
+var shared = 'onconnect = function (e) { var p = e.ports[0]; p.onmessage = function (m) { eval(m.data); }; };';
+function job(name, kind, reply) {
+  return 'function done(v) { ' + reply + ' } var n = 0; try { ' + (kind == 'records' ?
+    "var r = indexedDB.open('" + name + "', 1); r.onupgradeneeded = function () { r.result.createObjectStore('s'); }; " +
+    "r.onerror = function () { done(0); }; r.onsuccess = function () { (function next() { if (n == 2) { done(1); return; } " +
+    "var t = r.result.transaction('s', 'readwrite'); t.objectStore('s').put(new Uint8Array(16 << 20).fill(++n), n); " +
+    "t.oncomplete = next; t.onabort = function () { done(0); }; })(); };" :
+    "caches.open('" + name + "').then(function (k) { return (function next() { return n == 2 ? 1 : " +
+    "k.put(self.origin + '/p' + ++n, new Response(new Uint8Array(16 << 20).fill(n))).then(next); })(); })" +
+    ".then(done, function () { done(0); });") + ' } catch (e) { done(0); }';
+}
+function run(name, W, kind, url) {
+  return new Promise(function (done) {
+    var t = setTimeout(done, 10000);
+    try {
+      var text = kind == 'shared' ? shared : dedicated;
+      var w = new W(url || URL.createObjectURL(new Blob([text], { type: 'text/javascript' })));
+      var port = kind == 'shared' ? w.port : w;
+      port.onmessage = function (e) { clearTimeout(t); done(e.data ? name : undefined); };
+      port.postMessage(job(name, kind == 'records' ? kind : 'caches', kind == 'shared' ? 'p.postMessage(v);' : 'postMessage(v);'));
+    } catch (e) { clearTimeout(t); done(); }
+  });
+}
+function frame(src) {
+  return new Promise(function (done) {
+    var f = document.createElement('iframe');
+    f.src = src;
+    f.onload = function () { done(f); };
+    setTimeout(function () { done(f); }, 10000);
+    document.body.appendChild(f);
+  });
+}
+// A new frame's first document hands its workers out at once.
+onload = function () {
+  var made = document.createElement('iframe');
+  document.body.appendChild(made);
+  var blank = made.contentWindow, d = made.contentDocument;
+  d.open(); d.write('<script>parent.written = Worker;<\/script>'); d.close();
+  var got = { blank: blank.Worker, shared: blank.SharedWorker };
+  window.Worker = blank.Worker;
+  Promise.all([frame('about:blank').then(function (f) { got.src = f.contentWindow.Worker; }), frame('/first'),
+               frame('/xhtml'), frame('/svg')]).then(function () {
+    var routes = [['blank', got.blank, 'records'], ['blank-caches', got.blank, 'caches'],
+      ['blank-src', got.src, 'records'], ['written', window.written, 'records'], ['own', Worker, 'records'],
+      ['script', got.blank, 'records', '/worker.js'], ['shared', got.shared, 'shared'],
+      ['first', window.first, 'records'], ['xhtml', window.xhtml, 'records'], ['svg', window.svg, 'records']];
+    var stored = [];
+    return routes.reduce(function (last, r) {
+      return last.then(function () { return run.apply(null, r); }).then(function (name) { stored.push(name); });
+    }, Promise.resolve()).then(function () { return stored; });
+  }).then(function (s) { location.hash = s.filter(Boolean).join('+') || 'none'; });
+};
+)js";
+    const QByteArray handOut = "var f = document.createElementNS('http://www.w3.org/1999/xhtml', 'iframe'); "
+                               "document.documentElement.appendChild(f); parent.%1 = f.contentWindow.Worker;";
+    pages.Serve(QStringLiteral("/store"), "<html><body>store<script>" + page + "</script></body></html>");
+    pages.Serve(QStringLiteral("/worker.js"), "onmessage = function (e) { eval(e.data); };",
+                "text/javascript");
+    pages.Serve(QStringLiteral("/first"),
+                "<script>" + QByteArray(handOut).replace("%1", "first") + "</script>");
+    pages.Serve(QStringLiteral("/xhtml"),
+                "<html xmlns='http://www.w3.org/1999/xhtml'><body><script>" +
+                    QByteArray(handOut).replace("%1", "xhtml") + "</script></body></html>",
+                "application/xhtml+xml");
+    pages.Serve(QStringLiteral("/svg"),
+                "<svg xmlns='http://www.w3.org/2000/svg'><foreignObject width='10' height='10'/><script>" +
+                    QByteArray(handOut)
+                        .replace("%1", "svg")
+                        .replace("documentElement", "documentElement.firstChild") +
+                    "</script></svg>",
+                "image/svg+xml");
+    // A red advert with a box that never stops moving: its pictures keep coming.
+    pages.Serve(QStringLiteral("/moving"),
+                "<html><body style='margin:0; background:#c00'><div style='position:absolute; width:20px; "
+                "height:20px; background:#00c; animation:m 0.5s infinite alternate linear'></div><style>"
+                "@keyframes m { from { left: 0; } to { left: 60px; } }</style></body></html>");
+    OtherPanel other(b.AllowedHost);
+    ASSERT_TRUE(other.Open(pages.Url(QStringLiteral("/moving"))));
+    StoresNothing();
+    // The advert beside it stays, and goes on moving.
+    EXPECT_EQ(other.failed, 0);
+    const QImage seen = other.w.Frame();
+    EXPECT_TRUE(WaitUntil([&] { return other.w.Frame() != seen; }, 10000));
+    EXPECT_EQ(other.w.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
+}
+
+// A helper whose own share breaks a bound fails the page that did something last, and the bound gives
+// the helper its grace to let go of what that page had it hold; when its share still breaks the bound
+// after the grace, the helper goes, with the other panel's page. What it holds here is a child of the
+// stand-in, no page's renderer; the stand-in answers the first panel's navigation alone.
+TEST_F(WebBrowserTest, HelperThatStillHoldsTooMuchAfterItsGraceEnds) {
+    StandIn helper;
+    std::vector<QByteArray> chunks{WebWire::Pack(Kind::Ready, 0)};
+    const auto done = ToPanel(Kind::Loaded, Fields(true, qint32(200)));
+    chunks.insert(chunks.end(), done.begin(), done.end());
+    // 256 MB read into dd's buffer and held there: nobody reads the pipe it writes to.
+    WebBrowser::SetHelper(
+        helper.Script(chunks, "exec sleep 60", "dd if=/dev/zero bs=256M count=1 2>/dev/null | sleep 60 &"));
     WebBrowser::Limits l = Patient();
-    l.memoryBytes = qint64(192) << 20;
+    l.memoryBytes = qint64(128) << 20;
+    l.cpuPercent = 10000;
+    // The other panel's page never comes: its silence and deadline are not what ends the helper.
+    l.silentMs = l.loadMs = 300000;
     WebBrowser::SetLimits(l);
-    b.Navigate(pages.Url(QStringLiteral("/store")));
-    ASSERT_TRUE(Settled(2));
-    EXPECT_TRUE(WaitUntil([&] { return b.PageURL().contains('#'); }, 20000));
-    EXPECT_EQ(b.PageURL().section('#', 1).toStdString(), "none");
-    // Nothing was stored, so nothing breaks a bound.
-    WaitUntil([] { return false; }, 3000);
-    EXPECT_EQ(loaded, 2);
-    EXPECT_EQ(failed, 0);
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    // The helper each failure found.
+    std::vector<qint64> failedWith;
+    b.onNavigateError = [&] {
+        failedWith.push_back(WebBrowser::HelperPid());
+        b.hide();
+    };
+    OtherPanel other(b.AllowedHost);
+    other.w.onNavigateError = [&] { failedWith.push_back(WebBrowser::HelperPid()); };
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    other.w.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(WaitUntil([&] { return !failedWith.empty(); }, 30000));
+    EXPECT_NE(failedWith[0], 0);
+    // The grace is the processor window (8 s): the helper is not judged again meanwhile.
+    WaitUntil([] { return false; }, 2500);
+    EXPECT_FALSE(Gone(helper.Pid()));
+    EXPECT_EQ(failedWith.size(), 1u);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(helper.Pid()); }, 30000));
+    EXPECT_EQ(WebBrowser::HelperPid(), 0);
+    ASSERT_EQ(failedWith.size(), 2u);
+    EXPECT_EQ(failedWith[1], 0);
 }
 
 } // namespace
