@@ -1056,19 +1056,6 @@ TEST(WebHelperExit, StoppedHelperEndsWithTheTable) {
 
 namespace {
 
-// A second panel beside the fixture's, shown, counting its page's events.
-struct OtherPanel {
-    explicit OtherPanel(const QString& host) {
-        panel.AllowedHost = host;
-        panel.resize(200, 100);
-        panel.show();
-        panel.onDocumentComplete = [this] { ++loaded; };
-        panel.onNavigateError = [this] { ++failed; };
-    }
-    WebBrowser panel;
-    int loaded = 0, failed = 0;
-};
-
 // A looping page's processor time is its renderer's, so its own panel goes, also when the other panel's
 // page did something last: were the loop counted to the helper's share, the other page would go first.
 TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
@@ -1086,8 +1073,7 @@ TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
     const qint64 helper = WebBrowser::HelperPid();
 
     OtherPanel other(b.AllowedHost);
-    other.panel.Navigate(pages.Url(QStringLiteral("/ad")));
-    ASSERT_TRUE(WaitUntil([&] { return other.loaded == 1 && !other.panel.Frame().isNull(); }, 30000));
+    ASSERT_TRUE(other.Open(pages.Url(QStringLiteral("/ad"))));
     // The other page's load leaves the bound's window before the bound tightens.
     WaitUntil([] { return false; }, 2500);
     l.cpuPercent = 2;
@@ -1097,8 +1083,8 @@ TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
     WebBrowser::SetLimits(Patient());
     EXPECT_TRUE(b.isHidden());
     EXPECT_EQ(other.failed, 0);
-    EXPECT_TRUE(other.panel.isVisible());
-    EXPECT_EQ(other.panel.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
+    EXPECT_TRUE(other.w.isVisible());
+    EXPECT_EQ(other.w.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
     EXPECT_EQ(WebBrowser::HelperPid(), helper);
     EXPECT_FALSE(Gone(helper));
 }
