@@ -335,6 +335,8 @@ void InitDeskLayout() {
         Move(f.Picture_ani[i], 458 * sx(), 370 * sy(), 111 * sx(), 133 * sy());
         f.Picture_ani[i]->raise();
         f.Picture_ani[i]->hide();
+        // The countdown before the deal never lies over a notice's buttons.
+        TableLayers::KeepUnderWindows(f.Picture_ani[i]);
     }
     f.Timer_ani->setEnabled(false);
     CountdownAnim = 0;
@@ -564,6 +566,8 @@ void InitDeskLayout() {
     Move(f.Bank, 699 * sx(), 658 * sy());
     f.Bank->show();
     f.Bank->raise();
+    // The strip's button: the shop opened over the strip keeps its own buttons in front.
+    TableLayers::KeepUnderWindows(f.Bank);
 
     // 22. Emoticon players.
     static const int kAniL[4] = {510, 197, 452, 752};
