@@ -448,7 +448,9 @@ TEST_F(TableLayersTest, TheShopsBuyButtonStaysOverTheStripsBankBetweenHands) {
     }
 }
 
-TEST_F(TableLayersTest, TheRulesShownByThePoolCountersHoverLieUnderAnOfferAlreadyUp) {
+// The rules panel that the pool counter's hover shows is raised by nobody: only the layers' restack on its
+// show puts it over the tiles the hand raised since it was made, and under an offer that is up.
+TEST_F(TableLayersTest, TheRulesShownByThePoolCountersHoverLieOverTheTilesAndUnderTheOffers) {
     for (int k = 0; k < 3; ++k) {
         SmallTable();
         LoggedIn = -1;
@@ -461,6 +463,15 @@ TEST_F(TableLayersTest, TheRulesShownByThePoolCountersHoverLieUnderAnOfferAlread
         SideButtons::Lb_prize_MouseMove();
         QWidget* rules = F().Pic_chipinfo;
         ASSERT_TRUE(Shown(rules));
+        int tiles = 0;
+        for (int i = 0; i < 136; ++i) {
+            ResImage* tile = Img(i);
+            const QRect over = tile->geometry().intersected(rules->geometry());
+            if (!Shown(tile) || over.isEmpty()) continue;
+            ++tiles;
+            EXPECT_LT(Z(tile), Z(rules)) << i;
+        }
+        EXPECT_GT(tiles, 0) << "the panel lies where the hand's tiles are";
         for (QWidget* c : controls)
             EXPECT_GT(Z(c), Z(rules)) << c->objectName().toStdString();
     }
