@@ -143,8 +143,8 @@ void buildNoticePanel(MainForm& f, QWidget* host) {
 }
 
 // The contest notice stands in the middle of the table just below the ticker: the claim row, the chow and
-// kong choices, the koupai pair and the start countdown all lie lower, so it covers no offer and nothing
-// of the hand's start lies on its buttons.
+// kong choices, the koupai pair and the start countdown all lie lower, so it covers no offer and none of
+// them lies on its buttons.
 void placeNotice(MainForm& f) {
     if (!f.pic_gskh_back || !f.moveWord1) return;
     const int gap = static_cast<int>(std::nearbyint(6 * ScaleY));

@@ -489,6 +489,9 @@ void InitDeskLayout() {
     Move(f.OK[1], 100 * sx(), 320 * sy());
     Move(f.OK[2], 460 * sx(), 135 * sy());
     Move(f.OK[3], 870 * sx(), 320 * sy());
+    // The ready marks too: the top seat's stands where the contest notice does.
+    for (int n = 0; n <= 3; ++n)
+        TableLayers::KeepUnderWindows(f.OK[n]);
 
     // 16. Speech pictures; the top seat's sits below its avatar.
     Move(f.Speak[0], 118 * sx(), 280 * sy());
@@ -505,6 +508,9 @@ void InitDeskLayout() {
         f.Speak[n]->hide();
         f.tsSpeak[n]->setStretch(false);
         f.tsSpeak[n]->hide();
+        // A seat's claim picture never lies over a window, an offer or a notice.
+        TableLayers::KeepUnderWindows(f.Speak[n]);
+        TableLayers::KeepUnderWindows(f.tsSpeak[n]);
     }
 
     // 17. Koupai buttons.

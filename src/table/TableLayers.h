@@ -11,8 +11,8 @@ class QWidget;
 
 namespace TableLayers {
 
-// A control of the table itself (a tile picture, a die, the start countdown, the bank button): raising or
-// showing it never puts it above a shown window, offer or notice.
+// A control of the table itself (a tile picture, a die, the start countdown, a claim picture, a ready mark,
+// the bank button): raising or showing it never puts it above a shown window, offer or notice.
 void KeepUnderWindows(QWidget* tile);
 // A window on the table picture that the player opens: above the tiles.
 void KeepOverTiles(QWidget* window);

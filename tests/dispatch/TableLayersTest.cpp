@@ -403,6 +403,35 @@ TEST_F(TableLayersTest, TheContestNoticeLeavesTheOffersAndTheStartCountdownClear
                 EXPECT_EQ(F().Pic1->childAt(c->geometry().center()), c) << c->objectName().toStdString();
             }
         }
+        // The top seat's turn and its claim raise its clock and its claim picture near the notice.
+        SmallTable(screen);
+        LoggedIn = -1;
+        Deal();
+        gain();
+        Feed(FrameBuild(2, 8, {0, 0, 0, 0x23}));
+        Feed(FrameBuild(6, 4));
+        ASSERT_TRUE(Shown(F().Time_Img));
+        EXPECT_LT(F().Time_Img->y(), F().Pic1->height() / 2) << "the top seat's clock";
+        // Its claim picture, as a pung shows it.
+        QWidget* said = F().Speak[1];
+        said->show();
+        said->raise();
+        for (QWidget* pic : {said, static_cast<QWidget*>(F().Time_Img), static_cast<QWidget*>(F().Number)})
+            EXPECT_TRUE(buttonsInFront(pic)) << pic->objectName().toStdString();
+        // Its ready mark, as the next hand's ready shows it, stands on the notice's line: under it.
+        QWidget* ready = F().OK[2];
+        ready->show();
+        ready->raise();
+        ASSERT_TRUE(ready->geometry().intersects(notice()->geometry()));
+        EXPECT_LT(Z(ready), Z(notice()));
+        ready->hide();
+        {
+            const QPoint home = notice()->pos();
+            notice()->move(said->geometry().center() - QPoint(50, 74));
+            said->raise();
+            EXPECT_TRUE(buttonsInFront(said)) << "wherever the notice stands";
+            notice()->move(home);
+        }
         // The countdown before the next deal, frame by frame, with the notice up.
         gain();
         ASSERT_TRUE(Shown(notice()));
