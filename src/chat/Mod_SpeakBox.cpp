@@ -4,6 +4,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
+#include "table/TableLayers.h"
 
 #include <QApplication>
 #include <QImage>
@@ -62,9 +63,29 @@ void frmSpeakBox::showMe(int16_t seat, const QString& text, int16_t peak, int16_
     labPhrase->setText(text);
     tmrFadeIn.setEnabled(true);
     FadeCount = 0;
+    CutCovered();
+}
+
+void frmSpeakBox::CutCovered() {
+    if (shape.isEmpty()) return;
+    const QRegion left = shape - TableLayers::OverTiles().translated(-pos());
+    if (left.isEmpty()) {
+        // An empty mask would show the whole window.
+        if (!isHidden()) {
+            hiddenUnder_ = true;
+            hide();
+        }
+        return;
+    }
+    if (mask() != left) setMask(left);
+    if (hiddenUnder_) {
+        hiddenUnder_ = false;
+        show();
+    }
 }
 
 void frmSpeakBox::tmrFadeIn_Timer() {
+    CutCovered();
     FadeCount = static_cast<int16_t>(FadeCount + FadeInStep);
     if (FadeCount < PeakAlpha) Mod_SpeakBox::SetFormAlpha(this, FadeCount);
     if (FadeCount > HoldCount + PeakAlpha) {
@@ -140,6 +161,7 @@ bool ShapeFormByPicture(frmSpeakBox* w, int16_t index, int32_t& transColour) {
             }
         }
     }
+    w->shape = region;
     w->setMask(region);
     return true;
 }
@@ -205,6 +227,11 @@ void TableResized(bool minimised) {
             SetFormTopMost(b, true);
         }
     }
+}
+
+bool Parked(const QWidget* w) {
+    const auto* b = dynamic_cast<const frmSpeakBox*>(w);
+    return b && !b->tmrFadeIn.Enabled();
 }
 
 } // namespace Mod_SpeakBox

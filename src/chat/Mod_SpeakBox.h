@@ -5,6 +5,7 @@
 #include "platform/Timer.h"
 
 #include <QList>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -26,11 +27,17 @@ class frmSpeakBox : public QWidget {
     void showMe(int16_t seat, const QString& text, int16_t peak, int16_t stepIn, int16_t stepOut,
                 int16_t hold);
     void tmrFadeIn_Timer();
+    // The bubble's outline less what covers the table's tiles: a bubble never lies over a window, an offer
+    // or a notice; wholly covered it hides until it comes out again.
+    void CutCovered();
+    // The outline of the bubble's picture.
+    QRegion shape;
 
     int16_t FadeCount = 0, PeakAlpha = 0, FadeInStep = 0, FadeOutStep = 0, HoldCount = 0, SpeakSeat = 0;
 
   private:
     QString tag_;
+    bool hiddenUnder_ = false;
 };
 
 namespace Mod_SpeakBox {
@@ -50,4 +57,6 @@ QList<frmSpeakBox*> All();
 void UnloadAll();
 // The table window was minimised (hide them all) or restored (stopped, alpha 0, hidden, on top).
 void TableResized(bool minimised);
+// A bubble window that is not fading: parked off the screen or hidden, it does not follow the table.
+bool Parked(const QWidget* w);
 } // namespace Mod_SpeakBox

@@ -1,5 +1,6 @@
 // The skinned frame of the table window: painted border and title strip, icon, caption, the close and
 // minimise buttons and the drag strip.
+#include "chat/Mod_SpeakBox.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
 #include "link/EventGuard.h"
@@ -266,6 +267,8 @@ void MainForm::moveEvent(QMoveEvent* e) {
     if (by.isNull()) return;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w == this || w->parentWidget() != this) continue;
+        // A parked bubble stays off the screen; the next phrase places it beside its seat.
+        if (Mod_SpeakBox::Parked(w)) continue;
         w->move(w->pos() + by);
         if (w->isVisible()) w->raise();
     }

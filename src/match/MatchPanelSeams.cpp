@@ -1,6 +1,7 @@
 // The match panels' side of the match code: the match buttons and what the list page and the ranking
 // work out as data (MatchView). The panels themselves (list rows, detail, ranking drawing, goods
 // window) draw from that data and take these routines over.
+#include "chat/Popup.h"
 #include "controls/inode_pic.h"
 #include "controls/moveWord.h"
 #include "link/MainForm.h"
@@ -137,9 +138,18 @@ void buildNoticePanel(MainForm& f, QWidget* host) {
         QObject::connect(b, &ResImage::mouseReleased, panel, [panel](int, int, int) { panel->hide(); });
         x += 110;
     }
-    panel->move(static_cast<int>((host->width() - 260) / 2), static_cast<int>((host->height() - 120) / 2));
     panel->hide();
     f.pic_gskh_back = panel;
+}
+
+// The contest notice stands in the middle of the table just below the ticker: the claim row, the chow and
+// kong choices, the koupai pair and the start countdown all lie lower, so it covers no offer and none of
+// them lies on its buttons.
+void placeNotice(MainForm& f) {
+    if (!f.pic_gskh_back || !f.moveWord1) return;
+    const int gap = static_cast<int>(std::nearbyint(6 * ScaleY));
+    f.pic_gskh_back->move(Popup::OverTable(f.pic_gskh_back->size()).x(),
+                          f.moveWord1->geometry().bottom() + gap);
 }
 
 // The match button's place: the design spot, unless the banker marker is there, as the small table puts
@@ -285,6 +295,7 @@ void initMatchUI() {
         static_cast<int>(std::nearbyint(728 * ScaleX)), static_cast<int>(std::nearbyint(25 * ScaleY)));
     f.moveWord1->setFontSize(ScaleX < 1 ? 10 : 12);
     f.moveWord1->raise();
+    placeNotice(f);
     resetPanels(f);
 }
 

@@ -82,6 +82,25 @@ void restore(ResImage* b, int id, bool live) {
 bool panelOpening = false; // a press of the match button is being handled
 bool sortOpening = false;  // a press of the ranking button is being handled
 
+// The buttons that open the panels, at the table's left.
+bool isMatchButton(const QWidget* w) {
+    const MainForm& f = MainForm::instance();
+    return w && (w == f.ImgShowMatch || w == f.ImgOpenMatchBtn || w == f.ImgShowSort);
+}
+
+// The small table leaves a panel over the table no room beside the match buttons and before the stake
+// column with the clock: the buttons stand in front of the panel's edge, whole, and a press on them still
+// closes it or opens the other one.
+void keepButtonsInFront(const QWidget* p) {
+    MainForm& f = MainForm::instance();
+    const QObjectList& kids = p->parentWidget()->children();
+    for (QWidget* b : {static_cast<QWidget*>(f.ImgShowSort), static_cast<QWidget*>(f.ImgShowMatch),
+                       static_cast<QWidget*>(f.ImgOpenMatchBtn)})
+        if (b && b->parentWidget() == p->parentWidget() && !b->isHidden() &&
+            b->geometry().intersects(p->geometry()) && kids.indexOf(b) < kids.indexOf(p))
+            b->raise();
+}
+
 // Every zoom takes the next number, and a zoom whose number is no longer the last gives way, so a panel
 // opened while the other one grows ends up the only one open.
 int zoomSerial = 0;
@@ -430,6 +449,7 @@ void ZoomShowPic(QWidget* pic, float width, float height, float left, float top,
         QCoreApplication::processEvents();
         if (stopped()) return;
         pic->show();
+        if (pic->parentWidget()) keepButtonsInFront(pic);
         shown = true;
     }
 }
@@ -612,7 +632,8 @@ void LblMathStart_Click(int index) {
 }
 
 // An open panel stays over the table, which raises its own controls as a hand goes on. The offers the
-// player must answer and the contest notice stay over it (the table's layers raise them after it).
+// player must answer and the contest notice stay over it (the table's layers raise them after it), and so
+// do the match buttons.
 static void keepOnTop(QWidget* p) {
     QWidget* host = p->parentWidget();
     if (!host) return;
@@ -621,9 +642,10 @@ static void keepOnTop(QWidget* p) {
     bool covered = false;
     for (qsizetype i = kids.indexOf(p) + 1; i < kids.size() && !covered; ++i) {
         auto* w = qobject_cast<QWidget*>(kids[i]);
-        covered = w && w->isVisible() && !TableLayers::AboveWindows(w);
+        covered = w && w->isVisible() && !TableLayers::AboveWindows(w) && !isMatchButton(w);
     }
     if (covered) p->raise();
+    keepButtonsInFront(p);
 }
 
 void KeepPanelsOnTop() {

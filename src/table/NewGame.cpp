@@ -349,6 +349,8 @@ void InitDeskLayout() {
         Move(f.Picture_ani[i], 458 * sx(), 370 * sy(), 111 * sx(), 133 * sy());
         f.Picture_ani[i]->raise();
         f.Picture_ani[i]->hide();
+        // The countdown before the deal never lies over a notice's buttons.
+        TableLayers::KeepUnderWindows(f.Picture_ani[i]);
     }
     f.Timer_ani->setEnabled(false);
     CountdownAnim = 0;
@@ -501,6 +503,9 @@ void InitDeskLayout() {
     Move(f.OK[1], 100 * sx(), 320 * sy());
     Move(f.OK[2], 460 * sx(), 135 * sy());
     Move(f.OK[3], 870 * sx(), 320 * sy());
+    // The ready marks too: the top seat's stands where the contest notice does.
+    for (int n = 0; n <= 3; ++n)
+        TableLayers::KeepUnderWindows(f.OK[n]);
 
     // 16. Speech pictures; the top seat's sits below its avatar.
     Move(f.Speak[0], 118 * sx(), 280 * sy());
@@ -517,6 +522,9 @@ void InitDeskLayout() {
         f.Speak[n]->hide();
         f.tsSpeak[n]->setStretch(false);
         f.tsSpeak[n]->hide();
+        // A seat's claim picture never lies over a window, an offer or a notice.
+        TableLayers::KeepUnderWindows(f.Speak[n]);
+        TableLayers::KeepUnderWindows(f.tsSpeak[n]);
     }
 
     // 17. Koupai buttons.
@@ -578,6 +586,8 @@ void InitDeskLayout() {
     Move(f.Bank, 699 * sx(), 658 * sy());
     f.Bank->show();
     f.Bank->raise();
+    // The strip's button: the shop opened over the strip keeps its own buttons in front.
+    TableLayers::KeepUnderWindows(f.Bank);
 
     // 22. Emoticon players.
     static const int kAniL[4] = {510, 197, 452, 752};

@@ -67,6 +67,13 @@ class Layers : public QObject {
         return it == offered_.constEnd() || !*it || (*it)();
     }
 
+    // The shown windows, offers and notices, in screen coordinates.
+    void ShownOverTiles(QRegion& covered) const {
+        for (const QPointer<QWidget>& w : members_)
+            if (w && !w->isHidden() && LayerOf(w) >= kWindow && Offered(w))
+                covered += QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+    }
+
     // The shown offers, in the coordinates of the pop-up.
     void OffersOn(const QWidget* popup, QRegion& holes) const {
         for (const QPointer<QWidget>& o : members_)
@@ -228,6 +235,15 @@ bool AboveWindows(const QWidget* w) {
     if (!w) return false;
     const Layers* l = layersOf(w->parentWidget(), false);
     return l && l->LayerOf(w) >= kOffer && l->Offered(w);
+}
+
+QRegion OverTiles() {
+    QRegion covered;
+    for (const Layers* l : g_tables)
+        l->ShownOverTiles(covered);
+    for (const QPointer<QWidget>& p : g_popups)
+        if (p && !p->isHidden()) covered += QRect(p->mapToGlobal(QPoint(0, 0)), p->size());
+    return covered;
 }
 
 } // namespace TableLayers

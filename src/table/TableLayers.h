@@ -5,13 +5,15 @@
 // notice). The table raises its controls as a hand goes on; each raise or show leaves every shown control
 // of a higher layer above it, in the order they had among themselves. The pop-up windows the player opens
 // over the table window cannot lie under a control of it: the shown offers are cut out of them instead.
+#include <QRegion>
 #include <functional>
 
 class QWidget;
 
 namespace TableLayers {
 
-// A tile picture or a die: raising or showing it never puts it above a shown window, offer or notice.
+// A control of the table itself (a tile picture, a die, the start countdown, a claim picture, a ready mark,
+// the bank button): raising or showing it never puts it above a shown window, offer or notice.
 void KeepUnderWindows(QWidget* tile);
 // A window on the table picture that the player opens: above the tiles.
 void KeepOverTiles(QWidget* window);
@@ -27,5 +29,8 @@ void KeepOverOffers(QWidget* notice);
 void KeepUnderOffers(QWidget* popup);
 // An offer or a notice: what a window that keeps itself in front leaves above it.
 bool AboveWindows(const QWidget* w);
+// Where the table's own pictures are covered, in screen coordinates: every shown window, offer and notice on
+// a table and every shown pop-up over it. What is drawn over the tiles alone (a speech bubble) leaves it out.
+QRegion OverTiles();
 
 } // namespace TableLayers

@@ -1,9 +1,11 @@
 // Speech bubbles: each beside its own seat at both scales, shaped once, and the fade schedule tick by tick.
 #include "ChatFixture.h"
 #include "chat/Mod_SpeakBox.h"
+#include "link/MainForm.h"
+#include "match/Mod_Match.h"
 
-#include <QRegion>
 #include <QLabel>
+#include <QRegion>
 
 namespace {
 
@@ -120,6 +122,69 @@ TEST_F(BubbleTest, MinimisingHidesThemAndRestoringStopsThem) {
     EXPECT_TRUE(b->isHidden());
     EXPECT_FALSE(b->tmrFadeIn.Enabled());
     EXPECT_EQ(alpha(b), 0);
+}
+
+TEST_F(BubbleTest, AMoveOfTheTableLeavesTheParkedBubblesOffTheScreen) {
+    form().move(100, 50);
+    QCoreApplication::processEvents();
+    frmSpeakBox* speaking = bubble(1);
+    speaking->showMe(1, QStringLiteral("快点"), 210, 8, 4, 2000);
+    frmSpeakBox* parked[3] = {bubble(0), bubble(2), bubble(3)};
+    const QPoint from = speaking->pos();
+    QRect before[3];
+    for (int i = 0; i < 3; ++i)
+        before[i] = parked[i]->geometry();
+    // Dragged down and to the right, further than a parked bubble's size.
+    form().move(400, 350);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(speaking->pos(), from + QPoint(300, 300)) << "a bubble on show goes with its seat";
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(parked[i]->geometry(), before[i]) << i;
+        EXPECT_TRUE(parked[i]->x() < 0 || parked[i]->y() < 0) << i;
+    }
+    form().move(0, 0);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(BubbleTest, ABubbleLeavesTheMatchListAndTheSettingsWhole) {
+    form().move(0, 0);
+    Mod_Match::initMatchUI();
+    QWidget* list = form().Pic_matchDetail;
+    ASSERT_NE(list, nullptr);
+    frmSpeakBox* b = bubble(1);
+    b->showMe(1, QStringLiteral("你好"), 210, 8, 4, 2000);
+    b->tmrFadeIn.fire();
+    const QRegion whole = b->mask();
+    ASSERT_FALSE(whole.isEmpty());
+    // What of the bubble shows on a window, in the window's own coordinates.
+    const auto onWindow = [b](QWidget* w) {
+        return b->mask().translated(b->mapToGlobal(QPoint(0, 0))) &
+               QRegion(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()));
+    };
+    // The match list opened over the bubble's right half.
+    list->move(list->parentWidget()->mapFromGlobal(b->mapToGlobal(QPoint(b->width() / 2, -20))));
+    list->show();
+    b->tmrFadeIn.fire();
+    EXPECT_TRUE(onWindow(list).isEmpty());
+    EXPECT_FALSE(b->mask().isEmpty()) << "its left half still shows";
+    EXPECT_TRUE(b->isVisible());
+    list->hide();
+    b->tmrFadeIn.fire();
+    EXPECT_EQ(b->mask(), whole);
+    // The settings window over the whole bubble: the bubble waits under it.
+    VosSet& settings = VosSet::instance();
+    settings.show();
+    settings.move(b->pos() - QPoint(10, 10));
+    ASSERT_TRUE(QRect(settings.pos(), settings.size()).contains(b->geometry()));
+    b->tmrFadeIn.fire();
+    EXPECT_TRUE(b->isHidden());
+    settings.move(b->pos() + QPoint(b->width() - 30, 0));
+    b->tmrFadeIn.fire();
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_TRUE(onWindow(&settings).isEmpty());
+    EXPECT_FALSE(b->mask().isEmpty());
+    settings.hide();
+    VosSet::destroyInstance();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "SeatsFixture.h"
 #include "chat/SideWindows.h"
 #include "claims/Score.h"
+#include "controls/moveWord.h"
 #include "rewards/SideButtons.h"
 #include "rewards/exchangeFrm.h"
 
@@ -38,7 +39,7 @@ class TableLayersTest : public SeatsTest {
         Feed(FrameBuild(41, 1, {3, 4, 0x29, 0x28}));
         Feed(FrameBuild(4, 1, {3, 4, 0, 0}));
     }
-    // The small table of a match room, seated at bit 1.
+    // The table of a match room at the screen size (the small table by default), seated at bit 1.
     void SmallTable(QSize screen = {800, 600}) {
         ClientState::Reset();
         F().FitWindow(screen.width(), screen.height());
@@ -47,6 +48,13 @@ class TableLayersTest : public SeatsTest {
         Mod_prize_chip::InitPrizeUI();
         Mod_Match::initMatchUI();
         Seat(1);
+    }
+    // The contest notice moved to the middle of the table, where the discards fall and the dice roll: the
+    // layers keep it over them wherever it stands.
+    static void NoticeInTheMiddle() {
+        QWidget* notice = MainForm::instance().pic_gskh_back;
+        const QSize table = notice->parentWidget()->size();
+        notice->move((table.width() - notice->width()) / 2, (table.height() - notice->height()) / 2);
     }
     // A hand dealt to the local player: 1条 to 4条 three times each, then 5条 drawn.
     void Deal() {
@@ -74,10 +82,11 @@ TEST_F(TableLayersTest, TheContestNoticeStaysOverTheDiscardsOfTheSmallMatchTable
     for (int bit : {1, 2, 4, 8})
         Feed(FrameBuild(5, bit, {0, 0, 0, bit == 1 ? 0x15 : 0}));
 
-    // The round ends with a contest place: the notice comes up in the middle of the table.
+    // The round ends with a contest place: the notice comes up.
     Feed(FrameBuild(86).le(16, 4, 2).le(18, 1, 4));
     QWidget* notice = F().pic_gskh_back;
     ASSERT_TRUE(Shown(notice));
+    NoticeInTheMiddle();
 
     // Each other seat discards into the middle, and the next draw lays the tile in its row.
     const int order[3] = {8, 4, 2};
@@ -407,6 +416,7 @@ TEST_F(TableLayersTest, TheNextDealsDiceRollUnderTheContestNotice) {
     Feed(FrameBuild(86).le(16, 4, 2).le(18, static_cast<uint32_t>(Mod_prize_chip::GetMyGoodsNum(4) + 1), 4));
     QWidget* notice = F().pic_gskh_back;
     ASSERT_TRUE(Shown(notice));
+    NoticeInTheMiddle();
     std::vector<QWidget*> buttons;
     for (const char* name : {"btn_gskh_ok", "btn_gskh_no"})
         buttons.push_back(notice->findChild<QWidget*>(QLatin1String(name)));
@@ -433,4 +443,145 @@ TEST_F(TableLayersTest, TheNextDealsDiceRollUnderTheContestNotice) {
     EXPECT_GT(overButton, 0) << "a die rolls where a button of the notice is";
     EXPECT_TRUE(noticeInFront);
     EXPECT_TRUE(Shown(notice));
+}
+
+TEST_F(TableLayersTest, TheContestNoticeLeavesTheOffersAndTheStartCountdownClear) {
+    const auto notice = [] { return F().pic_gskh_back; };
+    const auto gain = [this] {
+        Feed(FrameBuild(86).le(16, 4, 2).le(18, static_cast<uint32_t>(Mod_prize_chip::GetMyGoodsNum(4) + 1),
+                                            4));
+    };
+    // Where a picture lies on a button of the notice, the button shows and takes the click.
+    const auto buttonsInFront = [&](QWidget* pic) {
+        for (const char* name : {"btn_gskh_ok", "btn_gskh_no"}) {
+            QWidget* b = notice()->findChild<QWidget*>(QLatin1String(name));
+            const QRect over =
+                pic->geometry().intersected(QRect(b->mapTo(F().Pic1, QPoint(0, 0)), b->size()));
+            if (over.isEmpty()) continue;
+            QWidget* hit = F().Pic1->childAt(over.center());
+            if (hit != b && !b->isAncestorOf(hit)) return false;
+        }
+        return true;
+    };
+    for (const QSize screen : {QSize(800, 600), QSize(1024, 600), QSize(1280, 720), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        for (int k = 0; k < 3; ++k) {
+            SmallTable(screen);
+            LoggedIn = -1;
+            Deal();
+            gain();
+            ASSERT_TRUE(Shown(notice()));
+            EXPECT_TRUE(F().Pic1->rect().contains(notice()->geometry()));
+            EXPECT_FALSE(notice()->geometry().intersects(F().moveWord1->geometry())) << "the ticker reads on";
+            Offer offer = Offers([this](const Frame& fr) { Feed(fr); })[static_cast<size_t>(k)];
+            SCOPED_TRACE(offer.name);
+            offer.make();
+            const std::vector<QWidget*> controls = offer.controls();
+            ASSERT_FALSE(controls.empty());
+            for (QWidget* c : controls) {
+                EXPECT_FALSE(c->geometry().intersects(notice()->geometry())) << c->objectName().toStdString();
+                EXPECT_EQ(F().Pic1->childAt(c->geometry().center()), c) << c->objectName().toStdString();
+            }
+        }
+        // The top seat's turn and its claim raise its clock and its claim picture near the notice.
+        SmallTable(screen);
+        LoggedIn = -1;
+        Deal();
+        gain();
+        Feed(FrameBuild(2, 8, {0, 0, 0, 0x23}));
+        Feed(FrameBuild(6, 4));
+        ASSERT_TRUE(Shown(F().Time_Img));
+        EXPECT_LT(F().Time_Img->y(), F().Pic1->height() / 2) << "the top seat's clock";
+        // Its claim picture, as a pung shows it.
+        QWidget* said = F().Speak[1];
+        said->show();
+        said->raise();
+        for (QWidget* pic : {said, static_cast<QWidget*>(F().Time_Img), static_cast<QWidget*>(F().Number)})
+            EXPECT_TRUE(buttonsInFront(pic)) << pic->objectName().toStdString();
+        // Its ready mark, as the next hand's ready shows it, stands on the notice's line: under it.
+        QWidget* ready = F().OK[2];
+        ready->show();
+        ready->raise();
+        ASSERT_TRUE(ready->geometry().intersects(notice()->geometry()));
+        EXPECT_LT(Z(ready), Z(notice()));
+        ready->hide();
+        {
+            const QPoint home = notice()->pos();
+            notice()->move(said->geometry().center() - QPoint(50, 74));
+            said->raise();
+            EXPECT_TRUE(buttonsInFront(said)) << "wherever the notice stands";
+            notice()->move(home);
+        }
+        // The countdown before the next deal, frame by frame, with the notice up.
+        gain();
+        ASSERT_TRUE(Shown(notice()));
+        Feed(FrameBuild(13, 1, {2}));
+        for (int frame = 0; frame <= 2; ++frame) {
+            QWidget* pic = F().Picture_ani[frame];
+            ASSERT_TRUE(Shown(pic)) << frame;
+            EXPECT_TRUE(buttonsInFront(pic)) << frame;
+            // Wherever a notice stands, the countdown stays under it.
+            const QPoint home = notice()->pos();
+            notice()->move(pic->geometry().center() - QPoint(50, 74));
+            pic->raise();
+            ASSERT_TRUE(pic->geometry().intersects(notice()->geometry()));
+            EXPECT_LT(Z(pic), Z(notice())) << frame;
+            EXPECT_TRUE(buttonsInFront(pic)) << frame;
+            notice()->move(home);
+            F().Timer_ani_Timer();
+        }
+    }
+}
+
+TEST_F(TableLayersTest, TheShopsBuyButtonStaysOverTheStripsBankBetweenHands) {
+    SmallTable();
+    Mod_prize_chip::OpenShop(true);
+    ASSERT_TRUE(Shown(F().Pic_buy));
+    QWidget* buy = F().Img_buy_buy_bt;
+    const QRect over =
+        F().Bank->geometry().intersected(QRect(buy->mapTo(F().Pic1, QPoint(0, 0)), buy->size()));
+    ASSERT_FALSE(over.isEmpty()) << "the bank button lies where the shop's buy button is";
+    const std::pair<const char*, std::function<void()>> raises[] = {
+        {"goods list with the bank hidden",
+         [this] {
+             F().Bank->hide();
+             Feed(FrameBuild(85));
+         }},
+        {"the bank brought to the front", [] { F().Bank->raise(); }},
+    };
+    for (const auto& [name, raise] : raises) {
+        SCOPED_TRACE(name);
+        raise();
+        ASSERT_TRUE(Shown(F().Bank));
+        EXPECT_EQ(F().Pic1->childAt(over.center()), buy);
+    }
+}
+
+// The rules panel that the pool counter's hover shows is raised by nobody: only the layers' restack on its
+// show puts it over the tiles the hand raised since it was made, and under an offer that is up.
+TEST_F(TableLayersTest, TheRulesShownByThePoolCountersHoverLieOverTheTilesAndUnderTheOffers) {
+    for (int k = 0; k < 3; ++k) {
+        SmallTable();
+        LoggedIn = -1;
+        Deal();
+        Offer offer = Offers([this](const Frame& fr) { Feed(fr); })[static_cast<size_t>(k)];
+        SCOPED_TRACE(offer.name);
+        offer.make();
+        const std::vector<QWidget*> controls = offer.controls();
+        ASSERT_FALSE(controls.empty());
+        SideButtons::Lb_prize_MouseMove();
+        QWidget* rules = F().Pic_chipinfo;
+        ASSERT_TRUE(Shown(rules));
+        int tiles = 0;
+        for (int i = 0; i < 136; ++i) {
+            ResImage* tile = Img(i);
+            const QRect over = tile->geometry().intersected(rules->geometry());
+            if (!Shown(tile) || over.isEmpty()) continue;
+            ++tiles;
+            EXPECT_LT(Z(tile), Z(rules)) << i;
+        }
+        EXPECT_GT(tiles, 0) << "the panel lies where the hand's tiles are";
+        for (QWidget* c : controls)
+            EXPECT_GT(Z(c), Z(rules)) << c->objectName().toStdString();
+    }
 }

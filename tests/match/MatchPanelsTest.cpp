@@ -258,6 +258,7 @@ TEST_F(MatchPanelsTest, PagingMovesTheDetailAndSurvivesAStart) {
 // 1280 x 720 is taller than the table and holds the toolbar below it.
 TEST_F(MatchPanelsTest, ZoomedPanelsStandOverTheTableOffTheToolbar) {
     const QSize screens[] = {{800, 600}, {1024, 600}, {1280, 720}, {1280, 1024}};
+    int buttonEdges = 0;
     for (const QSize screen : screens)
         for (bool ranking : {false, true}) {
             SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height()
@@ -279,7 +280,27 @@ TEST_F(MatchPanelsTest, ZoomedPanelsStandOverTheTableOffTheToolbar) {
             for (int i = 0; i <= 8; ++i)
                 EXPECT_FALSE(panel.geometry().intersects(f.AnNiu[i]->geometry())) << "toolbar button " << i;
             EXPECT_FALSE(panel.geometry().intersects(f.Time_Img->geometry())) << "the clock's column";
+            // The buttons that open the panels stay whole in front of the panel's edge, also after the table
+            // raised a tile and the next tick put the panel back over the table.
+            for (int again = 0; again < 2; ++again) {
+                if (again) {
+                    f.MJ_Image[0]->show();
+                    f.MJ_Image[0]->raise();
+                    Mod_Match::KeepPanelsOnTop();
+                }
+                for (QWidget* b :
+                     {static_cast<QWidget*>(f.ImgShowMatch), static_cast<QWidget*>(f.ImgOpenMatchBtn),
+                      static_cast<QWidget*>(f.ImgShowSort)}) {
+                    const QRect over = b->geometry().intersected(panel.geometry());
+                    if (over.isEmpty()) continue;
+                    ++buttonEdges;
+                    EXPECT_EQ(f.Pic1->childAt(over.center()), b) << b->objectName().toStdString() << again;
+                }
+                QWidget* hit = f.Pic1->childAt(panel.geometry().center());
+                EXPECT_TRUE(hit == &panel || panel.isAncestorOf(hit));
+            }
         }
+    EXPECT_GT(buttonEdges, 0) << "the small table has no room for a panel beside the match buttons";
 }
 
 // The countdowns of a signed round: its whole length at a start that our clock has not reached yet,
