@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringTokenizer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -225,6 +226,11 @@ PrizeTable buildPrizes(QStringView pz, const GoodsIndex& goods, TextBudget& budg
         }
         ++j;
     }
+    // The columns after the line that ended the table stay empty: they are not kept, since every round of
+    // the match copies the table (a file under the cap may hold a quarter of a million "|").
+    const int kept = std::max(j + (j <= t.upper() && !t.place[j].isEmpty() ? 1 : 0), 1);
+    for (QVector<QString>* v : {&t.place, &t.reward, &t.jade})
+        v->resize(kept);
     return t;
 }
 

@@ -516,13 +516,14 @@ void ShowMatchDetail(int16_t row) {
         l->setText(t.place[j] + QStringLiteral(": ") + t.reward[j]);
         l->show();
     };
-    for (int j = 0; j <= r.Prize.upper(); ++j) {
-        if (r.Prize.place[j].isEmpty()) break;
-        line(j, r.Prize);
-    }
-    if (p->LblPrizeInfo[0]->text().isEmpty())
-        for (int j = 0; j <= d.prizeTable.upper(); ++j)
-            line(j, d.prizeTable);
+    // A table ends at its first empty place, and only the lines the panel has room for are made: a file
+    // may name a quarter of a million lines.
+    auto lines = [&](const PrizeTable& t) {
+        for (int j = 0; j <= t.upper() && !t.place[j].isEmpty() && p->prizeLineFits(j); ++j)
+            line(j, t);
+    };
+    lines(r.Prize);
+    if (p->LblPrizeInfo[0]->text().isEmpty()) lines(d.prizeTable);
     p->LblPrizeTip->show();
 }
 

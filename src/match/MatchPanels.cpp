@@ -292,6 +292,12 @@ MatchListPanel::MatchListPanel(QWidget* parent) : MatchPanelBase(parent) {
     MainForm::instance().LblServerTime = clock;
 }
 
+bool MatchListPanel::prizeLineFits(int j) const {
+    const QLabel* first = LblPrizeInfo.front();
+    // The panel's own height, not the one of the moment: a zoom may be under way.
+    return first->y() + qint64(j) * (first->height() + 2) + first->height() <= 400;
+}
+
 QLabel* MatchListPanel::prizeLine(int j) {
     while (LblPrizeInfo.size() <= j) {
         QLabel* prev = LblPrizeInfo.back();

@@ -56,7 +56,8 @@ class MatchListPanel : public MatchPanelBase {
     ResImage* ImgUppage = nullptr;
     ResImage* ImgDownpage = nullptr;
     QLabel* LblShowPage = nullptr;
-    QLabel* prizeLine(int j); // element j, created below element j - 1 when missing
+    QLabel* prizeLine(int j);        // element j, created below element j - 1 when missing
+    bool prizeLineFits(int j) const; // element j would lie whole on the panel
 
   protected:
     void resetHovers() override;

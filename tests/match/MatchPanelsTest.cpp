@@ -19,6 +19,7 @@
 #include "table/SeatRec.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -33,8 +34,8 @@ int32_t IdOf(const Frame& f) {
     return static_cast<int32_t>(f[16] | f[17] << 8 | f[18] << 16 | uint32_t(f[19]) << 24);
 }
 
-// A configuration of `n` matches, ids 101 on, named M1, M2, ...
-QByteArray Config(int n) {
+// A configuration of `n` matches, ids 101 on, named M1, M2, ..., each with the prize text `pz`.
+QByteArray Config(int n, const QByteArray& pz = "1;g:1000|2-3;g:500") {
     QByteArray x =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n<item n=\"0\"/>\n<room_chip n=\"0\"/>\n";
     x += "<matchinfo n=\"" + QByteArray::number(n) + "\">\n";
@@ -42,7 +43,7 @@ QByteArray Config(int n) {
         x += "<m" + QByteArray::number(i) + " id=\"" + QByteArray::number(100 + i) + "\" na=\"M" +
              QByteArray::number(i) +
              "\" rm=\"\" mtype=\"1\" ex=\"g:100\" ut=\"100\" utl=\"4\" des=\"about M" +
-             QByteArray::number(i) + "\" rl=\"most points\" pz=\"1;g:1000|2-3;g:500\"/>\n";
+             QByteArray::number(i) + "\" rl=\"most points\" pz=\"" + pz + "\"/>\n";
     x += "</matchinfo>\n</config>\n";
     return x;
 }
@@ -59,7 +60,7 @@ class MatchPanelsTest : public MatchTest {
     // The configuration of `defs` matches loaded, `open` of them offered (82; with `noRound` none has a
     // round) and the player's list (74) with `mine` entries (id, state).
     void Ready(int defs, int open, bool noRound = false, std::vector<std::pair<int, int>> mine = {}) {
-        WriteFile(QStringLiteral("match/cfg.xml"), Config(defs));
+        WriteFile(QStringLiteral("match/cfg.xml"), Config(defs, prizes));
         digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
         Announce();
         ASSERT_EQ(MatchOn, -1);
@@ -93,6 +94,7 @@ class MatchPanelsTest : public MatchTest {
         SentFrames();
     }
     QString digest;
+    QByteArray prizes = "1;g:1000|2-3;g:500"; // every match's prize text
     MatchListPanel& P() { return *Mod_Match::ListPanel(); }
     SortPanel& S() { return *Mod_Match::RankPanel(); }
     static QString Tag(const QObject* o) { return o->property("Tag").toString(); }
@@ -252,6 +254,43 @@ TEST_F(MatchPanelsTest, PagingMovesTheDetailAndSurvivesAStart) {
     Mod_Match::ImgUppage_Click(0);
     EXPECT_EQ(RowNames().size(), 5);
     EXPECT_EQ(Tag(P().LblShowName), QStringLiteral("1"));
+}
+
+// A prize text of thousands of lines, and one ending in tens of thousands of empty ones: the detail makes
+// only the lines its panel has room for, at once, and the table keeps no column after its end.
+TEST_F(MatchPanelsTest, APrizeTextOfManyLinesShowsTheLinesThePanelHolds) {
+    struct Case {
+        const char* what;
+        QByteArray pz;
+        int columns;
+    };
+    const Case cases[] = {
+        {"3000 lines", QByteArray("1;g:5|").repeated(2999) + "1;g:5", 3000},
+        {"a line, then an end and 50000 empty lines", "1;g:5|2-3;g:1|x" + QByteArray("|").repeated(50000), 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prizes = c.pz;
+        QElapsedTimer t;
+        t.start();
+        Ready(1, 1);
+        Open();
+        // Generous, to catch a freeze only.
+        EXPECT_LT(t.elapsed(), 5000);
+        EXPECT_EQ(AllMatch[1].prizeTable.upper() + 1, c.columns);
+        int shown = 0, empty = 0, off = 0;
+        for (const QLabel* l : P().LblPrizeInfo) {
+            if (l->isHidden()) continue;
+            ++shown;
+            empty += l->text().isEmpty() || l->text().endsWith(QStringLiteral(": "));
+            off += l->geometry().bottom() > 400;
+        }
+        EXPECT_GE(shown, std::min(c.columns, 3));
+        EXPECT_EQ(empty, 0);
+        EXPECT_EQ(off, 0) << "lines off the panel";
+        EXPECT_LT(P().LblPrizeInfo.size(), 30);
+        Mod_Match::ImgCloseList_Click(0);
+    }
 }
 
 // On every screen a zoomed panel stands over the table, not over the whole table picture, which at
