@@ -666,6 +666,7 @@ void OnResult(MsgHead& info) {
 // Command 17, settlement values of one seat. Reads: byte 6 seat bit; bytes 10, 11 (Value 1) and 14, 15
 // (Value 3), signed big-endian; bytes 16..96 single bytes into FenInfo columns 2..82.
 void OnSettle(MsgHead& info) {
+    RejoinHand = 0; // the end goes on from where the link was lost: the next command 4 is the next hand
     info.seat &= 15;
     const int rel = Rel(info.seat);
     info.seat = static_cast<uint8_t>(rel);
