@@ -763,8 +763,12 @@ void OnReconnect(MsgHead& info) {
     MainForm& f = F();
     if (info.Value[3] == 1) {
         ClearLines(1);
-        AddLine(0, RejoinLine(), true);
-        g_rejoinLineShown = true;
+        // A turn or offer of the player's that still stands plays on at once: he is not kept waiting.
+        g_rejoinLineShown = !(MyTurn && CountdownOn);
+        if (g_rejoinLineShown)
+            AddLine(0, RejoinLine(), true);
+        else
+            ClearLines(0);
         LoggedIn = -1;
         Reconnected = -1;
         // A hand under way is sent again as its picture. Not cleared when no hand runs: a link lost
