@@ -665,6 +665,7 @@ void OnResult(MsgHead& info) {
 // Command 17, settlement values of one seat. Reads: byte 6 seat bit; bytes 10, 11 (Value 1) and 14, 15
 // (Value 3), signed big-endian; bytes 16..96 single bytes into FenInfo columns 2..82.
 void OnSettle(MsgHead& info) {
+    RejoinHand = 0; // the end goes on from where the link was lost: the next command 4 is the next hand
     info.seat &= 15;
     const int rel = Rel(info.seat);
     info.seat = static_cast<uint8_t>(rel);
@@ -761,8 +762,12 @@ void OnReconnect(MsgHead& info) {
     MainForm& f = F();
     if (info.Value[3] == 1) {
         ClearLines(1);
-        AddLine(0, RejoinLine(), true);
-        g_rejoinLineShown = true;
+        // A turn or offer of the player's that still stands plays on at once: he is not kept waiting.
+        g_rejoinLineShown = !(MyTurn && CountdownOn);
+        if (g_rejoinLineShown)
+            AddLine(0, RejoinLine(), true);
+        else
+            ClearLines(0);
         LoggedIn = -1;
         Reconnected = -1;
         // A hand under way is sent again as its picture. Not cleared when no hand runs: a link lost

@@ -205,3 +205,26 @@ TEST_F(DispatchTest, DetailFramesAmongTheNamesDoNotCountTowardTheSeating) {
     EXPECT_EQ(custom[0].seat, 2);
     EXPECT_EQ(custom[3].name, QStringLiteral("b"));
 }
+
+// The reconnect reply's waiting line is for a player with nothing to do: a turn or offer of his that
+// still stands takes his presses again at once, so the line does not stand over it.
+TEST_F(DispatchTest, TheReconnectLineIsNotShownOverTheOwnTurn) {
+    const QString line = QStringLiteral("正在重连服务器，请等待...！");
+    const struct {
+        const char* what;
+        int promptBit; // 0 none
+        bool lineShown;
+    } cases[] = {
+        {"the player's turn stands", 1, false}, {"another seat's turn", 2, true}, {"no turn", 0, true}};
+    for (const auto& c : cases) {
+        Seat(1);
+        HidePrompt();
+        MyTurn = 0;
+        custom[0].sum = 14;
+        if (c.promptBit) Feed(FrameBuild(6, c.promptBit, {1}));
+        LoggedIn = 0; // the link was lost
+        Feed(FrameBuild(29, 1, {0, 0, 0, 1}));
+        EXPECT_EQ(F().Sysmsg[0]->count() > 0 && F().Sysmsg[0]->item(0)->text() == line, c.lineShown)
+            << c.what;
+    }
+}

@@ -229,18 +229,21 @@ TEST_F(ResultTest, SettlementValuesFillTheirRowsAndTheFourthShowsTheSheet) {
 // The history lists the hands as they were played, whatever the link did: a reconnect reply during a
 // hand is followed by that hand's picture (41 and 4 again), which is no new hand. Steps: N a new hand
 // (41, 4), R an accepted reconnect reply, J the picture's 41 alone (the link lost again before its 4),
-// P the picture (41, 4), D a drawn hand's four results. Each row then opens its own hand's sheet.
+// P the picture (41, 4), D a drawn hand's four results, W a won hand's four results, S its four
+// settlements. Each row then opens its own hand's sheet.
 TEST_F(ResultTest, HandsAreNumberedAsPlayedAcrossRejoins) {
     ClientState::FreshProgramFolder();
     const struct {
         const char* steps;
         int hands;
     } cases[] = {
-        {"NRPD", 1},     {"NRPRPRPRPDNRPRPRPRPD", 2}, // four cuts in each of two hands
-        {"NRRPD", 1},                                 // lost again before the picture
-        {"NRJRPDND", 2},                              // lost again between the picture's 41 and its 4
-        {"NDRND", 2}, // a reconnect between hands: the next deal is the next hand
-        {"NRDND", 2}, // the hand's end came without a picture
+        {"NRPD", 1},       {"NRPRPRPRPDNRPRPRPRPD", 2}, // four cuts in each of two hands
+        {"NRRPD", 1},                                   // lost again before the picture
+        {"NRJRPDND", 2},                                // lost again between the picture's 41 and its 4
+        {"NDRND", 2},      // a reconnect between hands: the next deal is the next hand
+        {"NRDND", 2},      // the hand's end came without a picture
+        {"NWRSND", 2},     // lost between a win's results and its settlement, which came without a picture
+        {"NRPWRPWSND", 2}, // the end cut and sent again with the picture
     };
     Hero& hero = Hero::instance();
     for (const auto& c : cases) {
@@ -249,10 +252,12 @@ TEST_F(ResultTest, HandsAreNumberedAsPlayedAcrossRejoins) {
         hero.Num->clear();
         for (QListWidget* g : hero.Grade)
             g->clear();
-        int drawn = 0;
+        int dealt = 0;
         for (const char* s = c.steps; *s; ++s) {
             switch (*s) {
             case 'N':
+                ++dealt;
+                [[fallthrough]];
             case 'P':
                 Feed(FrameBuild(41, 2, {3, 4, 0x15, 0x23}));
                 Feed(FrameBuild(4, 2, {3, 4, 2, 5}));
@@ -264,9 +269,14 @@ TEST_F(ResultTest, HandsAreNumberedAsPlayedAcrossRejoins) {
                 Feed(FrameBuild(29, 0, {0, 0, 0, 1}));
                 break;
             case 'D':
-                ScoreIcons[0].name = QStringLiteral("hand %1").arg(++drawn);
+            case 'W':
+                ScoreIcons[0].name = QStringLiteral("hand %1").arg(dealt);
                 for (int bit : {1, 2, 4, 8})
-                    Result(bit, 0);
+                    Result(bit, *s == 'W' && bit == 2 ? 300 : 0);
+                break;
+            case 'S':
+                for (int bit : {1, 2, 4, 8})
+                    Feed(FrameBuild(17, bit));
                 break;
             }
         }
@@ -280,4 +290,16 @@ TEST_F(ResultTest, HandsAreNumberedAsPlayedAcrossRejoins) {
                 << c.steps << " row " << r;
         }
     }
+}
+
+// A login reply starts the stay afresh: a hand a rejoin was waiting for is not the hand dealt next.
+TEST_F(ResultTest, TheLoginReplyEndsTheRejoinOfAHand) {
+    Feed(FrameBuild(41, 2, {3, 4, 0x15, 0x23}));
+    Feed(FrameBuild(4, 2, {3, 4, 2, 5}));
+    Feed(FrameBuild(29, 0, {0, 0, 0, 1}));
+    ASSERT_TRUE(RejoinHand);
+    Feed(FrameBuild(18, 0, {0, 0, 0, 1}));
+    Feed(FrameBuild(41, 2, {3, 4, 0x15, 0x23}));
+    Feed(FrameBuild(4, 2, {3, 4, 2, 5}));
+    EXPECT_EQ(JuNum, 1);
 }

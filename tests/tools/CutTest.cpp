@@ -20,6 +20,7 @@
 #include "PracticeProcess.h"
 
 #include "claims/HandRecord.h"
+#include "claims/Operate.h"
 #include "claims/Score.h"
 #include "link/LinkState.h"
 #include "link/frmReconnect.h"
@@ -317,6 +318,17 @@ QStringList RecordSections() {
         if (line.startsWith('[')) out << QString::fromLatin1(line.trimmed());
     return out;
 }
+
+// The client's table window logged in at the server, closed at the end of the test.
+struct ClientAtTable {
+    explicit ClientAtTable(PracticeServer& server) : started(server.Start(nullptr)) {
+        if (!started) return;
+        MainForm::CommandLine = server.ClientCommandLine();
+        MainForm::instance().Form_Load();
+    }
+    ~ClientAtTable() { MainForm::destroyInstance(); }
+    const bool started;
+};
 } // namespace
 
 // In one process, two hands of a person's table with the link cut four times in each: every cut's
@@ -328,13 +340,9 @@ TEST(Cut, TheHistoryListsTheHandsAsPlayedAndEachRowOpensItsSheet) {
     o.table.hands = 3; // the practice ends with its last hand: a cut in that hand's settlement stays cut
     testing::internal::CaptureStdout();
     PracticeServer server(o);
-    ASSERT_TRUE(server.Start(nullptr));
-    MainForm::CommandLine = server.ClientCommandLine();
+    const ClientAtTable client(server);
+    ASSERT_TRUE(client.started);
     MainForm& f = MainForm::instance();
-    f.Form_Load();
-    struct Close {
-        ~Close() { MainForm::destroyInstance(); }
-    } close;
 
     FastReconnect fast;
     QList<QStringList> shown; // each hand's sheet as its end showed it
@@ -362,4 +370,47 @@ TEST(Cut, TheHistoryListsTheHandsAsPlayedAndEachRowOpensItsSheet) {
         EXPECT_EQ(sheet.join('|').toStdString(), shown[r].join('|').toStdString()) << "row " << r;
         EXPECT_FALSE(sheet[0].isEmpty()) << "row " << r << ": no names";
     }
+}
+
+// In one process, the win's broadcast is lost with the link and the rejoin's results are cut in turn:
+// the rest of the hand's end comes on the next link, so the sheet shows, the record and the history
+// hold the hand, the running totals hold its gold, and the server counts no missing ready. Seed 161
+// with cut seed 3 plays that in its first hand.
+TEST(Cut, AHandWhoseWinAndResultsAreBothCutIsKept) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeServer::Options o = OneCutHand(QStringLiteral("CutTwiceHall"), "cut-twice-ticket", 161, 3);
+    o.table.hands = 2;
+    testing::internal::CaptureStdout();
+    PracticeServer server(o);
+    const ClientAtTable client(server);
+    ASSERT_TRUE(client.started);
+    MainForm& f = MainForm::instance();
+
+    FastReconnect fast;
+    bool sheetShown = false;
+    const bool dealtOn = TickUntil(
+        f,
+        [&] {
+            fast.Step();
+            sheetShown = sheetShown || (Score::exists() && Score::instance().isVisible());
+            return server.table().handNo() >= 2 || server.table().stats().missingReady > 0;
+        },
+        90000);
+    const QString out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+    const std::string log = out.toStdString();
+    const QRegularExpression twice(
+        QStringLiteral("^cut (\\d+): between a claim and its broadcast\n"
+                       "hand 1: winner.*\n(.*\n)*cut \\d+: during the settlement$"),
+        QRegularExpression::MultilineOption);
+    ASSERT_TRUE(out.contains(twice)) << "the seed no longer cuts a win's broadcast and then its results\n"
+                                     << log;
+    ASSERT_TRUE(dealtOn) << log;
+    EXPECT_EQ(server.table().stats().missingReady, 0) << log;
+    EXPECT_TRUE(sheetShown) << log;
+    EXPECT_EQ(RecordSections().join(' ').toStdString(), "[juNum:1]") << log;
+    ASSERT_EQ(Hero::instance().Num->count(), 1) << log;
+    EXPECT_EQ(Hero::instance().Num->item(0)->text().trimmed().toStdString(), "1");
+    // Relative seat k is the server seat k below the player's.
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(SeatTotal[k], double(server.table().seat((1 - k + 4) % 4).total)) << "seat " << k;
 }

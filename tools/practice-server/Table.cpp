@@ -47,6 +47,7 @@ void Table::Send(const Wire::Frame& f) {
         toClient(f);
     else
         ClientMissed(f);
+    if (recordEnd_ && !endMissed_) endDelivered_ = handEnd_.size();
 }
 
 void Table::Schedule(int64_t at, Step step) {
@@ -586,6 +587,7 @@ void Table::SendPropsScore() {
     handEnd_.clear();
     recordEnd_ = true;
     endMissed_ = false;
+    endDelivered_ = 0;
     if (opt_.props) Send(Wire::Make(46, 0, handNo_));
 }
 
@@ -732,7 +734,8 @@ void Table::Advance(int64_t now) {
             Reseat(now);
             break;
         case Step::ClientReadyDeadline:
-            if (linked_) {
+            // A client still rejoining has not been sent the prompt its ready answers.
+            if (linked_ && rejoinAt_ < 0) {
                 ++stats_.missingReady;
                 if (warn) warn(QStringLiteral("missing ready: seat %1").arg(opt_.clientSeat));
             }

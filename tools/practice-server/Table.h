@@ -225,6 +225,7 @@ class Table {
     // After the table picture: every other seat's covering again (its reveal needs the count); the
     // client's own covering cannot be laid again on its table, so its tiles are free from here on.
     void SendCoversAgain();
+    void SendEndAgain(int64_t now);
     void FreeClientCover();
 
     Options opt_;
@@ -261,7 +262,7 @@ class Table {
     int discarder_ = 0;
     std::array<Rules::ClaimOptions, 4> claimOptions_;
     std::array<Answer, 4> answers_;
-    int64_t handEndAt_ = 0;
+    int64_t handEndAt_ = 0; // the client's ready is awaited from here (a rejoin's end again: from then)
 
     // Watching: the hand's dice (sent again to a spectator who joins), frames held back while the
     // spectator joins, what the spectator sent, and the display time its last frames still need.
@@ -290,6 +291,8 @@ class Table {
     bool seatingOwed_ = false;     // a seating went out while the client was away
     bool recordEnd_ = false;
     bool endMissed_ = false;           // part of the hand's end never reached the client
+    bool endReplaying_ = false;        // the hand's end is being sent again to a rejoining client
+    size_t endDelivered_ = 0;          // the leading frames of handEnd_ that reached the client
     std::vector<Wire::Frame> handEnd_; // results, settlement and continue prompt of the last hand
     std::vector<Wire::Frame> reveal_;  // the last hand's reveal (command 15), sent again with its end
     // The seat that won the last hand on a discard (-1 none) and that tile: the reveal leaves it out of

@@ -15,7 +15,7 @@
 void Table::ClientMissed(const Wire::Frame& f) {
     if (f[3] == Wire::kPrompt && f[7] != 0) promptDelivered_ = false;
     if (f[3] == Wire::kPlayerName) seatingOwed_ = true;
-    if (recordEnd_) endMissed_ = true;
+    if (recordEnd_ || endReplaying_) endMissed_ = true;
 }
 
 void Table::RejoinIfDue(int64_t now) {
@@ -41,21 +41,13 @@ void Table::Rejoin(int64_t now) {
     // claims the one it was last shown discarded. The picture holds the hand from before that discard,
     // and the discard follows it.
     const bool discardMissed = promptMissed && phase_ == Phase::Claims && !robbing_;
-    if (inHand || endMissed) {
+    if (inHand) {
         SendTablePicture(discardMissed);
         SendCoversAgain();
+        FreeClientCover();
     }
-    if (inHand) FreeClientCover();
     if (discardMissed) Send(Wire::Discard(Bit(discarder_), discardTile_));
-    if (endMissed) {
-        endMissed_ = false;
-        const std::vector<Wire::Frame> reveal = reveal_;
-        for (const Wire::Frame& f : reveal)
-            Send(f);
-        const std::vector<Wire::Frame> end = handEnd_;
-        for (const Wire::Frame& f : end)
-            Send(f);
-    }
+    if (endMissed) SendEndAgain(now);
     if (promptMissed) {
         // The client counts the prompt's seconds from this offer, so the wait for its answer starts
         // again too.
@@ -75,6 +67,37 @@ void Table::Rejoin(int64_t now) {
         Send(Wire::Koupai(Bit(c), Wire::kKoupaiOffer));
         Schedule(now + kCoverAnswerMs + opt_.graceMs, Step::ClientCoverDeadline);
     }
+}
+
+void Table::SendEndAgain(int64_t now) {
+    // The client keeps what it was sent of the end across a reconnect: it is sent the rest. Without any
+    // of it, the hand (whose last move it may have missed) comes again as its picture and its reveal.
+    endMissed_ = false;
+    endReplaying_ = true;
+    if (endDelivered_ == 0) {
+        SendTablePicture(false);
+        SendCoversAgain();
+        const std::vector<Wire::Frame> reveal = reveal_;
+        for (const Wire::Frame& f : reveal)
+            Send(f);
+    }
+    // A cut in this replay leaves the rest for the next rejoin.
+    const std::vector<Wire::Frame> end = handEnd_;
+    const size_t from = endDelivered_;
+    for (size_t i = from; i < end.size() && !endMissed_; ++i) {
+        Send(end[i]);
+        if (!endMissed_) endDelivered_ = i + 1;
+    }
+    endReplaying_ = false;
+    if (endMissed_) return;
+    // The client's countdown to its ready starts with the prompt it was sent now.
+    handEndAt_ = now;
+    if (step_ == Step::ClientReadyDeadline) Schedule(now + opt_.readyWaitMs, Step::ClientReadyDeadline);
+    if (say)
+        say(QStringLiteral("rejoin: hand %1, its end sent again from frame %2 of %3")
+                .arg(handNo_)
+                .arg(from + 1)
+                .arg(end.size()));
 }
 
 void Table::SendCoversAgain() {
