@@ -226,5 +226,9 @@ TEST_F(DispatchTest, TheReconnectLineIsNotShownOverTheOwnTurn) {
         Feed(FrameBuild(29, 1, {0, 0, 0, 1}));
         EXPECT_EQ(F().Sysmsg[0]->count() > 0 && F().Sysmsg[0]->item(0)->text() == line, c.lineShown)
             << c.what;
+        // A chat line is not the table playing on: the line stays over it.
+        Feed(FrameBuild(19, 4).gbk(16, QStringLiteral("hi")));
+        EXPECT_EQ(F().Sysmsg[0]->count() > 0 && F().Sysmsg[0]->item(0)->text() == line, c.lineShown)
+            << c.what << ", after a chat line";
     }
 }

@@ -258,7 +258,6 @@ TEST_F(ServerHand, APungOfferedAsTheLinkClosesWaitsDimmedAndIsMadeOnceAfterTheRe
     seatedWith({0x23, 0x23, 0x29, 0x29, 0x29, 0x45, 0x45, 0x45, 0x81, 0x82, 0x83, 0x16, 0x17, 0x18});
     LinkUp = true; // as the login frame's send left it
     discard(0x18);
-    const QString rejoinLine = QStringLiteral("正在重连服务器，请等待...！");
     auto ticker = [] {
         QStringList t;
         for (int list = 0; list <= 1; ++list)
@@ -307,7 +306,8 @@ TEST_F(ServerHand, APungOfferedAsTheLinkClosesWaitsDimmedAndIsMadeOnceAfterTheRe
         EXPECT_EQ(FB::Cmd(out[0]), 28);
         play({FB::Make(29, 0, {0, 0, 0, 1})});
         frmReconnect::Current()->TimerCount.fire(); // the next attempt finds the link up
-        EXPECT_EQ(ticker(), QStringList{QStringLiteral("0: ") + rejoinLine});
+        // The offer plays on at once: no line asks the player to wait over it.
+        EXPECT_EQ(ticker(), QStringList{});
         ASSERT_TRUE(!pung->isHidden() && pung->isEnabled()) << "the offer still stands";
         EXPECT_FALSE(F().Operation[2]->isEnabled()) << "kong was not offered";
         Click(pung);
@@ -317,13 +317,11 @@ TEST_F(ServerHand, APungOfferedAsTheLinkClosesWaitsDimmedAndIsMadeOnceAfterTheRe
         EXPECT_EQ(FB::Value(out[0], 0), 8);
         EXPECT_EQ(FB::Value(out[0], 1), 0x2000 | k.tile);
 
-        // A chat line is not the table playing on; the pung's broadcast is.
         Frame chat = FB::Make(19, 4);
         FB::PutText(chat, 16, QStringLiteral("hi"));
         play({chat});
-        EXPECT_EQ(ticker(), (QStringList{QStringLiteral("0: ") + rejoinLine, QStringLiteral("1: hi")}));
         play({Claim(2, 8, k.tile, k.tile, k.tile, 2)});
-        EXPECT_EQ(ticker(), QStringList{QStringLiteral("0: hi")}) << "the newer line moves up";
+        EXPECT_EQ(ticker(), QStringList{QStringLiteral("0: hi")});
         discard(k.thrown);
     }
     EXPECT_EQ(custom[0].sum, 7) << "two pungs, each with its discard";
