@@ -336,7 +336,7 @@ void OnNewHand(MsgHead& info) {
     PropResetPending = -1;
     if (frmExit::Visible()) frmExit::Unload();
     OtherLeft = 0;
-    // The last hand's sheet, shown or still waiting, would lie over this one (nobody readies a spectator).
+    // The last hand's sheet, shown or still waiting, would lie over this one (a spectator never readies).
     EndSettlementSheet();
     if (WatchMode == -1) {
         NewGame::ResetDeskTiles();
