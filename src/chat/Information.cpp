@@ -2,6 +2,7 @@
 
 #include "chat/Popup.h"
 #include "link/MainForm.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 
@@ -52,12 +53,12 @@ Information::Information()
     capFont.setBold(true);
     capFont.setPointSizeF(14.25);
     for (int i = 0; i < 9; ++i) {
-        Label[static_cast<size_t>(i)] = new QLabel(QString::fromUtf8(captions[i]), this);
+        Label[static_cast<size_t>(i)] = PlainText::Label(QString::fromUtf8(captions[i]), this);
         Label[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         Label[static_cast<size_t>(i)]->setFont(capFont);
         Label[static_cast<size_t>(i)]->move(tw(i == 0 ? 330 : 360), tw(600 + 480 * i));
         Label[static_cast<size_t>(i)]->adjustSize();
-        Inf[static_cast<size_t>(i)] = new QLabel(this);
+        Inf[static_cast<size_t>(i)] = PlainText::Label(this);
         Inf[static_cast<size_t>(i)]->setObjectName(QStringLiteral("Inf(%1)").arg(i));
         Inf[static_cast<size_t>(i)]->setGeometry(tw(1920), tw(600 + 480 * i), tw(1020), tw(225));
     }

@@ -4,6 +4,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
+#include "platform/PlainText.h"
 #include "table/TableLayers.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ frmSpeakBox::frmSpeakBox(QWidget* owner)
     : QWidget(owner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setWindowTitle(kCaption);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    labPhrase = new QLabel(this);
+    labPhrase = PlainText::Label(this);
     labPhrase->setWordWrap(true);
     labPhrase->setAttribute(Qt::WA_TranslucentBackground);
     QFont font(QStringLiteral("SimSun"));

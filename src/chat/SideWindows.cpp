@@ -8,6 +8,7 @@
 #include "link/SmallRoutines.h"
 #include "link/TextNumber.h"
 #include "link/classIniFile.h"
+#include "platform/PlainText.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
 #include "platform/ResImage.h"
@@ -160,7 +161,7 @@ Talk::Talk() {
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setItemDelegate(new LogRows(Text1));
     Text1->setGeometry(Popup::Tw(120), Popup::Tw(240), Popup::Tw(4575), Popup::Tw(2370));
-    Label1 = new QLabel(this);
+    Label1 = PlainText::Label(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Popup::Tw(120), 0, Popup::Tw(4575), Popup::Tw(255));
     Label1->setCursor(Qt::PointingHandCursor);
@@ -239,7 +240,7 @@ huifu::huifu() {
     setWindowTitle(QStringLiteral("短语"));
     resize(Popup::Tw(4785), Popup::Tw(2700));
     onMove(background(this, 2030), [this] { Form_MouseMove(); });
-    Label1 = new QLabel(this);
+    Label1 = PlainText::Label(this);
     Label1->setGeometry(Popup::Tw(120), 0, Popup::Tw(4575), Popup::Tw(255));
     Label1->setCursor(Qt::PointingHandCursor);
     onClick(Label1, [this] { Label1_Click(); });
@@ -334,7 +335,7 @@ rule::rule() {
     setWindowTitle(QStringLiteral("规则"));
     resize(Popup::Tw(4980), Popup::Tw(7965));
     ResImage* bg = background(this, 2036, false);
-    Label1 = new QLabel(QStringLiteral("规则"), this);
+    Label1 = PlainText::Label(QStringLiteral("规则"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->move(Popup::Tw(2085), Popup::Tw(480));
     QFont tf(QStringLiteral("MS Sans Serif"));
@@ -344,12 +345,11 @@ rule::rule() {
     QPalette tp = Label1->palette();
     tp.setColor(QPalette::WindowText, QColor(128, 0, 0));
     Label1->setPalette(tp);
-    LblInfo = new QLabel(this);
+    LblInfo = PlainText::Label(this);
     LblInfo->setObjectName(QStringLiteral("LblInfo"));
     LblInfo->setGeometry(Popup::Tw(240), Popup::Tw(960), Popup::Tw(4575), Popup::Tw(6855));
     LblInfo->setWordWrap(true);
     LblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LblInfo->setTextFormat(Qt::PlainText);
     QFont bf(QStringLiteral("MS Sans Serif"));
     bf.setPointSizeF(9.75);
     LblInfo->setFont(bf);

@@ -9,6 +9,7 @@
 #include "link/MainForm.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
@@ -60,7 +61,7 @@ frmBiaoqing::frmBiaoqing() {
     Pic_dynamicBQ->setObjectName(QStringLiteral("Pic_dynamicBQ"));
     Pic_dynamicBQ->setMouseTracking(true);
     Pic_dynamicBQ->installEventFilter(this);
-    Label_tishi = new QLabel(QStringLiteral("使用一次动态表情，扣除50金币"), Pic_dynamicBQ);
+    Label_tishi = PlainText::Label(QStringLiteral("使用一次动态表情，扣除50金币"), Pic_dynamicBQ);
     Label_tishi->setGeometry(0, 0, Popup::Tw(2655), Popup::Tw(255));
     Img_dd = new ResImage(Pic_dynamicBQ);
     Img_dd->setGeometry(0, 0, Popup::Tw(975), Popup::Tw(255));
@@ -71,7 +72,7 @@ frmBiaoqing::frmBiaoqing() {
     Img_ds->hide();
     Cmd_Dpp = new ResImage(Pic_dynamicBQ);
     Cmd_Dpp->setGeometry(Popup::Tw(3000), 0, Popup::Tw(495), Popup::Tw(255));
-    Lbl_Dcp = new QLabel(Pic_dynamicBQ);
+    Lbl_Dcp = PlainText::Label(Pic_dynamicBQ);
     Lbl_Dcp->setGeometry(Popup::Tw(3480), 0, Popup::Tw(255), Popup::Tw(255));
     Lbl_Dcp->setAlignment(Qt::AlignCenter);
     Cmd_Dnp = new ResImage(Pic_dynamicBQ);

@@ -3,6 +3,7 @@
 #include "chat/Popup.h"
 #include "claims/HandRecord.h"
 #include "link/MainForm.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/TableLayers.h"
@@ -98,7 +99,7 @@ QListWidget* makeList(QWidget* parent, const QRect& r, double points, int32_t co
 }
 
 QLabel* makeLabel(QWidget* parent, const QString& text, const QPoint& at, double points, int32_t color) {
-    auto* l = new QLabel(text, parent);
+    auto* l = PlainText::Label(text, parent);
     l->setFont(songti(points));
     l->setAttribute(Qt::WA_TranslucentBackground);
     SetLabelForeColor(l, color);

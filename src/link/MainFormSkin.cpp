@@ -6,6 +6,7 @@
 #include "link/EventGuard.h"
 #include "link/MainForm.h"
 #include "platform/PictureStore.h"
+#include "platform/PlainText.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -66,9 +67,9 @@ void MainForm::CreateSkinControls() {
     ImgIcon = new ResImage(this);
     ImgIcon->setObjectName(QStringLiteral("ImgIcon"));
     ImgIcon->hide();
-    lcaption = new QLabel(this);
+    lcaption = PlainText::Label(this);
     lcaption->setObjectName(QStringLiteral("lcaption"));
-    LbMove = new QLabel(this);
+    LbMove = PlainText::Label(this);
     LbMove->setObjectName(QStringLiteral("LbMove"));
     LbMove->setMouseTracking(true);
     LbMove->installEventFilter(this);

@@ -9,6 +9,7 @@
 #include "link/SmallRoutines.h"
 #include "link/frmReconnect.h"
 #include "match/Mod_Match.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "platform/Timer.h"
 #include "rewards/Mod_Prop.h"
@@ -98,11 +99,11 @@ frmExit::frmExit() : QWidget(owner(), kPopup) {
     setObjectName(QStringLiteral("frmExit"));
     setWindowTitle(QStringLiteral("退出"));
     resize(300, 150);
-    Label1 = new QLabel(QStringLiteral("您真的要退出吗？"), this);
+    Label1 = PlainText::Label(QStringLiteral("您真的要退出吗？"), this);
     Label1->setGeometry(20, 16, 260, 22);
-    Label2 = new QLabel(QStringLiteral("游戏正在进行，逃跑会扣分！"), this);
+    Label2 = PlainText::Label(QStringLiteral("游戏正在进行，逃跑会扣分！"), this);
     Label2->setGeometry(20, 44, 260, 22);
-    Label3 = new QLabel(QStringLiteral("游戏马上开始，请不要退出，退出会被托管扣分！"), this);
+    Label3 = PlainText::Label(QStringLiteral("游戏马上开始，请不要退出，退出会被托管扣分！"), this);
     Label3->setGeometry(20, 30, 260, 40);
     Label3->setWordWrap(true);
     Label3->hide();

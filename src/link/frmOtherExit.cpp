@@ -4,6 +4,7 @@
 #include "link/EventGuard.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
@@ -54,7 +55,7 @@ void frmOtherExit::Unload() {
 frmOtherExit::frmOtherExit() : QWidget(owner(), Qt::Tool | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmOtherExit"));
     resize(300, 160);
-    Label1 = new QLabel(this);
+    Label1 = PlainText::Label(this);
     Label1->setGeometry(20, 20, 260, 80);
     Label1->setWordWrap(true);
     imgOK = button(this, 60, 112, [this] { imgOK_Click(); });

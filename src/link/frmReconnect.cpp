@@ -6,6 +6,7 @@
 #include "link/MainForm.h"
 #include "link/Mod_Proxy.h"
 #include "platform/MsgBox.h"
+#include "platform/PlainText.h"
 #include "platform/Process.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
@@ -53,9 +54,9 @@ frmReconnect::frmReconnect()
     setObjectName(QStringLiteral("frmReconnect"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     resize(260, 120);
-    lbReconnect = new QLabel(QStringLiteral("网络断开，需要重连吗？"), this);
+    lbReconnect = PlainText::Label(QStringLiteral("网络断开，需要重连吗？"), this);
     lbReconnect->setGeometry(20, 14, 220, 20);
-    lbTime = new QLabel(this);
+    lbTime = PlainText::Label(this);
     lbTime->setGeometry(20, 40, 220, 20);
     pbReconnect = new ResImage(this);
     pbReconnect->move(40, 76);

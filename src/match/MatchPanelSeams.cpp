@@ -8,6 +8,7 @@
 #include "match/MatchPanels.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
@@ -124,7 +125,7 @@ void buildNoticePanel(MainForm& f, QWidget* host) {
     pal.setColor(QPalette::Window, QColor(58, 30, 14));
     panel->setPalette(pal);
     panel->resize(260, 120);
-    auto* text = new QLabel(QStringLiteral("您获得了比赛资格！"), panel);
+    auto* text = PlainText::Label(QStringLiteral("您获得了比赛资格！"), panel);
     text->setStyleSheet(QStringLiteral("color: #FFCC32; font-size: 12pt;"));
     text->setAlignment(Qt::AlignCenter);
     text->setGeometry(0, 14, 260, 30);

@@ -9,6 +9,7 @@
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "table/Image_Resource.h"
 #include "table/TableLayers.h"
@@ -33,7 +34,7 @@ QColor bgr(uint32_t c) {
 QLabel* label(QWidget* parent, const QString& name, int x, int y, int w, int h, uint32_t colour, double pt,
               Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter, bool bold = false,
               const QString& face = QString()) {
-    auto* l = new QLabel(parent);
+    auto* l = PlainText::Label(parent);
     l->setObjectName(name);
     l->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->setGeometry(x, y, w, h);

@@ -5,6 +5,7 @@
 #include "link/TextNumber.h"
 #include "match/MatchView.h"
 #include "match/Mod_Match.h"
+#include "platform/PlainText.h"
 #include "table/Image_Resource.h"
 #include "table/SeatRec.h"
 
@@ -72,7 +73,7 @@ QWidget* matchInfoPanel(MainForm& f) {
         l->show();
     }
     if (!f.lbl_matchtime) {
-        f.lbl_matchtime = new QLabel(panel);
+        f.lbl_matchtime = PlainText::Label(panel);
         f.lbl_matchtime->setObjectName(QStringLiteral("lbl_matchtime"));
         f.lbl_matchtime->setFont(font);
         f.lbl_matchtime->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -3,6 +3,7 @@
 #include "chat/Popup.h"
 #include "controls/iPic.h"
 #include "match/Mod_Match.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "rewards/RewardWindows.h"
 #include "table/Image_Resource.h"
@@ -55,7 +56,7 @@ FrmGoods::FrmGoods() {
         RewardWindows::OnClick(ImgPage[i], [this, i] { ImgPage_Click(i); });
         RewardWindows::OnMove(ImgPage[i], [this, i] { ImgPage_MouseMove(i); });
     }
-    LblShowPage = new QLabel(this);
+    LblShowPage = PlainText::Label(this);
     LblShowPage->setObjectName(QStringLiteral("LblShowPage"));
     LblShowPage->setAlignment(Qt::AlignCenter);
     LblShowPage->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
@@ -193,7 +194,7 @@ void ShowGoodsList(int16_t& page) {
             if (!pic.isNull())
                 w.iPic1[c]->setBackPic(pic.scaled(41, 41, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             w.iPic1[c]->setProperty("ResId", static_cast<int>(MatchGoods[g].sid));
-            w.iPic1[c]->setToolTip(MatchGoods[g].des);
+            w.iPic1[c]->setToolTip(PlainText::Tip(MatchGoods[g].des));
         }
         w.iPic1[c]->setText(QString::number(slot.num));
         if (s >= n) break;

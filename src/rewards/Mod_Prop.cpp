@@ -68,7 +68,10 @@ int16_t AmountDigits = 0;
 // A chest image; only the local player's enabled chests take clicks.
 class ChestImage : public QLabel {
   public:
-    ChestImage(int16_t index, QWidget* parent) : QLabel(parent), index_(index) { setScaledContents(true); }
+    ChestImage(int16_t index, QWidget* parent) : QLabel(parent), index_(index) {
+        setTextFormat(Qt::PlainText);
+        setScaledContents(true);
+    }
 
   protected:
     // Drawn by hand: a disabled label would grey the picture, and the chests are disabled while they fly.

@@ -6,6 +6,7 @@
 #include "link/MainForm.h"
 #include "match/Mod_Match.h"
 #include "platform/Clock.h"
+#include "platform/PlainText.h"
 #include "rewards/Mod_Jadetask.h"
 #include "rewards/SideButtons.h"
 
@@ -92,7 +93,7 @@ QWidget* host() {
 
 template <class T> T* once(T*& slot, QWidget* parent, const QString& name) {
     if (!slot) {
-        slot = new T(parent);
+        slot = PlainText::New<T>(parent);
         slot->setObjectName(name);
     }
     return slot;

@@ -1,6 +1,7 @@
 #include "rewards/exchangeFrm.h"
 
 #include "chat/Popup.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "rewards/RewardWindows.h"
 #include "rewards/WebPages.h"
@@ -82,17 +83,17 @@ exchangeFrm::exchangeFrm() {
     for (int k = 1; k <= 8; ++k) {
         exchangelist[k] = RewardWindows::Image(this, "exchangelist");
         exchangelist[k]->setObjectName(QStringLiteral("exchangelist(%1)").arg(k));
-        title1[k] = new QLabel(this);
+        title1[k] = PlainText::Label(this);
         title1[k]->setObjectName(QStringLiteral("title1(%1)").arg(k));
-        title2[k] = new QLabel(this);
+        title2[k] = PlainText::Label(this);
         title2[k]->setObjectName(QStringLiteral("title2(%1)").arg(k));
     }
     pageDown = RewardWindows::Image(this, "pageDown");
     pageUp = RewardWindows::Image(this, "pageUp");
-    page = new QLabel(this);
+    page = PlainText::Label(this);
     page->setObjectName(QStringLiteral("page"));
     exchange = RewardWindows::Image(this, "exchange");
-    help = new QLabel(QStringLiteral("还有更多奖品,请浏览官网兑换页面!"), this);
+    help = PlainText::Label(QStringLiteral("还有更多奖品,请浏览官网兑换页面!"), this);
     help->setObjectName(QStringLiteral("help"));
     ImgOpenvip = RewardWindows::Image(this, "ImgOpenvip");
     ImgOpenvip->setStretch(false);

@@ -6,6 +6,7 @@
 #include "link/LinkState.h"
 #include "link/SmallRoutines.h"
 #include "platform/Clock.h"
+#include "platform/PlainText.h"
 #include "platform/WebBrowser.h"
 #include "table/Image_Resource.h"
 #include "table/Mod_Resource.h"
@@ -33,7 +34,7 @@ QString Indexed(const char* name, int i) {
 }
 
 template <class T> T* Make(QWidget* parent, const QString& name, bool visible) {
-    T* c = new T(parent);
+    T* c = PlainText::New<T>(parent);
     c->setObjectName(name);
     c->setVisible(visible);
     return c;

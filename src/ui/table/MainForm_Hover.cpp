@@ -7,6 +7,7 @@
 #include "dispatch/UserDetail.h"
 #include "link/LinkState.h"
 #include "link/MainForm.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "rewards/Mod_Prop.h"
 #include "table/Image_Resource.h"
@@ -90,7 +91,7 @@ QString memberLevelText(double level) {
 
 void multiplierHint(QWidget* a, QWidget* b, const QLabel* caption, const char* lead) {
     if (!caption) return;
-    const QString tip = QString::fromUtf8(lead) + caption->text();
+    const QString tip = PlainText::Tip(QString::fromUtf8(lead) + caption->text());
     for (QWidget* w : {a, b})
         if (w) w->setToolTip(tip);
 }

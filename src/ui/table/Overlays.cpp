@@ -5,6 +5,7 @@
 #include "link/LinkState.h"
 #include "link/MainForm.h"
 #include "platform/Clock.h"
+#include "platform/PlainText.h"
 #include "platform/ResImage.h"
 #include "platform/Timer.h"
 #include "platform/WebBrowser.h"
@@ -41,7 +42,7 @@ void InputControls::CreateOverlayControls() {
         f.ImgShuffle->hide();
     }
     if (!f.LblShuffle) {
-        f.LblShuffle = new QLabel(p);
+        f.LblShuffle = PlainText::Label(p);
         f.LblShuffle->setObjectName(QStringLiteral("LblShuffle"));
         f.LblShuffle->setAttribute(Qt::WA_TransparentForMouseEvents);
         QPalette pal = f.LblShuffle->palette();
@@ -56,7 +57,7 @@ void InputControls::CreateOverlayControls() {
         f.WebBrowser2->hide();
     }
     if (!f.LbProp) {
-        f.LbProp = new QLabel(p);
+        f.LbProp = PlainText::Label(p);
         f.LbProp->setObjectName(QStringLiteral("LbProp"));
         f.LbProp->setWordWrap(true);
         f.LbProp->hide();
