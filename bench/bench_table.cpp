@@ -1,5 +1,7 @@
 // Processing time of a new hand (clear, wall, dice) and of a whole dealt hand of 136 tiles, with the pauses
-// taken out by the fake clock. Prints milliseconds per hand; the budget is 20 ms for both together.
+// taken out by the fake clock. Prints milliseconds per hand; the budget is 20 ms for both together. Then a
+// seat name of 20 nested tables set and painted: labels show texts as typed, so the nesting costs nothing
+// (laid out as markup, each level doubled the time: over 40 s).
 #include "link/MainForm.h"
 #include "platform/Clock.h"
 #include "platform/PictureStore.h"
@@ -10,6 +12,7 @@
 #include "table/SeatRec.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <chrono>
 #include <cstdio>
 
@@ -100,6 +103,14 @@ int main(int argc, char** argv) {
     std::printf("whole hand of 136 tiles:      %.3f ms\n", wall / hands);
     std::printf("together: %.3f ms (worst %.3f ms, budget 20 ms), pictures %s\n", (newHand + wall) / hands,
                 worst, PictureStore::Has(201) ? "present" : "missing");
+
+    QLabel* name = f.Nid[1];
+    name->show();
+    const auto t3 = std::chrono::steady_clock::now();
+    name->setText(QStringLiteral("<table><tr><td>").repeated(20) + QStringLiteral("x"));
+    (void)name->grab();
+    std::printf("seat name of 20 nested tables, set and painted: %.3f ms\n",
+                Ms(std::chrono::steady_clock::now() - t3));
     MainForm::destroyInstance();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/ResImage.h"
 #include "support/FakeHall.h"
 #include "support/FrameBuilder.h"
+#include "support/MarkupBait.h"
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
@@ -60,7 +61,7 @@ class MatchPanelsTest : public MatchTest {
     // The configuration of `defs` matches loaded, `open` of them offered (82; with `noRound` none has a
     // round) and the player's list (74) with `mine` entries (id, state).
     void Ready(int defs, int open, bool noRound = false, std::vector<std::pair<int, int>> mine = {}) {
-        WriteFile(QStringLiteral("match/cfg.xml"), Config(defs, prizes));
+        WriteFile(QStringLiteral("match/cfg.xml"), config.isEmpty() ? Config(defs, prizes) : config);
         digest = Mod_Md5::FileMD5(QDir(home).filePath(QStringLiteral("match/cfg.xml")));
         Announce();
         ASSERT_EQ(MatchOn, -1);
@@ -95,6 +96,7 @@ class MatchPanelsTest : public MatchTest {
     }
     QString digest;
     QByteArray prizes = "1;g:1000|2-3;g:500"; // every match's prize text
+    QByteArray config;                        // a configuration of the case's own instead of Config()
     MatchListPanel& P() { return *Mod_Match::ListPanel(); }
     SortPanel& S() { return *Mod_Match::RankPanel(); }
     static QString Tag(const QObject* o) { return o->property("Tag").toString(); }
@@ -540,6 +542,31 @@ TEST_F(MatchPanelsTest, SignUpFromTheDetailSendsOneFrameAndShowsTheAnswer) {
     Decode(MF(73).u32(16, 103).u32(20, kStart + 1200).u8(24, 1).text(25, "取消报名"));
     EXPECT_FALSE(P().ImgSign->isHidden());
     EXPECT_EQ(P().ImgSign->resId(), 442);
+}
+
+// The configuration's texts (the match's name and description, a goods name in the fee and the prize
+// lines) are shown as typed: one that looks like markup opens no file when the panel paints.
+TEST_F(MatchPanelsTest, ConfigurationTextsThatLookLikeMarkupShowAsTyped) {
+    MarkupBait bait;
+    ASSERT_TRUE(bait.Ready());
+    const QByteArray b = bait.text.toHtmlEscaped().toUtf8();
+    config = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<config>\n<item n=\"1\">\n<g1 id=\"3\" na=\"" + b +
+             "\" des=\"" + b + "\" un=\"" + b +
+             "\" sid=\"0\" price=\"1\" pricenorth=\"1\"/>\n</item>\n<room_chip n=\"0\"/>\n"
+             "<matchinfo n=\"1\">\n<m1 id=\"101\" na=\"" +
+             b + "\" rm=\"" + b + "\" mtype=\"1\" ex=\"3:10\" ut=\"100\" utl=\"4\" des=\"" + b + "\" rl=\"" +
+             b + "\" pz=\"1;3:5\"/>\n</matchinfo>\n</config>\n";
+    Ready(1, 1);
+    Open();
+    EXPECT_EQ(P().LblShowName->text(), QStringLiteral(" Tesmor麻将") + bait.text);
+    EXPECT_EQ(P().LblNote->text(), bait.text);
+    EXPECT_TRUE(P().LblMathName[0]->text().contains(bait.text));
+    EXPECT_TRUE(P().LblShowInfo[3]->text().contains(bait.text)) << P().LblShowInfo[3]->text().toStdString();
+    EXPECT_TRUE(P().LblPrizeInfo[0]->text().contains(bait.text)) << P().LblPrizeInfo[0]->text().toStdString();
+    (void)P().grab();
+    EXPECT_FALSE(bait.Opened());
+    for (const QLabel* l : P().findChildren<QLabel*>())
+        EXPECT_EQ(l->textFormat(), Qt::PlainText) << l->objectName().toStdString();
 }
 
 // The match button toggles the panel and closes the ranking; the close button hides only its panel.

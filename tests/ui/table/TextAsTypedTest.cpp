@@ -15,7 +15,7 @@
 #include "rewards/FrmGoods.h"
 #include "rewards/FrmVip.h"
 #include "rewards/exchangeFrm.h"
-#include "support/FifoWatch.h"
+#include "support/MarkupBait.h"
 #include "ui/table/InputControls.h"
 
 #include <QApplication>
@@ -24,34 +24,8 @@
 #include <QTextDocumentFragment>
 #include <QTimer>
 #include <QToolTip>
-#include <cstdlib>
-#include <memory>
 
 namespace {
-
-// A text that, read as markup, loads a FIFO as its picture; the FIFO tells whether anyone opened it.
-// Short enough for a 32-byte name field.
-class Bait {
-  public:
-    Bait() {
-        char dir[] = "/tmp/mkXXXXXX";
-        if (::mkdtemp(dir)) dir_ = dir;
-        fifo_ = std::make_unique<FifoWatch>(dir_ + "/f");
-        text = QStringLiteral("<img src=%1/f>").arg(QString::fromLatin1(dir_));
-    }
-    ~Bait() {
-        fifo_.reset();
-        ::unlink((dir_ + "/f").constData());
-        ::rmdir(dir_.constData());
-    }
-    bool Ready() const { return fifo_->Made(); }
-    bool Opened() const { return fifo_->Waited(); }
-    QString text;
-
-  private:
-    QByteArray dir_;
-    std::unique_ptr<FifoWatch> fifo_;
-};
 
 // Every window shown and painted as the screen would paint it: a label laid out as markup loads its
 // pictures here.
@@ -109,7 +83,7 @@ class TextAsTyped : public SeatsTest {
         Feed(DetailFrame({.seat = 15, .user = "Me", .uid = "me"}));
         Feed(DetailFrame({.seat = 8, .user = name.constData(), .face = "m1", .gold = 10, .uid = "p2"}));
     }
-    Bait bait;
+    MarkupBait bait;
 };
 
 TEST_F(TextAsTyped, SeatNameThatLooksLikeMarkupShowsAsTypedEverywhereAndOpensNoFile) {
