@@ -21,8 +21,8 @@ QLabel* Label(QWidget* parent);
 QLabel* Label(const QString& text, QWidget* parent);
 
 // A tooltip that shows text as typed. Qt judges by the text itself whether a tooltip is rich; one it
-// would read as markup is handed over as markup of our own around the text escaped, which shows the
-// same characters on one line each, as a plain tooltip does.
+// would read as markup is handed over escaped, in a wrapper of our own that keeps its spaces and line
+// breaks as a plain tooltip does.
 QString Tip(const QString& text);
 
 } // namespace PlainText
