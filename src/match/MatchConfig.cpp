@@ -95,13 +95,45 @@ template <class T> std::optional<T> fitted(double v) {
     return static_cast<T>(r);
 }
 
-// A load that meets a value it cannot store gives up; the caller treats it as a failed load.
-struct BadFile {};
+// A load that meets a value it cannot store gives up, saying why; the caller treats it as a failed load.
+struct BadFile {
+    QByteArray why;
+};
+
+// Printable ASCII as it is; anything else, and the quote and backslash, as \u escapes.
+QByteArray printable(const QString& s) {
+    QByteArray out;
+    for (const QChar c : s) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\')
+            out += static_cast<char>(u);
+        else
+            out += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');
+    }
+    return out;
+}
+
+// A value of the file for the log: quoted, escaped, and no longer than a line wants.
+QByteArray quoted(const QString& value) {
+    constexpr qsizetype kShown = 40;
+    return '"' + printable(value.left(kShown)) + (value.size() > kShown ? "...\"" : "\"");
+}
+
+[[noreturn]] void refuse(const QDomElement& e, const char* attr, const char* what) {
+    throw BadFile{printable(e.tagName().left(40)) + ": " + attr + " " +
+                  quoted(e.attribute(QLatin1String(attr))) + " " + what};
+}
 
 template <class T> T number(const QDomElement& e, const char* attr) {
     const auto v = fitted<T>(LeadingNumber(e.attribute(QLatin1String(attr))));
-    if (!v) throw BadFile{};
+    if (!v) refuse(e, attr, "is no number it can hold");
     return *v;
+}
+
+template <class T> T count(const QDomElement& e) {
+    const T n = number<T>(e, "n");
+    if (n < 0) refuse(e, "n", "is no count");
+    return n;
 }
 
 QDomElement child(const QDomElement& parent, const QString& name) {
@@ -195,7 +227,15 @@ QString buildFee(QStringView ex, const GoodsIndex& goods, TextBudget& budget) {
     return fee;
 }
 
-PrizeTable buildPrizes(QStringView pz, const GoodsIndex& goods, TextBudget& budget) {
+// The list's copy of a prize table writes a count in place of every "翡翠奖励×" and the line's jade amount
+// (Mod_Match::SetCurMatchPrize): what that may add is taken from the budget with the table.
+void reserveJadeCounts(const QString& reward, const QString& jade, TextBudget& budget) {
+    const QString shown = QStringLiteral("翡翠奖励×") + jade;
+    const qsizetype growth = Mod_Match::kJadeCountTextMax - shown.size();
+    if (growth > 0) budget.Take(reward.count(shown, Qt::CaseInsensitive) * growth);
+}
+
+PrizeTable buildPrizes(const QDomElement& e, QStringView pz, const GoodsIndex& goods, TextBudget& budget) {
     PrizeTable t;
     t.resize(static_cast<int>(pz.count(u'|') + 1));
     int j = 0;
@@ -212,11 +252,15 @@ PrizeTable buildPrizes(QStringView pz, const GoodsIndex& goods, TextBudget& budg
         for (const QStringView part : rewards.tokenize(u';')) {
             QStringView key, amount;
             if (!keyAndAmount(part, &key, &amount)) break;
-            if (LeadingNumber(amount.toString()) <= 0) continue;
+            const double value = LeadingNumber(amount.toString());
+            if (value <= 0) continue;
             const double id = LeadingNumber(key.toString());
             if (key == u"g") {
                 appendItem(reward, {amount, u"金币"}, budget);
             } else if (id == 1) {
+                if (value > std::numeric_limits<int32_t>::max())
+                    throw BadFile{printable(e.tagName()) + ": pz: a jade amount " +
+                                  quoted(amount.toString()) + " out of range"};
                 appendItem(reward, {u"翡翠奖励×", amount}, budget);
                 budget.Take(amount.size());
                 t.jade[j] = amount.toString();
@@ -224,6 +268,7 @@ PrizeTable buildPrizes(QStringView pz, const GoodsIndex& goods, TextBudget& budg
                 appendItem(reward, {amount, g->un, g->na}, budget);
             }
         }
+        if (!t.jade[j].isEmpty()) reserveJadeCounts(reward, t.jade[j], budget);
         ++j;
     }
     // The columns after the line that ended the table stay empty: they are not kept, since every round of
@@ -245,18 +290,18 @@ bool loadDocument(const QByteArray& text) {
         std::fprintf(stderr, "match configuration refused: %s\n", XmlGuard::Describe(why));
         return false;
     }
-    const QDomElement root = doc->documentElement();
-    if (root.isNull()) return false;
     try {
+        const QDomElement root = doc->documentElement();
+        if (root.isNull()) throw BadFile{"no root element"};
         const QDomElement item = child(root, QStringLiteral("item"));
         if (!item.isNull()) {
-            const int16_t n = number<int16_t>(item, "n");
-            if (n < 0) throw BadFile{};
+            const int16_t n = count<int16_t>(item);
             QVector<MatchGoodsRec> goods(n + 1);
             const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(item);
             for (int i = 1; i <= n; ++i) {
                 const QDomElement g = byName.value(QStringLiteral("g%1").arg(i));
-                if (g.isNull()) throw BadFile{};
+                if (g.isNull())
+                    throw BadFile{"item: no g" + QByteArray::number(i) + " of its " + QByteArray::number(n)};
                 MatchGoodsRec& r = goods[i];
                 r.id = number<int32_t>(g, "id");
                 r.na = g.attribute(QStringLiteral("na"));
@@ -270,8 +315,7 @@ bool loadDocument(const QByteArray& text) {
         }
         const QDomElement rooms = child(root, QStringLiteral("room_chip"));
         if (!rooms.isNull()) {
-            const int16_t n = number<int16_t>(rooms, "n");
-            if (n < 0) throw BadFile{};
+            const int16_t n = count<int16_t>(rooms);
             QVector<RoomChipRec> chips(n + 1);
             const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(rooms);
             for (int i = 1; i <= n; ++i) {
@@ -284,16 +328,17 @@ bool loadDocument(const QByteArray& text) {
             RoomChipNum = n;
         }
         const QDomElement info = child(root, QStringLiteral("matchinfo"));
-        if (info.isNull()) return false;
+        if (info.isNull()) throw BadFile{"no matchinfo"};
         const int16_t m = number<int16_t>(info, "n");
-        if (m < 1) return false;
+        if (m < 1) refuse(info, "n", "names no match");
         QVector<MatchDef> defs(m + 1);
         const QHash<QString, QDomElement> byName = XmlGuard::ChildrenByName(info);
         const GoodsIndex goods = indexGoods();
         TextBudget budget(text.size());
         for (int i = 1; i <= m; ++i) {
             const QDomElement e = byName.value(QStringLiteral("m%1").arg(i));
-            if (e.isNull()) throw BadFile{};
+            if (e.isNull())
+                throw BadFile{"matchinfo: no m" + QByteArray::number(i) + " of its " + QByteArray::number(m)};
             MatchDef& d = defs[i];
             d.id = number<int32_t>(e, "id");
             d.na = e.attribute(QStringLiteral("na"));
@@ -301,7 +346,7 @@ bool loadDocument(const QByteArray& text) {
             bool ok = false;
             const double mt = e.attribute(QStringLiteral("mtype")).trimmed().toDouble(&ok);
             const auto mtype = ok ? fitted<int16_t>(mt) : std::nullopt;
-            if (!mtype) throw BadFile{};
+            if (!mtype) refuse(e, "mtype", "is no number it can hold");
             d.mtype = *mtype;
             d.ex = e.attribute(QStringLiteral("ex"));
             d.feeText = buildFee(d.ex, goods, budget);
@@ -310,13 +355,14 @@ bool loadDocument(const QByteArray& text) {
             d.des = e.attribute(QStringLiteral("des"));
             d.rl = e.attribute(QStringLiteral("rl"));
             d.pz = e.attribute(QStringLiteral("pz"));
-            d.prizeTable = buildPrizes(d.pz, goods, budget);
+            d.prizeTable = buildPrizes(e, d.pz, goods, budget);
         }
         AllMatch = defs;
         AllMatchNum = m;
-    } catch (const BadFile&) {
+    } catch (const BadFile& bad) {
         AllMatchNum = 0;
         AllMatch = QVector<MatchDef>(1);
+        std::fprintf(stderr, "match configuration refused: %s\n", bad.why.constData());
         return false;
     } catch (const TextsTooLong&) {
         AllMatchNum = 0;
@@ -326,19 +372,6 @@ bool loadDocument(const QByteArray& text) {
         return false;
     }
     return true;
-}
-
-// Printable ASCII as it is; anything else, and the quote and backslash, as \u escapes.
-QByteArray printable(const QString& s) {
-    QByteArray out;
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0x20 && u < 0x7F && u != '"' && u != '\\')
-            out += static_cast<char>(u);
-        else
-            out += QByteArray("\\u") + QByteArray::number(u, 16).rightJustified(4, '0');
-    }
-    return out;
 }
 
 // The copy at name in match/ as opened (not open: nothing): a regular file of at most the cap, read
@@ -420,7 +453,10 @@ bool GetAllMatch() {
     if (found != SafeFile::Found::File) {
         AllMatchNum = 0;
         AllMatch = QVector<MatchDef>(1);
-        if (found == SafeFile::Found::Other) refusedUnreadable();
+        if (found == SafeFile::Found::Other)
+            refusedUnreadable();
+        else
+            std::fputs("match configuration refused: no copy at its name\n", stderr);
         return false;
     }
     if (loadDocument(text)) return true;

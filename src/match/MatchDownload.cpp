@@ -83,7 +83,12 @@ void completed(const Downloader::Result& r) {
         say(r.error);
         return failed();
     }
-    if (ZoomAbort || Mod_Match::MatchFilePath(MatchFileName).isEmpty()) return failed();
+    if (ZoomAbort) return failed();
+    if (Mod_Match::MatchFilePath(MatchFileName).isEmpty()) {
+        // A later announcement named a file we refuse (it said so).
+        say(QStringLiteral("the name it is to have was refused meanwhile"));
+        return failed();
+    }
     QByteArray staged;
     if (g_folder.Read(kStaging, g_maxBytes, &staged) != SafeFile::Found::File) {
         say(QStringLiteral("the body cannot be read back from %1").arg(kStaging));

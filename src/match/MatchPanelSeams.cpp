@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -237,16 +238,19 @@ void PrepareImageButton(inode_pic* b, int normalId, int hoverId, const QString& 
 void ShowCaption(inode_pic* b, const QString& caption, int16_t points) {
     if (!b) return;
     // The longer product name does not fit the design's 12 points on a 94-pixel button: a smaller size
-    // keeps every caption whole.
+    // keeps every caption whole. A match name may be longer than any size fits: it is elided at the least,
+    // and measured on what the button can show of it at most.
     const int room = b->width() - 8; // clear of the picture's rim
+    const QString shown = caption.size() > room ? caption.left(std::max(room, 1)) + QChar(0x2026) : caption;
+    QFont font(b->iFont());
     int16_t size = points;
     for (; size > 6; --size) {
-        QFont font(b->iFont());
         font.setPointSizeF(size);
-        if (QFontMetrics(font).horizontalAdvance(caption) <= room) break;
+        if (QFontMetrics(font).horizontalAdvance(shown) <= room) break;
     }
+    font.setPointSizeF(size);
     b->setIFontSize(size);
-    b->setICaption(caption);
+    b->setICaption(ElidedLine(font, caption, room));
 }
 
 void initMatchUI() {
@@ -307,7 +311,12 @@ bool InitCurMatchShow(int16_t& page) {
         for (int i = 1; i <= CurMatchNum && i < CurMatch.size(); ++i) {
             MatchCur& r = CurMatch[i];
             r.DefIdx = FindAllMatchIndex(r.CId);
-            if (r.DefIdx < 1) return false;
+            if (r.DefIdx < 1) {
+                // The callers switch matches off: the operator's only clue why.
+                std::fprintf(stderr, "match configuration refused: it holds no match %d of the list\n",
+                             static_cast<int>(r.CId));
+                return false;
+            }
             MatchView.listTitle = AllMatch[r.DefIdx].na;
             MatchView.matchBtnCaption = QStringLiteral(" Tesmor麻将..");
             ShowCaption(MainForm::instance().ImgShowMatch, MatchView.matchBtnCaption);
@@ -346,7 +355,7 @@ bool InitCurMatchShow(int16_t& page) {
             if (p) {
                 p->ImgMatch[k]->show();
                 p->LblMathName[k]->setProperty("Tag", id);
-                p->LblMathName[k]->setText(name);
+                SetFittedText(p->LblMathName[k], name);
                 p->LblMathStart[k]->setText(r.StratTime);
                 p->LblMathStart[k]->setProperty("Tag", QString::number(i));
                 p->LblMathLeft[k]->setText(MatchView.rowLeft[k]);
@@ -362,7 +371,7 @@ bool InitCurMatchShow(int16_t& page) {
             QLabel* const* L = p->LblInfoLMatch;
             p->LMatchShow->move(p->ImgMatch[k]->pos());
             L[0]->setProperty("Tag", id);
-            L[0]->setText(name);
+            SetFittedText(L[0], name);
             L[1]->setText(r.LastTime);
             L[1]->setProperty("Tag", QString::number(i));
             L[2]->setText(QStringLiteral("已结束"));
@@ -373,10 +382,10 @@ bool InitCurMatchShow(int16_t& page) {
             } else {
                 L[3]->setText(QStringLiteral("第%1名").arg(r.MyPlace));
                 const QString prize = PlacePrize(r.LastPrize, r.MyPlace);
-                L[4]->setText(prize.isEmpty() ? QStringLiteral("无") : prize);
+                SetFittedText(L[4], prize.isEmpty() ? QStringLiteral("无") : prize);
             }
-            L[5]->setText(r.nike);
-            L[6]->setText(r.LFirstPri);
+            SetFittedText(L[5], r.nike);
+            SetFittedText(L[6], r.LFirstPri);
             for (int j = 0; j < 7; ++j) {
                 L[j]->show();
                 L[j]->raise();
@@ -481,12 +490,13 @@ void ShowMatchDetail(int16_t row) {
     MatchView.listTitle = d.na;
     ShowCaption(p->ImgMatchListName, MatchView.listTitle);
     p->LblShowName->setProperty("Tag", QString::number(row));
-    p->LblShowName->setText(MatchView.detailName);
-    p->LblShowInfo[0]->setText(r.StratTime);
-    p->LblShowInfo[1]->setText(QStringLiteral("%1-%2").arg(d.utl).arg(d.ut));
-    p->LblShowInfo[2]->setText(r.StrDuration);
-    p->LblShowInfo[3]->setText(d.feeText);
-    p->LblNote->setText(d.des);
+    // A file's texts may be far longer than their labels: each is given what it can show.
+    SetFittedText(p->LblShowName, MatchView.detailName);
+    SetFittedText(p->LblShowInfo[0], r.StratTime);
+    SetFittedText(p->LblShowInfo[1], QStringLiteral("%1-%2").arg(d.utl).arg(d.ut));
+    SetFittedText(p->LblShowInfo[2], r.StrDuration);
+    SetFittedText(p->LblShowInfo[3], d.feeText);
+    SetFittedText(p->LblNote, d.des);
     p->LblNote->show();
     p->LblNote->raise();
     for (int i = 0; i < 4; ++i) {
@@ -514,7 +524,8 @@ void ShowMatchDetail(int16_t row) {
     }
     auto line = [p](int j, const PrizeTable& t) {
         QLabel* l = p->prizeLine(j);
-        l->setText(t.place[j] + QStringLiteral(": ") + t.reward[j]);
+        const qsizetype most = l->width() + 1;
+        SetFittedText(l, t.place[j].left(most) + QStringLiteral(": ") + t.reward[j].left(most));
         l->show();
     };
     // A table ends at its first empty place, and only the lines the panel has room for are made: a file

@@ -410,6 +410,35 @@ void SortPanel::paintContents(QPainter& p) {
 
 namespace Mod_Match {
 
+namespace {
+
+// No character a label shows is narrower than a pixel, so a text is cut at as many characters as the label
+// has pixels before it is measured or laid out: a file may give a label millions.
+QString cutAt(const QString& text, qsizetype bound) {
+    if (text.size() <= bound) return text;
+    QString shown = text.left(std::max<qsizetype>(bound, 1));
+    if (shown.back().isHighSurrogate()) shown.chop(1);
+    return shown;
+}
+
+} // namespace
+
+QString ElidedLine(const QFont& font, const QString& text, int width) {
+    QString shown = cutAt(text, width);
+    if (shown.size() < text.size()) shown += QChar(0x2026);
+    return QFontMetrics(font).elidedText(shown, Qt::ElideRight, width);
+}
+
+QString FittedText(const QLabel* label, const QString& text) {
+    if (!label->wordWrap()) return ElidedLine(label->font(), text, label->width());
+    const int lines = std::max(1, label->height() / std::max(1, QFontMetrics(label->font()).lineSpacing()));
+    return cutAt(text, qsizetype(std::max(label->width(), 1)) * lines);
+}
+
+void SetFittedText(QLabel* label, const QString& text) {
+    label->setText(FittedText(label, text));
+}
+
 MatchListPanel* ListPanel() {
     if (!MainForm::exists()) return nullptr;
     return qobject_cast<MatchListPanel*>(MainForm::instance().Pic_matchDetail);
@@ -501,7 +530,7 @@ void ImgShowSort_MouseDown() {
                                     : QStringLiteral("0");
         p->LblSortInfo[2]->setText(MatchView.ownPlace[2]);
         const QString rl = r.DefIdx >= 1 && r.DefIdx < AllMatch.size() ? AllMatch[r.DefIdx].rl : QString();
-        p->LblSortInfo[4]->setText(QStringLiteral("比赛规则：") + rl);
+        SetFittedText(p->LblSortInfo[4], QStringLiteral("比赛规则：") + rl);
         ResImage* refresh = f.ImgRefresh;
         if (r.CPstate == 1) {
             if (!SortReqStamp) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <cstdint>
 
+class QFont;
 class QLabel;
 class ResImage;
 class inode_pic;
@@ -110,6 +111,12 @@ void PrepareImageButton(inode_pic* button, int normalId, int hoverId, const QStr
                         uint32_t colour);
 // An image button's caption, at the largest size up to `points` that fits the button's width.
 void ShowCaption(inode_pic* button, const QString& caption, int16_t points = 12);
+// What a label can show of a text: one line elided at the label's width, or for a wrapped label as many
+// characters as its lines can hold (it clips the rest).
+QString FittedText(const QLabel* label, const QString& text);
+void SetFittedText(QLabel* label, const QString& text);
+// One line of text elided at width pixels in font.
+QString ElidedLine(const QFont& font, const QString& text, int width);
 // Copies the texts the clock keeps current (countdowns, own place, time labels) into the panels.
 void SyncPanelTexts();
 // Raises an open panel over what the table raised since (the contest notice stays over it); every main tick

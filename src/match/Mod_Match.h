@@ -172,6 +172,10 @@ double LeadingNumber(QString text);
 // a deeper one not loaded.
 constexpr qint64 kMatchFileMaxBytes = 256 * 1024;
 constexpr int kMatchFileMaxDepth = 16;
+// A jade reward names an amount of at most a 32-bit number (a larger one refuses the file), which the list
+// multiplies by an entrant count of at most 32 bits: the count it writes, sign and "个翡翠" included, is at
+// most this many characters.
+constexpr qsizetype kJadeCountTextMax = 23;
 // Whether match/ of the program folder is a folder of our own (created when missing); a link there, or a
 // folder of another user or open to others, is neither read nor written, and matches stay off.
 bool MatchFolderReady();

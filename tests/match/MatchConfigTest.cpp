@@ -390,6 +390,89 @@ TEST_F(MatchConfigTest, TextsThatNameALongGoodsNameOverAndOverAreRefused) {
     EXPECT_EQ(AllMatch[200].prizeTable.jade[11], QStringLiteral("5"));
 }
 
+// `file` made exactly `bytes` long by a comment before its root element.
+QByteArray Padded(QByteArray file, qsizetype bytes) {
+    const qsizetype fill = bytes - file.size() - 7;
+    return fill < 0 ? file : file.insert(0, "<!--" + QByteArray(fill, 'x') + "-->");
+}
+
+// The fee and prize texts of a file, with the list's copy of each prize table, are held to eight characters
+// per byte of the file: one budget for the whole file, however its matches share it, and one that counts
+// the entrant counts the list writes in place of the jade amounts (an amount beyond 32 bits refuses the
+// file: 1e307 would be written out in 308 digits for every reward).
+TEST_F(MatchConfigTest, TheTextsOfAFileAndTheListsCopyAreHeldToEightCharactersAByte) {
+    // A 2000-character name in 100 fee pieces: 200199 characters.
+    const QByteArray fee = NamedOften(2000, QByteArray("9:1;").repeated(100), "1;g:1");
+    // 100 matches, each of a 1000-character name in 10 fee pieces: 10019 characters a match, 1 M in all.
+    QByteArray many = "<config><item n=\"1\"><g1 id=\"9\" na=\"" + QByteArray(1000, 'n') +
+                      "\" price=\"1\"/></item><matchinfo n=\"100\">";
+    for (int i = 1; i <= 100; ++i)
+        many += "<m" + QByteArray::number(i) + " id=\"" + QByteArray::number(i) +
+                "\" mtype=\"2\" ut=\"1\" utl=\"1\" ex=\"" + QByteArray("9:1;").repeated(10) + "\"/>";
+    many += "</matchinfo></config>";
+    // A fee of 100199 characters beside n jade rewards of 1e9, each 12 characters in the file's texts
+    // and 24 in the list's copy at the least entrant count.
+    auto jade = [](int n) {
+        return Padded(
+            NamedOften(1000, QByteArray("9:1;").repeated(100), "1;" + QByteArray("1:1e9;").repeated(n)),
+            17000);
+    };
+    struct Case {
+        const char* what;
+        QByteArray file;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"texts of 7 characters a byte", Padded(fee, 200199 / 7), true},
+        {"texts of 9 characters a byte", Padded(fee, 200199 / 9), false},
+        {"100 matches within 8 a byte each, 70 a byte in all", many, false},
+        {"1000 jade rewards beside the fee", jade(1000), true},
+        {"2000 jade rewards beside the fee, whose copy would pass 8 a byte", jade(2000), false},
+        {"a jade amount of 2147483647", NamedOften(10, "g:1", "1;1:2147483647"), true},
+        {"a jade amount of 2147483648", NamedOften(10, "g:1", "1;1:2147483648"), false},
+        {"jade amounts of 1e307", NamedOften(10, "g:1", "1;" + QByteArray("1:1e307;").repeated(30000)),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.file.size(), Mod_Match::kMatchFileMaxBytes);
+        testing::internal::CaptureStderr();
+        const bool loaded = Load(c.file);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(loaded, c.loads) << err;
+        if (!loaded) {
+            EXPECT_EQ(err.rfind("match configuration refused: ", 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+            continue;
+        }
+        // Every match in the list with its copy of the prize table, at the entrant count that writes the
+        // longest counts.
+        CurMatch = QVector<MatchCur>(AllMatchNum + 1);
+        CurMatchNum = AllMatchNum;
+        qsizetype built = 0;
+        for (int i = 1; i <= AllMatchNum; ++i) {
+            CurMatch[i].CId = AllMatch[i].id;
+            CurMatch[i].DefIdx = static_cast<int16_t>(i);
+            ASSERT_TRUE(Mod_Match::SetCurMatchPrize(CurMatch[i].CId, std::numeric_limits<int32_t>::min(),
+                                                    std::nullopt));
+            const PrizeTable& copy = CurMatch[i].Prize;
+            built += AllMatch[i].feeText.size();
+            for (int j = 0; j <= copy.upper(); ++j)
+                built += copy.place[j].size() + copy.reward[j].size() + copy.jade[j].size();
+        }
+        EXPECT_LE(built, 8 * c.file.size());
+    }
+    // The counts the copy writes.
+    ASSERT_TRUE(Load(NamedOften(10, "g:1", "1;1:2147483647;1:2147483647")));
+    CurMatch = QVector<MatchCur>(2);
+    CurMatchNum = 1;
+    CurMatch[1].CId = 1;
+    CurMatch[1].DefIdx = 1;
+    ASSERT_TRUE(Mod_Match::SetCurMatchPrize(1, std::numeric_limits<int32_t>::min(), std::nullopt));
+    EXPECT_EQ(CurMatch[1].Prize.reward[0],
+              QStringLiteral("-4611686016279904256个翡翠+-4611686016279904256个翡翠"));
+}
+
 // The example with `extra` just inside the root element and `prolog` before it.
 QByteArray Around(const QByteArray& prolog, const QByteArray& extra) {
     QByteArray x = ExampleConfig();

@@ -4,6 +4,7 @@
 #include "link/frmExit.h"
 #include "match/Mod_Md5.h"
 #include "support/FakeHall.h"
+#include "support/FifoWatch.h"
 #include "support/FolderSwap.h"
 #include "support/HttpTestServer.h"
 #include "support/ScriptedServer.h"
@@ -285,6 +286,63 @@ TEST_F(MatchDownloadTest, WhatIsNoCopyOfOursAtTheNameIsDownloadedAfresh) {
     }
     QFile f(elsewhere);
     EXPECT_EQ(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>"), body);
+}
+
+// A FIFO at the configuration's name is neither waited on nor read: the digest check fails at once and the
+// file is downloaded afresh into its place.
+TEST_F(MatchDownloadTest, AFifoAtTheNameIsNotWaitedOnAndTheFileIsDownloadedAfresh) {
+    const QByteArray body = ExampleConfig();
+    http.Set(QStringLiteral("/cfg.xml"), {200, body, 0});
+    FifoWatch fifo(QFile::encodeName(QDir(home).filePath(QStringLiteral("match/cfg.xml"))));
+    ASSERT_TRUE(fifo.Made());
+    Announce(Md5Of(body), http.Url(QStringLiteral("/cfg.xml")));
+    EXPECT_EQ(MatchDownloading, -1);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(fifo.Waited());
+    EXPECT_EQ(http.Requests(), 1);
+    EXPECT_EQ(MatchOn, -1);
+    EXPECT_FALSE(fifo.StillThere());
+    EXPECT_EQ(Installed(), body);
+}
+
+// Every configuration refused, as the local copy or as a download, says why in one line: a value it cannot
+// hold, a list of matches it lacks or that names none, a match of the server's list it does not hold.
+TEST_F(MatchDownloadTest, EveryRefusedConfigurationSaysWhyInOneLine) {
+    const QByteArray good = ExampleConfig();
+    const struct {
+        const char* what;
+        QByteArray file;
+        const char* why;
+    } cases[] = {
+        {"an id too large", QByteArray(good).replace("id=\"101\"", "id=\"99999999999\""),
+         "match configuration refused: m1: id \"99999999999\""},
+        {"no matchinfo", QByteArray(good).replace("matchinfo", "matchlist"),
+         "match configuration refused: no matchinfo"},
+        {"matchinfo without a match", QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"0\">"),
+         "match configuration refused: matchinfo: n \"0\""},
+        {"a match of its count missing",
+         QByteArray(good).replace("<matchinfo n=\"1\">", "<matchinfo n=\"2\">"),
+         "match configuration refused: matchinfo: no m2"},
+        {"not the list's match", QByteArray(good).replace("id=\"101\"", "id=\"102\""),
+         "match configuration refused: it holds no match 101"},
+    };
+    for (const auto& c : cases)
+        for (const bool local : {true, false}) {
+            SCOPED_TRACE(std::string(local ? "local copy, " : "download, ") + c.what);
+            Mod_Match::initMatchData();
+            http.Set(QStringLiteral("/cfg.xml"), {200, c.file, 0});
+            WriteFile(QStringLiteral("match/cfg.xml"), local ? c.file : good);
+            testing::internal::CaptureStderr();
+            Announce(Md5Of(c.file), http.Url(QStringLiteral("/cfg.xml")));
+            Decode(MF(82).u8(16, 1).u32(17, 101).u32(21, 1700000000).u32(25, 1800).u16(29, 20));
+            Decode(MF(74).u8(16, 1).u32(17, 101).u32(21, 1700000000).u8(25, 2));
+            const bool settled = Settle();
+            const std::string err = testing::internal::GetCapturedStderr();
+            ASSERT_TRUE(settled);
+            EXPECT_EQ(MatchOn, 0);
+            EXPECT_EQ(err.rfind(c.why, 0), 0u) << err;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        }
 }
 
 // match/ as a link to a folder elsewhere: nothing is read from it, written into it or removed from it,

@@ -558,11 +558,21 @@ TEST_F(MatchPanelsTest, ConfigurationTextsThatLookLikeMarkupShowAsTyped) {
              b + "\" pz=\"1;3:5\"/>\n</matchinfo>\n</config>\n";
     Ready(1, 1);
     Open();
-    EXPECT_EQ(P().LblShowName->text(), QStringLiteral(" Tesmor麻将") + bait.text);
-    EXPECT_EQ(P().LblNote->text(), bait.text);
-    EXPECT_TRUE(P().LblMathName[0]->text().contains(bait.text));
-    EXPECT_TRUE(P().LblShowInfo[3]->text().contains(bait.text)) << P().LblShowInfo[3]->text().toStdString();
-    EXPECT_TRUE(P().LblPrizeInfo[0]->text().contains(bait.text)) << P().LblPrizeInfo[0]->text().toStdString();
+    // A label shows the text as typed, cut with an ellipsis where it is wider than the label.
+    const auto asTyped = [](const QLabel* l, const QString& whole) {
+        const QString shown = l->text();
+        if (shown == whole) return true;
+        return shown.endsWith(QChar(0x2026)) && shown.size() > 1 && whole.startsWith(shown.chopped(1));
+    };
+    EXPECT_TRUE(asTyped(P().LblShowName, QStringLiteral(" Tesmor麻将") + bait.text))
+        << P().LblShowName->text().toStdString();
+    EXPECT_TRUE(asTyped(P().LblNote, bait.text)) << P().LblNote->text().toStdString();
+    EXPECT_TRUE(asTyped(P().LblMathName[0], QStringLiteral(" Tesmor麻将") + bait.text))
+        << P().LblMathName[0]->text().toStdString();
+    EXPECT_TRUE(P().LblShowInfo[3]->text().contains(QStringLiteral("<img src=")))
+        << P().LblShowInfo[3]->text().toStdString();
+    EXPECT_TRUE(P().LblPrizeInfo[0]->text().contains(QStringLiteral("<img src=")))
+        << P().LblPrizeInfo[0]->text().toStdString();
     (void)P().grab();
     EXPECT_FALSE(bait.Opened());
     for (const QLabel* l : P().findChildren<QLabel*>())
@@ -1035,6 +1045,67 @@ TEST_F(MatchPanelsTest, CaptionsFitTheirButtonsAndTheTitleNamesTheChosenMatch) {
     }
     MainForm::destroyInstance();
     ScaleX = ScaleY = 1.0f;
+}
+
+// A configuration within the cap may give a label hundreds of thousands of characters: a goods name written
+// out for each of 63000 fee pieces or 40000 rewards, or a match name, description and rules of 80000 each.
+// Every label of both panels is given what it can show, no more characters than it has pixels and one line
+// no wider than the label, elided where it was cut; the list title lies whole on its button.
+TEST_F(MatchPanelsTest, EveryLabelIsGivenWhatItCanShow) {
+    auto file = [](const QByteArray& na, const QByteArray& text, const QByteArray& ex, const QByteArray& pz) {
+        return "<config><item n=\"1\"><g1 id=\"9\" na=\"" + QByteArray(29, 'n') +
+               "\" un=\"u\" price=\"1\"/></item><matchinfo n=\"1\"><m1 id=\"101\" na=\"" + na +
+               "\" rm=\"\" mtype=\"1\" ut=\"100\" utl=\"4\" des=\"" + text + "\" rl=\"" + text + "\" ex=\"" +
+               ex + "\" pz=\"" + pz + "\"/></matchinfo></config>";
+    };
+    const QByteArray longText(80000, 'w');
+    struct Case {
+        const char* what;
+        QByteArray file;
+        std::function<const QLabel*(MatchListPanel&)> cut; // the label given the long text
+        const char* starts;
+    };
+    const Case cases[] = {
+        {"a goods name in 63000 fee pieces", file("Cup", "", QByteArray("9:1;").repeated(63000), "1;g:1"),
+         [](MatchListPanel& p) { return p.LblShowInfo[3]; }, "1nnnnnnnnn"},
+        {"a goods name in 40000 rewards of a prize line",
+         file("Cup", "", "g:1", "1;" + QByteArray("9:1;").repeated(40000)),
+         [](MatchListPanel& p) { return p.LblPrizeInfo[0]; }, "第1名: 1unnnn"},
+        {"an 80000-character name, description and rules", file(longText, longText, "g:1", "1;g:1"),
+         [](MatchListPanel& p) { return p.LblShowName; }, " Tesmor麻将www"},
+    };
+    auto within = [](const QWidget* panel) {
+        QStringList over;
+        for (const QLabel* l : panel->findChildren<QLabel*>()) {
+            const QString& t = l->text();
+            const int w = l->width();
+            if (t.size() > qsizetype(w) * l->height() ||
+                (!l->wordWrap() && (t.size() > w || QFontMetrics(l->font()).horizontalAdvance(t) > w)))
+                over << l->objectName() + QStringLiteral(": %1 characters").arg(t.size());
+        }
+        return over;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_LE(c.file.size(), Mod_Match::kMatchFileMaxBytes);
+        config = c.file;
+        Ready(1, 1, false, {{101, 2}});
+        Decode(MF(75).u32(16, 101).u32(20, kStart).u8(24, 1));
+        // A finished round too, so the overlay shows the name.
+        Decode(MF(89).u32(16, 101).u32(20, kStart - 7200).text(24, QStringLiteral("冠军甲")));
+        ASSERT_EQ(AllMatchNum, 1);
+        Open();
+        ASSERT_TRUE(P().LMatchShow->isVisible());
+        EXPECT_EQ(within(&P()), QStringList());
+        const QString shown = c.cut(P())->text();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.starts))) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+        EXPECT_EQ(CaptionPixels(P().ImgMatchListName, true), 0) << "the title runs off its button";
+        Mod_Match::ImgShowSort_MouseDown();
+        ASSERT_TRUE(S().isVisible());
+        EXPECT_EQ(within(&S()), QStringList());
+        Mod_Match::ImgCloseList_Click(1);
+    }
 }
 
 // A finished round's overlay is drawn whole over the rows it lies on, which stay empty, and takes the

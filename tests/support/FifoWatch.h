@@ -19,7 +19,9 @@ class FifoWatch {
                 // Opens only while a reader has the FIFO open.
                 const int w = ::open(path_.constData(), O_WRONLY | O_NONBLOCK);
                 if (w >= 0) {
-                    waited_ = true;
+                    // Not a file put in the FIFO's place since.
+                    struct stat st {};
+                    if (::fstat(w, &st) == 0 && S_ISFIFO(st.st_mode)) waited_ = true;
                     ::close(w);
                 }
             }
