@@ -146,7 +146,7 @@ void ShowScoreSheet() {
     MainForm& mf = MainForm::instance();
     Score& sheet = Score::instance();
     Hero& hero = Hero::instance();
-    sheet.SetOpenedByPlayer(false); // what the window shows is the hand's own sheet from here on
+    sheet.BeginHandsSheet();
 
     double finalAmt[4], subtotal[4], total[4];
     int cap[4];

@@ -216,6 +216,12 @@ void Score::Form_Load() {
     CentreScoreOverTable();
 }
 
+void Score::BeginHandsSheet() {
+    byPlayer_ = false;
+    for (QListWidget* l : State)
+        if (l) l->clear();
+}
+
 void Score::setVisible(bool visible) {
     if (!visible) byPlayer_ = false;
     QWidget::setVisible(visible);

@@ -30,6 +30,9 @@ class Score : public QWidget {
     // it stays until he closes it. Any hide ends that, and so does a hand's sheet written into it.
     bool OpenedByPlayer() const { return byPlayer_; }
     void SetOpenedByPlayer(bool byPlayer) { byPlayer_ = byPlayer; }
+    // The hand's own sheet is built from here. The results emptied the lists; a hand the player opened
+    // since then is not built upon (nor recorded as this one).
+    void BeginHandsSheet();
     void setVisible(bool visible) override;
 
   protected:

@@ -331,6 +331,25 @@ TEST_F(SettleTick, AnotherHandOpenedInThePauseIsNotPutUpAsThisHands) {
     EXPECT_EQ(lines(0).first(), second.first().trimmed()) << "战绩 opens the second hand";
 }
 
+// A hand the player opens from the history while the hand's end is on its way (between the results and
+// the settlement) is not built into this hand's sheet, nor recorded as this hand.
+TEST_F(SettleTick, AHandOpenedBeforeTheSheetIsBuiltIsNotMixedIntoIt) {
+    endWonHand();
+    const QStringList clean = lines(0);
+    Score::instance().hide();
+    JuNum = 2;
+    HandResultPending = -1;
+    for (QListWidget* l : Score::instance().State)
+        l->clear(); // as the four results do
+    Hero::instance().RowDoubleClicked(0);
+    ASSERT_FALSE(lines(0).isEmpty());
+    endWonHand();
+    EXPECT_EQ(lines(0).size(), clean.size()); // the same hand again, on the gold the first one left
+    EXPECT_EQ(lines(0).first(), clean.first());
+    LoadScoreRecord(2);
+    EXPECT_EQ(lines(0).size(), clean.size()) << "the record of the second hand";
+}
+
 // A ready ends the sheet's time: a sheet still waiting for its pause, the jade display or the prize roll
 // is not put up after it, whether the button or the countdown made it; the roll plays out, and 战绩 opens
 // the hand's sheet.
