@@ -146,6 +146,7 @@ void ShowScoreSheet() {
     MainForm& mf = MainForm::instance();
     Score& sheet = Score::instance();
     Hero& hero = Hero::instance();
+    sheet.BeginHandsSheet();
 
     double finalAmt[4], subtotal[4], total[4];
     int cap[4];
@@ -372,5 +373,16 @@ void ShowSettlementSheet() {
 
 void EndSettlementSheet() {
     ScoreSheetWaiting = 0;
-    if (Score::exists()) Score::instance().hide();
+    if (Score::exists() && !Score::instance().OpenedByPlayer()) Score::instance().hide();
+}
+
+void OpenSheetForPlayer(int16_t juNum) {
+    // Put up now, it shows what he chose: the hand's own sheet is not put up over it afterwards.
+    ScoreSheetWaiting = 0;
+    LoadScoreRecord(juNum);
+    Score& s = Score::instance();
+    CentreScoreOverTable();
+    s.show();
+    s.raise();
+    s.SetOpenedByPlayer(true);
 }

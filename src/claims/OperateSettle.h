@@ -20,5 +20,10 @@ void ShowScoreSheet();
 void ShowSettlementSheet();
 
 // The hand's sheet has had its time (the player is ready, or the next hand is dealt): it goes from the
-// screen, and one still waiting for its pause is not put up. 战绩 still opens it from the hand record.
+// screen, and one still waiting for its pause is not put up. A sheet the player opened himself stays.
+// 战绩 still opens the hand's sheet from the hand record.
 void EndSettlementSheet();
+
+// The player opens the sheet of hand juNum from the hand record (0: the sheet as it stands) over the
+// table; it stays until he closes it. It takes the place of a hand's sheet still waiting to be put up.
+void OpenSheetForPlayer(int16_t juNum);

@@ -1,7 +1,7 @@
 #include "claims/Score.h"
 
 #include "chat/Popup.h"
-#include "claims/HandRecord.h"
+#include "claims/OperateSettle.h"
 #include "link/MainForm.h"
 #include "platform/PlainText.h"
 #include "platform/ResImage.h"
@@ -217,6 +217,17 @@ void Score::Form_Load() {
     CentreScoreOverTable();
 }
 
+void Score::BeginHandsSheet() {
+    byPlayer_ = false;
+    for (QListWidget* l : State)
+        if (l) l->clear();
+}
+
+void Score::setVisible(bool visible) {
+    if (!visible) byPlayer_ = false;
+    QWidget::setVisible(visible);
+}
+
 // Any mouse button drags the window.
 void Score::mousePressEvent(QMouseEvent* e) {
     dragFrom_ = e->globalPosition().toPoint() - pos();
@@ -309,11 +320,7 @@ bool Hero::eventFilter(QObject* watched, QEvent* event) {
 
 void Hero::RowDoubleClicked(int row) {
     // No row selected: the sheet shows what it holds.
-    if (row >= 0) LoadScoreRecord(static_cast<int16_t>(row + 1));
-    Score& s = Score::instance();
-    CentreScoreOverTable();
-    s.show();
-    s.raise();
+    OpenSheetForPlayer(row >= 0 ? static_cast<int16_t>(row + 1) : 0);
 }
 
 // Any mouse button drags the window.

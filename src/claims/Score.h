@@ -26,6 +26,15 @@ class Score : public QWidget {
     // Hot spots over the minimise and close buttons of the background: either hides the window.
     QWidget* Image1[2] = {};
 
+    // What the window shows was opened by the player (战绩, a history row), not put up at a hand's end:
+    // it stays until he closes it. Any hide ends that, and so does a hand's sheet written into it.
+    bool OpenedByPlayer() const { return byPlayer_; }
+    void SetOpenedByPlayer(bool byPlayer) { byPlayer_ = byPlayer; }
+    // The hand's own sheet is built from here. The results emptied the lists; a hand the player opened
+    // since then is not built upon (nor recorded as this one).
+    void BeginHandsSheet();
+    void setVisible(bool visible) override;
+
   protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -34,6 +43,7 @@ class Score : public QWidget {
     Score();
     void Form_Load();
     QPoint dragFrom_;
+    bool byPlayer_ = false;
 };
 
 class Hero : public QWidget {

@@ -570,6 +570,8 @@ void OnResult(MsgHead& info) {
     info.seat = static_cast<uint8_t>(rel);
     DealAnimOn = 0;
     g_start_buy_flg = 0;
+    // The hand's own sheet is written into the window from here on, whoever opened what it showed.
+    score.SetOpenedByPlayer(false);
     score.State[rel]->clear();
     score.State[rel + 4]->clear();
     custom[rel].gold = static_cast<Gold>(amount);

@@ -681,6 +681,7 @@ void Prop_ShowHero() {
     MainForm& f = MainForm::instance();
     Score& sheet = Score::instance();
     Hero& hero = Hero::instance();
+    sheet.BeginHandsSheet();
     InGame = 0;
     hero.Num->addItem(QString::number(JuNum).leftJustified(12));
     for (int i = 0; i <= 3; ++i) {

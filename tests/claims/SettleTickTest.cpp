@@ -173,9 +173,9 @@ TEST_F(SettleTick, TheNextDealClosesASpectatorsSheet) {
     EXPECT_TRUE(FB::Split(sock().TakeFakeSent()).empty()) << "a spectator sends nothing";
 }
 
-// A player's sheet open at the next deal would lie over the new hand: the deal closes it, the won hand's
-// and the drawn hand's alike, and 战绩 during the deal opens the hand that was just played.
-TEST_F(SettleTick, TheNextDealClosesAPlayersSheet) {
+// The hand's own sheet open at the next deal would lie over the new hand: the deal closes it, the won
+// hand's and the drawn hand's alike, and 战绩 during the deal opens the hand that was just played.
+TEST_F(SettleTick, TheNextDealClosesTheHandsOwnSheet) {
     for (const bool drawn : {false, true}) {
         SCOPED_TRACE(drawn ? "drawn hand" : "won hand");
         coinsRoom(10);
@@ -191,12 +191,6 @@ TEST_F(SettleTick, TheNextDealClosesAPlayersSheet) {
         ASSERT_EQ(HandResultPending, 0);
         ASSERT_FALSE(Score::instance().isHidden());
         const QStringList sheet = lines(0);
-        press(2); // 继续
-        EXPECT_TRUE(Score::instance().isHidden());
-        tick();
-        EXPECT_EQ(readiesSent(), 1);
-        press(5); // 战绩, to look at the hand while the others get ready
-        ASSERT_FALSE(Score::instance().isHidden());
 
         deal();
         EXPECT_TRUE(Score::instance().isHidden()) << "the deal closed the sheet";
@@ -206,9 +200,154 @@ TEST_F(SettleTick, TheNextDealClosesAPlayersSheet) {
         EXPECT_FALSE(Score::instance().isHidden());
         ASSERT_EQ(lines(0).size(), sheet.size());
         EXPECT_EQ(lines(0).first(), sheet.first().trimmed());
-        Score::instance().hide();
+        press(5);
+        EXPECT_TRUE(Score::instance().isHidden());
         DealAnimOn = 0;
     }
+}
+
+// A sheet the player opened himself (战绩, or a row of 历史) stays until he closes it, as his other
+// windows do: between hands through the countdown's ready and the deal, during a hand through the rejoin's
+// table picture; also where it shows the very hand whose sheet was put up at its end. Once a hand's end is
+// written into it, it is that hand's own sheet again and the next deal closes it.
+enum class Opened { InThePause, OverTheHandsSheet, AfterContinue, DuringTheNextHand };
+struct OwnSheet {
+    const char* what;
+    Opened when;
+    bool fromHistory; // else 战绩
+};
+void PrintTo(const OwnSheet& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class SettleOwnSheet : public SettleTick, public testing::WithParamInterface<OwnSheet> {
+  public:
+    void open(bool fromHistory) {
+        if (fromHistory)
+            Hero::instance().RowDoubleClicked(0); // the first hand
+        else
+            press(5);
+    }
+    // The link comes back during the hand: the reconnect reply, then the table as it stands.
+    void rejoinPicture() {
+        QByteArray frames = FB::Bytes(FB::Make(29, 0, {0, 0, 0, 1}));
+        frames += FB::Bytes(FB::Make(41, 1, {3, 4, 0x15, 0x23}));
+        frames += FB::Bytes(FB::Make(4, 1, {3, 4, 0, 0}));
+        for (const uint8_t bit : {1, 2, 4, 8})
+            frames += FB::Bytes(FB::Make(40, bit));
+        sock().FakeReceive(frames);
+        for (int i = 0; i < 40 && RecvRead != RecvWrite; ++i)
+            tick();
+        ASSERT_EQ(RecvRead, RecvWrite);
+    }
+};
+
+TEST_P(SettleOwnSheet, StaysUntilThePlayerClosesIt) {
+    const OwnSheet& c = GetParam();
+    custom[0].seat = 1;
+    endWonHand();
+    const QStringList sheet = lines(0);
+    Score& s = Score::instance();
+    switch (c.when) {
+    case Opened::InThePause:
+        tick(10);
+        ASSERT_TRUE(s.isHidden());
+        open(c.fromHistory);
+        break;
+    case Opened::OverTheHandsSheet:
+        tick(60);
+        ASSERT_FALSE(s.isHidden());
+        if (!c.fromHistory) press(5); // 战绩 closes the shown sheet, a second press opens it again
+        open(c.fromHistory);
+        break;
+    case Opened::AfterContinue:
+    case Opened::DuringTheNextHand:
+        tick(60);
+        press(2); // 继续
+        ASSERT_TRUE(s.isHidden());
+        if (c.when == Opened::DuringTheNextHand) deal();
+        open(c.fromHistory);
+        break;
+    }
+    ASSERT_FALSE(s.isHidden());
+    if (c.when == Opened::DuringTheNextHand) {
+        rejoinPicture();
+        ASSERT_EQ(JuNum, 2) << "the picture is of the hand under way";
+        EXPECT_FALSE(s.isHidden()) << "the rejoin's table picture left the sheet";
+    } else {
+        tick(17 * 20); // past the countdown's ready
+        EXPECT_EQ(readiesSent(), 1);
+        EXPECT_FALSE(s.isHidden()) << "the ready left the sheet";
+        deal();
+        EXPECT_FALSE(s.isHidden()) << "the deal left the sheet";
+    }
+    ASSERT_EQ(lines(0).size(), sheet.size());
+    EXPECT_EQ(lines(0).first(), sheet.first().trimmed());
+
+    // The hand under way ends in a draw while his sheet is open: that is the hand's own sheet now.
+    HandResultPending = -1;
+    for (const uint8_t bit : {1, 2, 4, 8})
+        sock().FakeReceive(FB::Bytes(FB::Make(9, bit, {0, 1, 0, 0})));
+    tick(60);
+    ASSERT_FALSE(s.isHidden());
+    ASSERT_EQ(lines(0).first().trimmed(), QStringLiteral("黄  庄"));
+    deal();
+    EXPECT_TRUE(s.isHidden()) << "the next deal closed the drawn hand's sheet";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettleOwnSheet,
+    testing::Values(OwnSheet{"ResultInThePause", Opened::InThePause, false},
+                    OwnSheet{"HistoryInThePause", Opened::InThePause, true},
+                    OwnSheet{"ResultOverTheHandsSheet", Opened::OverTheHandsSheet, false},
+                    OwnSheet{"HistoryOverTheHandsSheet", Opened::OverTheHandsSheet, true},
+                    OwnSheet{"ResultAfterContinue", Opened::AfterContinue, false},
+                    OwnSheet{"HistoryAfterContinue", Opened::AfterContinue, true},
+                    OwnSheet{"ResultDuringTheNextHand", Opened::DuringTheNextHand, false},
+                    OwnSheet{"HistoryDuringTheNextHand", Opened::DuringTheNextHand, true}),
+    [](const testing::TestParamInfo<OwnSheet>& i) { return std::string(i.param.what); });
+
+// A sheet of another hand that the player opens in the pause before the hand's own sheet takes that
+// sheet's place: once he closed it, the pause's end does not put the other hand up as this one's.
+TEST_F(SettleTick, AnotherHandOpenedInThePauseIsNotPutUpAsThisHands) {
+    custom[0].seat = 1;
+    coinsRoom(10);
+    for (const uint8_t bit : {1, 2, 4, 8})
+        sock().FakeReceive(FB::Bytes(FB::Make(9, bit, {0, 1, 0, 0}))); // a drawn hand, shown at once
+    tick(10);
+    ASSERT_EQ(lines(0).first().trimmed(), QStringLiteral("黄  庄"));
+    Score::instance().hide();
+    JuNum = 2;
+    HandResultPending = -1;
+    endWonHand();
+    const QStringList second = lines(0);
+    tick(10);
+    Hero::instance().RowDoubleClicked(0); // the drawn hand
+    ASSERT_FALSE(Score::instance().isHidden());
+    Score::instance().hide(); // and closed again
+    tick(60);
+    EXPECT_TRUE(Score::instance().isHidden()) << "the drawn hand was put up as the second";
+    press(5);
+    EXPECT_EQ(lines(0).first(), second.first().trimmed()) << "战绩 opens the second hand";
+}
+
+// A hand the player opens from the history while the hand's end is on its way (between the results and
+// the settlement) is not built into this hand's sheet, nor recorded as this hand.
+TEST_F(SettleTick, AHandOpenedBeforeTheSheetIsBuiltIsNotMixedIntoIt) {
+    endWonHand();
+    const QStringList clean = lines(0);
+    Score::instance().hide();
+    JuNum = 2;
+    HandResultPending = -1;
+    for (QListWidget* l : Score::instance().State)
+        l->clear(); // as the four results do
+    Hero::instance().RowDoubleClicked(0);
+    ASSERT_FALSE(lines(0).isEmpty());
+    endWonHand();
+    EXPECT_EQ(lines(0).size(), clean.size()); // the same hand again, on the gold the first one left
+    EXPECT_EQ(lines(0).first(), clean.first());
+    LoadScoreRecord(2);
+    EXPECT_EQ(lines(0).size(), clean.size()) << "the record of the second hand";
 }
 
 // A ready ends the sheet's time: a sheet still waiting for its pause, the jade display or the prize roll

@@ -76,7 +76,9 @@ void readyButton(MainForm& mf) {
 namespace Toolbar {
 
 void MakeReady(MainForm& mf) {
-    hideSheets();
+    // The result sheet goes when it is the hand's own: one the player opened stays until he closes it.
+    Hero::instance().hide();
+    rule::instance().hide();
     EndSettlementSheet();
     StartBtnOn = 0;
     ShowReadyPicture();
@@ -194,13 +196,10 @@ void MainForm::AnNiu_Click(int16_t& Index) {
     case 5: {
         Score& s = Score::instance();
         CentreOverTable(&s);
-        if (s.isHidden()) {
-            LoadScoreRecord(DealAnimOn ? static_cast<int16_t>(JuNum - 1) : JuNum);
-            s.show();
-            s.raise();
-        } else {
+        if (s.isHidden())
+            OpenSheetForPlayer(DealAnimOn ? static_cast<int16_t>(JuNum - 1) : JuNum);
+        else
             s.hide();
-        }
         break;
     }
     case 6: {
