@@ -139,6 +139,9 @@ void frmReconnect::TimerCount_Timer() {
         ReconnectServer(LoginFrame);
         return;
     }
+    // The reconnect frame waits until the frames still undecoded are taken; a server may close a link
+    // that says nothing for that long, and the attempts go on from this window until the frame is out.
+    if (NeedLogin && LoginFrame[3] == 28) return;
     TimerCount.setEnabled(false);
     Unload();
 }

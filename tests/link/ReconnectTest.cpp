@@ -232,3 +232,57 @@ TEST_F(ReconnectTest, ALinkCutInTheMiddleOfAHandIsRestoredWithoutLosingOrRepeati
 }
 
 } // namespace
+
+namespace {
+// The reconnect frame waits behind the frames still undecoded; a server that closes the new link before
+// it comes is reconnected to again, and the frame goes out on a later link.
+TEST_F(ReconnectTest, ALinkClosedBeforeTheReconnectFrameWentOutIsReplaced) {
+    ScriptedServer server;
+    GameServer.port = server.port();
+    ProxyType = 0;
+    const auto tick = [&] {
+        form().TimerBong_Timer();
+        Clock::Advance(50);
+        QCoreApplication::processEvents();
+    };
+    form().ConnectDirect();
+    NeedLogin = true;
+    for (int i = 0; i < 400 && server.CountOf(18) == 0; ++i) {
+        tick();
+        WaitUntil([&] { return server.CountOf(18) == 1; }, 5);
+    }
+    ASSERT_EQ(server.CountOf(18), 1) << "no login";
+    g_bCanRecon = -1;
+
+    // Frames the client has no handler for, many ticks of them, then the link is cut.
+    std::vector<Frame> idle(60, FB::Make(99, 2, {0, 0, 0, 0}));
+    server.Play(idle);
+    ASSERT_TRUE(WaitUntil([] { return RecvQueued() == 60 * kFrameSize; }, 3000));
+    server.DropClient();
+    for (int i = 0; i < 40 && !frmReconnect::Loaded(); ++i) {
+        WaitUntil([&] { return sock().State() != Winsock::sckConnected; }, 5);
+        tick();
+    }
+    ASSERT_TRUE(frmReconnect::Loaded()) << "the watchdog did not notice the cut";
+    frmReconnect::Current()->TimerReconnect.fire();
+    frmReconnect::Current()->TimerCount.fire();
+    ASSERT_TRUE(WaitUntil(
+        [&] { return server.Connections() == 2 && sock().State() == Winsock::sckConnected; }, 3000));
+    // Connected, with the frame still waiting: the next attempt's turn finds the link up.
+    frmReconnect::Current()->TimerCount.fire();
+    ASSERT_TRUE(frmReconnect::Loaded()) << "the window ended before the reconnect frame went out";
+    ASSERT_GT(RecvQueued(), 0);
+    server.DropClient(); // the server closes a link that said nothing
+    ASSERT_TRUE(WaitUntil([&] { return sock().State() != Winsock::sckConnected; }, 3000));
+    frmReconnect::Current()->TimerCount.fire();
+    ASSERT_TRUE(WaitUntil([&] { return server.Connections() == 3; }, 3000));
+    for (int i = 0; i < 400 && server.CountOf(28) == 0; ++i) {
+        tick();
+        WaitUntil([&] { return server.CountOf(28) == 1; }, 2);
+    }
+    EXPECT_EQ(server.CountOf(28), 1);
+    EXPECT_EQ(RecvQueued(), 0);
+    frmReconnect::Current()->TimerCount.fire();
+    EXPECT_FALSE(frmReconnect::Loaded()) << "the window ends once the frame is out";
+}
+} // namespace

@@ -414,3 +414,65 @@ TEST(Cut, AHandWhoseWinAndResultsAreBothCutIsKept) {
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(SeatTotal[k], double(server.table().seat((1 - k + 4) % 4).total)) << "seat " << k;
 }
+
+// In one process, 400 frames the client has no handler for go in front of the results the rejoin sends
+// again, and the settlement is cut while the client still works through them: its reconnect frame waits
+// behind them, and the server closes the silent new link. The client connects again, the rest of the end
+// comes, and the record and the history hold the hand once. The reconnect window's timers go by ticks.
+TEST(Cut, AHandsEndCutWhileTheClientIsFarBehindIsKept) {
+    if (qEnvironmentVariable("TESMOR_E2E") == QLatin1String("0")) GTEST_SKIP() << "TESMOR_E2E=0";
+    PracticeServer::Options o = OneCutHand(QStringLiteral("CutBehindHall"), "cut-behind-ticket", 161, 3);
+    o.table.hands = 2;
+    testing::internal::CaptureStdout();
+    PracticeServer server(o);
+    Table& table = server.table();
+    int last = 0;
+    table.toClient = [&, send = table.toClient](const Wire::Frame& f) {
+        if (f[3] == Wire::kResult && last != Wire::kResult) {
+            // Far more than the client takes in the wait the server gives a new link to log in.
+            server.SetLoginWait(500);
+            for (int i = 0; i < 400; ++i)
+                send(Wire::Make(99, 0));
+        }
+        last = f[3];
+        send(f);
+    };
+    const ClientAtTable client(server);
+    ASSERT_TRUE(client.started);
+    MainForm& f = MainForm::instance();
+
+    int ticks = 0, attempts = 0, mostAttempts = 0; // reconnect attempts after one loss of the link
+    frmReconnect* window = nullptr;
+    bool sheetShown = false;
+    const bool dealtOn = TickUntil(
+        f,
+        [&] {
+            Clock::Advance(50);
+            if (frmReconnect* r = frmReconnect::Current()) {
+                if (r != window) window = r, attempts = 0;
+                if (r->TimerReconnect.Enabled()) {
+                    r->TimerReconnect.fire();
+                } else if (r->TimerCount.Enabled() && ++ticks % 60 == 0) {
+                    if (f.Winsock1.State() != Winsock::sckConnected)
+                        mostAttempts = std::max(mostAttempts, ++attempts);
+                    r->TimerCount.fire();
+                }
+            }
+            sheetShown = sheetShown || (Score::exists() && Score::instance().isVisible());
+            return server.table().handNo() >= 2 || server.table().stats().missingReady > 0;
+        },
+        120000);
+    const QString out = QString::fromLocal8Bit(testing::internal::GetCapturedStdout());
+    const std::string log = out.toStdString();
+    ASSERT_TRUE(
+        out.contains(QRegularExpression(QStringLiteral("^cut \\d+: during the settlement\n"
+                                                       "rejoin: hand 1, its end sent again from frame"),
+                                        QRegularExpression::MultilineOption)))
+        << log;
+    ASSERT_TRUE(dealtOn) << log;
+    EXPECT_GE(mostAttempts, 2) << "no link was closed before its reconnect frame went out\n" << log;
+    EXPECT_EQ(server.table().stats().missingReady, 0) << log;
+    EXPECT_TRUE(sheetShown) << log;
+    EXPECT_EQ(RecordSections().join(' ').toStdString(), "[juNum:1]") << log;
+    ASSERT_EQ(Hero::instance().Num->count(), 1) << log;
+}

@@ -28,7 +28,12 @@ struct Harness {
     }
 
     void On(const Wire::Frame& f) {
+        if (cutting) {
+            t.ClientMissed(f); // as the server does for what it could not write any more
+            return;
+        }
         got.push_back(f);
+        if (cutAfter && cutAfter(f)) cutting = true;
         // A new hand, or the table picture of one: the client forgets the last discard too.
         if (f[3] == Wire::kSetJoker) hand.clear(), covered.clear(), lastDiscard = 0;
         if (f[3] == 40 && f[6] == bit) // the table picture: the hand tiles of the seat
@@ -127,6 +132,14 @@ struct Harness {
         for (int i = 0; i < maxSteps && t.phase() != Table::Phase::Finished; ++i)
             Step();
     }
+    // The link is lost (after a cut) and back after awayMs; the rejoin is due 500 ms later.
+    void Reconnect(int64_t awayMs) {
+        t.SetClientLinked(false, now);
+        cutting = false;
+        cutAfter = nullptr;
+        Step(awayMs);
+        t.SetClientLinked(true, now);
+    }
     int Count(int cmd) const {
         int n = 0;
         for (const Wire::Frame& f : got)
@@ -144,6 +157,9 @@ struct Harness {
     int prompts = 0;
     bool answer = true, ready = true;
     int64_t now = 0;
+    // Cuts the link behind the frame it says so of: the frames after it never reach the client.
+    std::function<bool(const Wire::Frame&)> cutAfter;
+    bool cutting = false;
 };
 
 Table::Options Opt(uint32_t seed, int clientSeat, int hands = 1) {
@@ -1116,4 +1132,130 @@ TEST(Table, AfterAMissedEndEveryRevealFitsThePicture) {
         }
     }
     EXPECT_GT(discardWins, 0);
+}
+
+namespace {
+// The first hand of a seed whose hand is won, the client at seat 0 and held while away (as with a cut
+// link), the link cut behind the frame cutAfter names; the harness steps to the hand's end.
+struct CutEnd {
+    explicit CutEnd(double timeScale = 0) : h(Options(timeScale)) {
+        h.ready = false;
+        h.t.say = [this](const QString& l) {
+            if (l.startsWith(QLatin1String("rejoin: "))) lines << l;
+        };
+    }
+    static Table::Options Options(double timeScale) {
+        Table::Options o = Opt(kSeed, 0, 2);
+        o.holdSeat = true;
+        o.timeScale = timeScale;
+        return o;
+    }
+    // Plays to the hand's end; its time is endAt.
+    void PlayToTheEnd() {
+        h.t.Seat(0);
+        for (int i = 0; i < 200000 && h.t.phase() != Table::Phase::HandOver; ++i)
+            h.Step();
+        ASSERT_EQ(h.t.phase(), Table::Phase::HandOver);
+        ASSERT_EQ(h.t.stats().wins, 1) << "the seed no longer wins its first hand";
+        endAt = h.now;
+    }
+    // Cut behind the k-th result (0: behind the win, so the client gets nothing of the end).
+    void CutBehindResult(int k) {
+        h.cutAfter = [this, k](const Wire::Frame& f) {
+            if (k == 0) return f[3] == Wire::kClaim && Wire::Low(f, 0) == Rules::kWin;
+            return f[3] == Wire::kResult && ++resultsSeen == k;
+        };
+    }
+    int Count(int cmd, size_t from) const {
+        return int(std::count_if(h.got.begin() + ptrdiff_t(from), h.got.end(),
+                                 [cmd](const Wire::Frame& f) { return f[3] == cmd; }));
+    }
+    void Ready() { h.queue.push_back(Wire::Make(Wire::kContinue, h.bit, 0, 0, 0, 1)); }
+
+    static constexpr uint32_t kSeed = 2;
+    Harness h;
+    QStringList lines;
+    int resultsSeen = 0;
+    int64_t endAt = 0;
+};
+} // namespace
+
+// A cut in a hand's end: the rejoin sends the frames behind the last one the client got, not those it
+// holds (a result twice would count the hand twice). A cut in that resend leaves the rest to the next
+// link, and the ready is awaited from the end as it was: the resend that was cut restarts nothing.
+TEST(Table, AHandsEndCutOnTheWayGoesOnFromWhereTheClientLostIt) {
+    for (int k : {1, 3, 4}) {
+        SCOPED_TRACE(k);
+        CutEnd c;
+        c.CutBehindResult(k);
+        c.PlayToTheEnd();
+        const size_t before = c.h.got.size();
+        ASSERT_EQ(c.Count(Wire::kResult, 0), k);
+        c.h.Reconnect(1000);
+        c.h.Step(600);
+        EXPECT_EQ(c.Count(40, before), 0) << "no picture: the client holds the hand";
+        EXPECT_EQ(c.Count(Wire::kResult, before), 4 - k);
+        EXPECT_EQ(c.Count(Wire::kSettle, before), 4);
+        EXPECT_EQ(c.Count(Wire::kContinue, before), 1);
+        EXPECT_EQ(
+            c.lines.join('\n').toStdString(),
+            QStringLiteral("rejoin: hand 1, its end sent again from frame %1 of 9").arg(k + 1).toStdString());
+    }
+    for (bool back : {true, false}) {
+        SCOPED_TRACE(back ? "back a second after the resend was cut" : "away past the wait");
+        CutEnd c;
+        c.CutBehindResult(2);
+        c.PlayToTheEnd();
+        // The resend is cut behind its first frame.
+        c.h.Reconnect(1000);
+        c.h.cutAfter = [](const Wire::Frame& f) { return f[3] == Wire::kResult; };
+        c.h.Step(600);
+        ASSERT_TRUE(c.h.cutting);
+        EXPECT_TRUE(c.lines.isEmpty()) << c.lines.join('\n').toStdString();
+        if (back) {
+            c.h.Reconnect(1000);
+            c.h.Step(600);
+            EXPECT_EQ(c.Count(Wire::kResult, 0), 4) << "each result once";
+            EXPECT_EQ(c.lines.join('\n').toStdString(),
+                      "rejoin: hand 1, its end sent again from frame 4 of 9");
+        } else {
+            c.h.t.SetClientLinked(false, c.h.now);
+            c.h.Step(c.endAt + c.h.t.options().readyWaitMs - c.h.now + 100);
+            EXPECT_EQ(c.h.t.handNo(), 2) << "the wait ran from the end, not from the resend that was cut";
+        }
+    }
+}
+
+// The client's ready is awaited the whole wait from the end it was sent (its countdown starts there),
+// and a deadline that falls while a reconnected client still waits for its rejoin counts no missing
+// ready: it has not been sent what its ready answers.
+TEST(Table, TheReadyIsAwaitedFromTheEndTheClientWasSent) {
+    struct Case {
+        const char* what;
+        double timeScale;
+        int cutBehindResult; // 0: the whole end is missed
+        int awayMs;          // from the end to the reconnect
+        int readyAfterMs;    // from the rejoin's resend to the client's ready; -1 none
+    } cases[] = {
+        {"the whole end sent again after the computer seats were ready", 0, 0, 20000, 15000},
+        {"the rest sent again before the computer seats were ready", 1, 2, 1000, 29800},
+        {"the deadline falls while the rejoin is due", 0, 0, 29800, -1},
+    };
+    for (const Case& x : cases) {
+        SCOPED_TRACE(x.what);
+        CutEnd c(x.timeScale);
+        c.CutBehindResult(x.cutBehindResult);
+        c.PlayToTheEnd();
+        c.h.Reconnect(c.endAt + x.awayMs - c.h.now);
+        for (int i = 0; i < 12; ++i)
+            c.h.Step();
+        if (x.readyAfterMs >= 0) {
+            ASSERT_EQ(c.lines.size(), 1);
+            c.h.Step(x.readyAfterMs - 100);
+            c.Ready();
+        }
+        c.h.Step(1100); // the next hand's pause
+        EXPECT_EQ(c.h.t.handNo(), 2) << "the client's ready, or the table's for it, deals on";
+        EXPECT_EQ(c.h.t.stats().missingReady, 0) << c.h.warnings.join('\n').toStdString();
+    }
 }

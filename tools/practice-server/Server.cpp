@@ -158,7 +158,7 @@ void PracticeServer::OnConnection() {
         connect(s, &QTcpSocket::readyRead, this, [this, s] { OnData(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] { OnDisconnected(s); });
         // A link that does not log in soon is closed.
-        QTimer::singleShot(10000, s, [this, s] {
+        QTimer::singleShot(loginWaitMs_, s, [this, s] {
             if (s != client_) s->abort();
         });
     }

@@ -53,6 +53,9 @@ class PracticeServer : public QObject {
     // The command line the hall would hand the client.
     QString ClientCommandLine() const;
     const Table& table() const { return *table_; }
+    Table& table() { return *table_; }
+    // A new link that does not log in within this time is closed (tests shorten it).
+    void SetLoginWait(int ms) { loginWaitMs_ = ms; }
     const MatchPlay* match() const { return match_.get(); }
     const PrizePlay* prizes() const { return prizes_.get(); }
 
@@ -121,4 +124,5 @@ class PracticeServer : public QObject {
     std::unique_ptr<PrizePlay> prizes_;
     bool seated_ = false;
     bool finishing_ = false;
+    int loginWaitMs_ = 10000;
 };
