@@ -6,6 +6,7 @@
 #include "table/TableLayers.h"
 #include "SeatsFixture.h"
 #include "chat/SideWindows.h"
+#include "claims/KouPai.h"
 #include "claims/Score.h"
 #include "controls/moveWord.h"
 #include "rewards/SideButtons.h"
@@ -580,11 +581,15 @@ TEST_F(TableLayersTest, TheContestNoticeLeavesTheOffersAndTheStartCountdownClear
         ASSERT_TRUE(ready->geometry().intersects(notice()->geometry()));
         EXPECT_LT(Z(ready), Z(notice()));
         ready->hide();
-        {
+        // Wherever the notice stands: its 确定 under the claim picture or the clock, raised as the turn
+        // raises them.
+        for (QWidget* pic : {said, static_cast<QWidget*>(F().Time_Img)}) {
             const QPoint home = notice()->pos();
-            notice()->move(said->geometry().center() - QPoint(50, 74));
-            said->raise();
-            EXPECT_TRUE(buttonsInFront(said)) << "wherever the notice stands";
+            notice()->move(pic->geometry().center() - QPoint(50, 74));
+            pic->raise();
+            if (pic == F().Time_Img) F().Number->raise();
+            EXPECT_TRUE(buttonsInFront(pic)) << pic->objectName().toStdString();
+            EXPECT_TRUE(buttonsInFront(F().Number));
             notice()->move(home);
         }
         // The countdown before the next deal, frame by frame, with the notice up.
@@ -658,5 +663,34 @@ TEST_F(TableLayersTest, TheRulesShownByThePoolCountersHoverLieOverTheTilesAndUnd
         EXPECT_GT(tiles, 0) << "the panel lies where the hand's tiles are";
         for (QWidget* c : controls)
             EXPECT_GT(Z(c), Z(rules)) << c->objectName().toStdString();
+    }
+}
+// The 翡翠兑换 button of the strip and the player's covered tiles, face down in play or turned up at the end:
+// neither lies on the other, so the button takes its clicks and every covered tile shows whole.
+TEST_F(TableLayersTest, TheJadeButtonLeavesThePlayersCoveredTilesClear) {
+    for (const QSize screen :
+         {QSize(800, 600), QSize(1024, 600), QSize(1280, 720), QSize(1366, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        SmallTable(screen);
+        LoggedIn = -1;
+        Deal();
+        // Three offers accepted: three groups, the most a hand covers.
+        for (int g = 0; g < 3; ++g) {
+            Feed(FrameBuild(8, 1, {0, 0, 0, 2}));
+            F().imgKoupai_Click(0);
+        }
+        ASSERT_EQ(KouPaiNum, 3);
+        QWidget* jade = F().ImgJadeExch;
+        ASSERT_TRUE(Shown(jade));
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned up" : "face down");
+            if (turned) LayKouPaiTiles(0, KouTiles[0], 12);
+            for (int k = 0; k < 12; ++k) {
+                ResImage* t = Img(KouImgs[0][k]);
+                EXPECT_FALSE(t->geometry().intersects(jade->geometry())) << k;
+            }
+            EXPECT_EQ(F().Pic1->childAt(jade->geometry().center()), jade);
+        }
+        EXPECT_FALSE(jade->geometry().intersects(F().Tou[0]->geometry()));
     }
 }
