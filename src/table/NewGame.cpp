@@ -197,7 +197,7 @@ void CreateDeskControls() {
     for (int i = 0; i <= 3; ++i)
         MakeEl(f.img_vip, "img_vip", i, false, p);
     f.ImgJadeExch = Make<ResImage>(p, QStringLiteral("ImgJadeExch"), true);
-    // As large as its picture, which is kept small: it stands in front of the player's covered tiles.
+    // As large as its picture, which is kept small: it stands beside the player's covered tiles.
     f.ImgJadeExch->setStretch(false);
     for (int i = 0; i <= 2; ++i)
         f.lbl_matchinfo.Set(i, MakeLabel(p, Indexed("lbl_matchinfo", i), QString(), false));
@@ -395,8 +395,9 @@ void InitDeskLayout() {
     }
     VipAnimOn = 0;
 
-    // 5. Jade exchange button.
-    Move(f.ImgJadeExch, 3 * sx(), 623 * sy());
+    // 5. Jade exchange button: above the player's covered tiles, face down or turned up; lower down it
+    // would lie on them.
+    Move(f.ImgJadeExch, 3 * sx(), 528 * sy());
     f.ImgJadeExch->setProperty("Tag", QStringLiteral("0"));
     f.ImgJadeExch->show();
     Image_Resource::LoadResPicture(466, QStringLiteral("GIF"), f.ImgJadeExch);

@@ -58,26 +58,33 @@ class Layers : public QObject {
         Settle();
     }
 
-    int LayerOf(const QObject* w) const { return layer_.value(w, -1); }
+    // The layer a control is in now: one that is an offer only at times is a control of the table itself
+    // meanwhile, under the windows and the notices. -1 for a control the layers do not know.
+    int LayerOf(const QObject* w) const {
+        const int layer = layer_.value(w, -1);
+        if (layer != kOffer) return layer;
+        const auto it = offered_.constFind(w);
+        return it == offered_.constEnd() || !*it || (*it)() ? kOffer : kTile;
+    }
 
     void SetOffered(QWidget* w, std::function<bool()> offered) { offered_.insert(w, std::move(offered)); }
-    // Not one of the controls that are offers only at times, or one on offer now.
-    bool Offered(const QObject* w) const {
-        const auto it = offered_.constFind(w);
-        return it == offered_.constEnd() || !*it || (*it)();
+    void Recheck(const QWidget* w) {
+        if (!offered_.contains(w)) return;
+        Settle();
+        CutAll();
     }
 
     // The shown windows, offers and notices, in screen coordinates.
     void ShownOverTiles(QRegion& covered) const {
         for (const QPointer<QWidget>& w : members_)
-            if (w && !w->isHidden() && LayerOf(w) >= kWindow && Offered(w))
+            if (w && !w->isHidden() && LayerOf(w) >= kWindow)
                 covered += QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
     }
 
     // The shown offers, in the coordinates of the pop-up.
     void OffersOn(const QWidget* popup, QRegion& holes) const {
         for (const QPointer<QWidget>& o : members_)
-            if (o && Counts(o) && LayerOf(o) == kOffer)
+            if (o && !o->isHidden() && LayerOf(o) == kOffer)
                 holes += QRect(popup->mapFromGlobal(o->mapToGlobal(QPoint(0, 0))), o->size());
     }
 
@@ -109,9 +116,6 @@ class Layers : public QObject {
     }
 
   private:
-    // Shown, and on offer where it is an offer only at times.
-    bool Counts(const QWidget* w) const { return !w->isHidden() && Offered(w); }
-
     // Whether it is on offer may have changed with any of these of a control that is an offer at times.
     bool Restack(QEvent::Type t) {
         if (t != QEvent::ShowToParent && t != QEvent::HideToParent && t != QEvent::Move &&
@@ -123,7 +127,8 @@ class Layers : public QObject {
     }
 
     // Layer by layer from the windows up: when a shown control of a lower layer lies above one of the
-    // layer's shown controls, all of these rise, lowest first, so their own order stays.
+    // layer's shown controls, all of these rise, lowest first, so their own order stays. A control that
+    // has just stopped being an offer so ends under the windows again.
     void Settle() {
         if (busy_) return;
         busy_ = true;
@@ -131,14 +136,14 @@ class Layers : public QObject {
             const QObjectList& kids = table_->children();
             std::vector<std::pair<qsizetype, QWidget*>> shown;
             for (const QPointer<QWidget>& w : members_)
-                if (w && Counts(w) && w->parentWidget() == table_ && LayerOf(w) == layer)
+                if (w && !w->isHidden() && w->parentWidget() == table_ && LayerOf(w) == layer)
                     shown.emplace_back(kids.indexOf(w.data()), w.data());
             if (shown.empty()) continue;
             std::sort(shown.begin(), shown.end());
             qsizetype top = -1;
             for (qsizetype i = kids.size() - 1; i > shown.front().first && top < 0; --i) {
                 const int l = LayerOf(kids[i]);
-                if (l >= 0 && l < layer && Counts(static_cast<QWidget*>(kids[i]))) top = i;
+                if (l >= 0 && l < layer && !static_cast<QWidget*>(kids[i])->isHidden()) top = i;
             }
             if (top < 0) continue;
             for (const auto& [i, w] : shown)
@@ -215,6 +220,11 @@ void KeepOverWindowsWhile(QWidget* control, std::function<bool()> offered) {
     }
 }
 
+void OfferChanged(QWidget* control) {
+    if (!control) return;
+    if (Layers* l = layersOf(control->parentWidget(), false)) l->Recheck(control);
+}
+
 void KeepOverOffers(QWidget* notice) {
     add(notice, kNotice);
 }
@@ -234,7 +244,7 @@ void KeepUnderOffers(QWidget* popup) {
 bool AboveWindows(const QWidget* w) {
     if (!w) return false;
     const Layers* l = layersOf(w->parentWidget(), false);
-    return l && l->LayerOf(w) >= kOffer && l->Offered(w);
+    return l && l->LayerOf(w) >= kOffer;
 }
 
 QRegion OverTiles() {

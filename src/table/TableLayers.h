@@ -20,9 +20,11 @@ void KeepOverTiles(QWidget* window);
 // An offer with a deadline: above the windows on the table, and seen through the pop-ups over it.
 void KeepOverWindows(QWidget* offer);
 // A control that is an offer only at times (the start/continue button and the clock of its countdown): an
-// offer while it shows and `offered` holds, looked at again whenever it shows, hides, moves, rises or is
-// enabled or disabled.
+// offer while it shows and `offered` holds, a control of the table otherwise; looked at again whenever it
+// shows, hides, moves, rises or is enabled or disabled.
 void KeepOverWindowsWhile(QWidget* control, std::function<bool()> offered);
+// Looks again at such a control after a change of its condition that the control itself does not see.
+void OfferChanged(QWidget* control);
 // A notice the server puts up: above the offers too, so its own buttons are never covered.
 void KeepOverOffers(QWidget* notice);
 // A pop-up window the player opens over the table window: the shown offers show through it.

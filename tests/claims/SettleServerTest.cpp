@@ -312,7 +312,7 @@ TEST_F(SettleServer, TheCountdownIsReadBesideTheSheetOnEveryScreen) {
 }
 
 // The start/continue button shows the start pair before the first hand of the login and the continue pair
-// from then on, its hover picture only while the pointer is on it.
+// from then on, its hover picture only while the pointer is on it and it takes a press.
 TEST_F(SettleServer, ReadyButtonShowsStartBeforeTheFirstHandAndContinueAfter) {
     F().ConnectTableInput();
     auto shown = [&] { return readyButton()->resId(); };
@@ -340,7 +340,9 @@ TEST_F(SettleServer, ReadyButtonShowsStartBeforeTheFirstHandAndContinueAfter) {
     hover();
     EXPECT_EQ(shown(), 108);
     Mouse::Click(readyButton());
-    EXPECT_EQ(shown(), 108) << "the pointer is still on it";
+    EXPECT_EQ(shown(), 107) << "spent, it drops the rim though the pointer is still on it";
+    hover();
+    EXPECT_EQ(shown(), 107);
     leave();
     EXPECT_EQ(shown(), 107);
 }

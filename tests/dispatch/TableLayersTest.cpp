@@ -6,10 +6,13 @@
 #include "table/TableLayers.h"
 #include "SeatsFixture.h"
 #include "chat/SideWindows.h"
+#include "claims/KouPai.h"
 #include "claims/Score.h"
 #include "controls/moveWord.h"
 #include "rewards/SideButtons.h"
 #include "rewards/exchangeFrm.h"
+#include "ui/table/TableWindows.h"
+#include "ui/table/Toolbar.h"
 
 #include <QRect>
 #include <QRegion>
@@ -360,11 +363,12 @@ TEST_F(TableLayersTest, ContinueAndItsClockLieOverTheWindowsLeftOpenAtTheHandsEn
         QWidget* shop = F().Pic_buy;
         QWidget* jade = &exchangeFrm::instance();
         ASSERT_TRUE(Shown(shop) && Shown(jade));
-        QWidget* const ready = F().AnNiu[2];
+        ResImage* const ready = F().AnNiu[2];
         // During the hand the spent button is no offer: it stays in the toolbar under the shop, and neither
         // it nor the turn's clock holds an open match list down.
         EXPECT_LT(Z(ready), Z(shop));
-        for (QWidget* c : {ready, static_cast<QWidget*>(F().Time_Img), static_cast<QWidget*>(F().Number)})
+        for (QWidget* c : {static_cast<QWidget*>(ready), static_cast<QWidget*>(F().Time_Img),
+                           static_cast<QWidget*>(F().Number)})
             EXPECT_FALSE(TableLayers::AboveWindows(c)) << c->objectName().toStdString();
         EXPECT_TRUE(covers(jade, ready) || !underPopup(jade, ready));
 
@@ -397,16 +401,88 @@ TEST_F(TableLayersTest, ContinueAndItsClockLieOverTheWindowsLeftOpenAtTheHandsEn
         }
         EXPECT_GT(Z(F().Number), Z(F().Time_Img)) << "the seconds stay on the clock";
 
-        // Pressed, 继续 is spent: the window is whole again where it lay.
+        // The three others are ready first, so the table is cleared for the next hand before the press.
+        for (int i = 1; i <= 3; ++i) {
+            F().Nid[i]->setText(custom[i].name);
+            Feed(FrameBuild(23, 0, {0, 0, 0, 1}).gbk(16, custom[i].name));
+        }
+        ASSERT_EQ(HandStarted, -1);
+        // Pressed with the pointer on it, 继续 is spent: it drops its rim, and a further move over it gives
+        // none back; it lies under the shop again and the window is whole again where it lay.
+        F().AnNiu_MouseMove(2);
+        ASSERT_EQ(ready->resId(), ResAnNiu[7].toInt());
         int16_t button = 2;
         F().AnNiu_Click(button);
         EXPECT_EQ(AnNiuOff[2], -1);
+        F().AnNiu_MouseMove(2);
+        EXPECT_EQ(ready->resId(), ResAnNiu[6].toInt());
+        EXPECT_LT(Z(ready), Z(shop));
+        if (const QRect over = ready->geometry().intersected(shop->geometry()); !over.isEmpty())
+            EXPECT_TRUE(WindowOnTop(shop, over.center()));
+        EXPECT_FALSE(TableLayers::AboveWindows(ready));
         EXPECT_TRUE(covers(jade, ready) || !underPopup(jade, ready));
         jade->hide();
     }
     EXPECT_GT(shopOverContinue, 0) << "the shop lies where 继续 is";
     EXPECT_GT(jadeOverClock, 0) << "翡翠兑换 lies where the clock is";
     exchangeFrm::destroyInstance();
+}
+
+// 继续 (开始 before the first hand) is an offer only while it takes a press: locked, or dimmed for a
+// spectator, it lies under the shop like the rest of the toolbar; it rises the moment it is offered.
+TEST_F(TableLayersTest, ContinueLiesOverTheShopOnlyWhileItTakesAPress) {
+    const auto ready = [] { return F().AnNiu[2]; };
+    const auto shopOnTop = [&] {
+        QWidget* shop = F().Pic_buy;
+        const QRect over = ready()->geometry().intersected(shop->geometry());
+        return Z(ready()) < Z(shop) && !over.isEmpty() && WindowOnTop(shop, over.center());
+    };
+    const auto continueOnTop = [&] {
+        QWidget* shop = F().Pic_buy;
+        const QRect over = ready()->geometry().intersected(shop->geometry());
+        return Z(ready()) > Z(shop) && !over.isEmpty() && F().Pic1->childAt(over.center()) == ready();
+    };
+    // Before the first hand: the start button, offered when the own details come, over the shop opened
+    // while the table filled.
+    SmallTable();
+    LoggedIn = -1;
+    Mod_prize_chip::OpenShop(true);
+    ASSERT_TRUE(shopOnTop());
+    Feed(DetailFrame({.seat = 15, .user = "me", .uid = "u1"}));
+    ASSERT_EQ(AnNiuOff[2], 0);
+    EXPECT_TRUE(continueOnTop());
+    for (const bool watching : {false, true}) {
+        SCOPED_TRACE(watching ? "watching" : "seated");
+        SmallTable();
+        LoggedIn = -1;
+        Deal();
+        if (watching) {
+            WatchMode = -1;
+            Toolbar::LockReadyWhileWatching();
+        }
+        Mod_prize_chip::OpenShop(true);
+        ASSERT_TRUE(Shown(F().Pic_buy));
+        // A drawn hand offers 继续 again.
+        for (int bit : {1, 2, 4, 8})
+            Feed(FrameBuild(9, bit, {0, 1}));
+        ASSERT_EQ(AnNiuOff[2], 0);
+        ASSERT_EQ(ready()->isEnabled(), !watching);
+        if (watching) {
+            // The shop opened again, over a dimmed 继续 that takes no press.
+            F().Pic_buy->hide();
+            Mod_prize_chip::OpenShop(true);
+            EXPECT_TRUE(shopOnTop());
+            WatchMode = 0;
+            continue;
+        }
+        EXPECT_TRUE(continueOnTop());
+        // Locked, as the wild tile's command locks the toolbar, it goes under; unlocked, it rises again.
+        ready()->setEnabled(false);
+        EXPECT_TRUE(shopOnTop());
+        TableWindows::OfferToolbar();
+        ASSERT_TRUE(ready()->isEnabled());
+        EXPECT_TRUE(continueOnTop());
+    }
 }
 
 TEST_F(TableLayersTest, TheNextDealsDiceRollUnderTheContestNotice) {
@@ -505,11 +581,15 @@ TEST_F(TableLayersTest, TheContestNoticeLeavesTheOffersAndTheStartCountdownClear
         ASSERT_TRUE(ready->geometry().intersects(notice()->geometry()));
         EXPECT_LT(Z(ready), Z(notice()));
         ready->hide();
-        {
+        // Wherever the notice stands: its 确定 under the claim picture or the clock, raised as the turn
+        // raises them.
+        for (QWidget* pic : {said, static_cast<QWidget*>(F().Time_Img)}) {
             const QPoint home = notice()->pos();
-            notice()->move(said->geometry().center() - QPoint(50, 74));
-            said->raise();
-            EXPECT_TRUE(buttonsInFront(said)) << "wherever the notice stands";
+            notice()->move(pic->geometry().center() - QPoint(50, 74));
+            pic->raise();
+            if (pic == F().Time_Img) F().Number->raise();
+            EXPECT_TRUE(buttonsInFront(pic)) << pic->objectName().toStdString();
+            EXPECT_TRUE(buttonsInFront(F().Number));
             notice()->move(home);
         }
         // The countdown before the next deal, frame by frame, with the notice up.
@@ -583,5 +663,34 @@ TEST_F(TableLayersTest, TheRulesShownByThePoolCountersHoverLieOverTheTilesAndUnd
         EXPECT_GT(tiles, 0) << "the panel lies where the hand's tiles are";
         for (QWidget* c : controls)
             EXPECT_GT(Z(c), Z(rules)) << c->objectName().toStdString();
+    }
+}
+// The 翡翠兑换 button of the strip and the player's covered tiles, face down in play or turned up at the end:
+// neither lies on the other, so the button takes its clicks and every covered tile shows whole.
+TEST_F(TableLayersTest, TheJadeButtonLeavesThePlayersCoveredTilesClear) {
+    for (const QSize screen :
+         {QSize(800, 600), QSize(1024, 600), QSize(1280, 720), QSize(1366, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height());
+        SmallTable(screen);
+        LoggedIn = -1;
+        Deal();
+        // Three offers accepted: three groups, the most a hand covers.
+        for (int g = 0; g < 3; ++g) {
+            Feed(FrameBuild(8, 1, {0, 0, 0, 2}));
+            F().imgKoupai_Click(0);
+        }
+        ASSERT_EQ(KouPaiNum, 3);
+        QWidget* jade = F().ImgJadeExch;
+        ASSERT_TRUE(Shown(jade));
+        for (const bool turned : {false, true}) {
+            SCOPED_TRACE(turned ? "turned up" : "face down");
+            if (turned) LayKouPaiTiles(0, KouTiles[0], 12);
+            for (int k = 0; k < 12; ++k) {
+                ResImage* t = Img(KouImgs[0][k]);
+                EXPECT_FALSE(t->geometry().intersects(jade->geometry())) << k;
+            }
+            EXPECT_EQ(F().Pic1->childAt(jade->geometry().center()), jade);
+        }
+        EXPECT_FALSE(jade->geometry().intersects(F().Tou[0]->geometry()));
     }
 }

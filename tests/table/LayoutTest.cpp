@@ -162,8 +162,9 @@ TEST(Layout, ShuffleDisplayStaysOnTheTableAndOffThePlayersCard) {
     }
 }
 
-// The jade exchange button is brought in front of the player's first covered stacks: each covered tile
-// must keep a part of itself in sight, and the button must stay off the player's portrait.
+// The jade exchange button, brought to the front as the offer does, beside the player's first covered
+// stacks: each covered tile must keep a part of itself in sight, and the button must stay off the player's
+// portrait.
 TEST(Layout, JadeButtonLeavesTheCoveredTilesAndThePortraitInSight) {
     for (float scale : {1.0f, 0.78125f})
         for (bool lowerInFront : {false, true}) {

@@ -18,6 +18,7 @@
 #include "table/Image_Resource.h"
 #include "table/NewGame.h"
 #include "table/SeatRec.h"
+#include "table/TableLayers.h"
 #include "ui/table/InputState.h"
 #include "ui/table/TableWindows.h"
 #include "ui/table/Toolbar.h"
@@ -81,14 +82,15 @@ void MakeReady(MainForm& mf) {
     rule::instance().hide();
     EndSettlementSheet();
     StartBtnOn = 0;
+    // Spent before its picture changes, its ready mark shows and the clock goes: it shows no rim under the
+    // pointer, and the layers' restack on those puts the button and the clock under the windows again.
+    AnNiuOff[2] = -1;
     ShowReadyPicture();
     if (ResImage* ok = Ctl(mf.OK, 0)) {
         ok->show();
         ok->raise();
     }
     HandEndOn = false;
-    // Spent before the clock goes, so the windows over the button and the clock are whole again.
-    AnNiuOff[2] = -1;
     if (mf.Time_Img) mf.Time_Img->hide();
     if (mf.Number) mf.Number->hide();
     ReadyClicked = -1;
@@ -133,6 +135,8 @@ void MakeReady(MainForm& mf) {
 void OfferReadyButton() {
     AnNiuOff[2] = 0;
     TableWindows::OfferToolbar();
+    // Offered with no change the button sees itself (the start button is never locked before it).
+    if (MainForm::exists()) TableLayers::OfferChanged(Ctl(MainForm::instance().AnNiu, 2));
     ShowReadyPicture();
 }
 
@@ -147,9 +151,10 @@ void LockReadyWhileWatching() {
 
 void ShowReadyPicture() {
     if (!MainForm::exists()) return;
-    // A locked button takes no pointer, so it shows no hover rim either.
+    // A locked button takes no pointer and a spent one no press, so neither shows a hover rim.
     if (ResImage* b = Ctl(MainForm::instance().AnNiu, 2))
-        Image_Resource::LoadResPicture(ResAnNiu[ToolbarPicture(2, AnNiuHover[2] && b->isEnabled())], b);
+        Image_Resource::LoadResPicture(
+            ResAnNiu[ToolbarPicture(2, AnNiuHover[2] && b->isEnabled() && AnNiuOff[2] == 0)], b);
 }
 
 } // namespace Toolbar
