@@ -417,8 +417,9 @@ TEST_F(TableLayersTest, ContinueAndItsClockLieOverTheWindowsLeftOpenAtTheHandsEn
         F().AnNiu_MouseMove(2);
         EXPECT_EQ(ready->resId(), ResAnNiu[6].toInt());
         EXPECT_LT(Z(ready), Z(shop));
-        if (const QRect over = ready->geometry().intersected(shop->geometry()); !over.isEmpty())
+        if (const QRect over = ready->geometry().intersected(shop->geometry()); !over.isEmpty()) {
             EXPECT_TRUE(WindowOnTop(shop, over.center()));
+        }
         EXPECT_FALSE(TableLayers::AboveWindows(ready));
         EXPECT_TRUE(covers(jade, ready) || !underPopup(jade, ready));
         jade->hide();
