@@ -431,8 +431,26 @@ QString ElidedLine(const QFont& font, const QString& text, int width) {
 
 QString FittedText(const QLabel* label, const QString& text) {
     if (!label->wordWrap()) return ElidedLine(label->font(), text, label->width());
-    const int lines = std::max(1, label->height() / std::max(1, QFontMetrics(label->font()).lineSpacing()));
-    return cutAt(text, qsizetype(std::max(label->width(), 1)) * lines);
+    const QFontMetrics fm(label->font());
+    const int lines = std::max(1, label->height() / std::max(1, fm.lineSpacing()));
+    const QString bounded = cutAt(text, qsizetype(std::max(label->width(), 1)) * lines);
+    // Wrapped as the label wraps it, a text taller than the label would lose its middle lines: the
+    // longest start that fits shows, with an ellipsis.
+    const QRect box = label->contentsRect();
+    const auto fits = [&](const QString& s) {
+        return fm.boundingRect(QRect(0, 0, std::max(box.width(), 1), 1 << 20), Qt::TextWordWrap, s)
+                   .height() <= box.height();
+    };
+    if (bounded.size() == text.size() && fits(text)) return text;
+    qsizetype lo = 0, hi = bounded.size();
+    while (lo < hi) {
+        const qsizetype mid = (lo + hi + 1) / 2;
+        if (fits(cutAt(text, mid) + QChar(0x2026)))
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return cutAt(text, lo) + QChar(0x2026);
 }
 
 void SetFittedText(QLabel* label, const QString& text) {

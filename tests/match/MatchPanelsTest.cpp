@@ -1079,8 +1079,13 @@ TEST_F(MatchPanelsTest, EveryLabelIsGivenWhatItCanShow) {
         for (const QLabel* l : panel->findChildren<QLabel*>()) {
             const QString& t = l->text();
             const int w = l->width();
+            const QFontMetrics fm(l->font());
+            const QRect box = l->contentsRect();
             if (t.size() > qsizetype(w) * l->height() ||
-                (!l->wordWrap() && (t.size() > w || QFontMetrics(l->font()).horizontalAdvance(t) > w)))
+                (!l->wordWrap() && (t.size() > w || fm.horizontalAdvance(t) > w)) ||
+                (l->wordWrap() &&
+                 fm.boundingRect(QRect(0, 0, box.width(), 1 << 20), Qt::TextWordWrap, t).height() >
+                     box.height()))
                 over << l->objectName() + QStringLiteral(": %1 characters").arg(t.size());
         }
         return over;
@@ -1101,6 +1106,10 @@ TEST_F(MatchPanelsTest, EveryLabelIsGivenWhatItCanShow) {
         EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.starts))) << shown.toStdString();
         EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
         EXPECT_EQ(CaptionPixels(P().ImgMatchListName, true), 0) << "the title runs off its button";
+        if (P().LblNote->text().size() > 1) {
+            EXPECT_TRUE(P().LblNote->text().endsWith(QChar(0x2026)))
+                << "the description shows where it is cut";
+        }
         Mod_Match::ImgShowSort_MouseDown();
         ASSERT_TRUE(S().isVisible());
         EXPECT_EQ(within(&S()), QStringList());
