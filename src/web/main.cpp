@@ -1,5 +1,6 @@
-// tesmor-web: the table's page helper. It draws the advert panels' pages off screen and trades pixels and
-// mouse events with the table over the socket it inherits as descriptor 3; it ends when the table does.
+// tesmor-web: the page helper of one of the table's advert panels. It draws the panel's page off screen and
+// trades pixels and mouse events with the table over the socket it inherits as descriptor 3; it ends when
+// the table does, or when the table ends it with the panel's failed page.
 #include "WebPanel.h"
 #include "platform/WebWire.h"
 
@@ -162,11 +163,6 @@ class Host : public QObject {
         }
         case Kind::StopLoad:
             if (panel) panel->StopLoad();
-            return;
-        case Kind::Close:
-            // The page and its renderer go; the next navigation of the panel starts a new one.
-            panels_.erase(m.panel);
-            sock_->write(WebWire::Pack(Kind::Closed, m.panel));
             return;
         case Kind::Resize: {
             qint32 w = 0, h = 0;
