@@ -298,8 +298,9 @@ TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
     ShuffleAdUrl = pages.Url(QStringLiteral("/none.gamead"));
     f.WebBrowser2->Navigate(ShuffleAdUrl);
     f.WebBrowser2->show();
-    ASSERT_TRUE(Loaded(3));
-    EXPECT_FALSE(f.WebBrowser2->isVisible());
+    // A new helper starts for it first.
+    EXPECT_TRUE(WaitUntil([&] { return !f.WebBrowser2->isVisible(); }, 30000));
+    EXPECT_EQ(pages.Requests(QStringLiteral("/none.gamead")), 1);
     EXPECT_EQ(f.WebBrowser2->HelperPid(), 0);
     EXPECT_EQ(AdFailed, 0); // only the first panel remembers its failure
     EXPECT_TRUE(f.WebBrowser1->isVisible());
