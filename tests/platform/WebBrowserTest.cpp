@@ -379,7 +379,9 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
         l.loadMs = c.loadMs;
         WebBrowser::SetLimits(l);
         // The other helper's own start and load are out of a tight processor bound's window.
-        if (c.cpuPercent < 100) ASSERT_TRUE(Quiet(otherHelper));
+        if (c.cpuPercent < 100) {
+            ASSERT_TRUE(Quiet(otherHelper));
+        }
         b.Navigate(pages.Url(QStringLiteral("/bad")));
         const qint64 helper = b.HelperPid();
         ASSERT_NE(helper, otherHelper);
