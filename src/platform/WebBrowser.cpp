@@ -35,11 +35,12 @@ namespace {
 bool g_engine = true;
 QString g_program;
 WebBrowser::Limits g_limits;
-// The running helper's process group, for the table's exit.
-std::atomic<pid_t> g_helperGroup{0};
+// The running helpers' process groups, for the table's exit (the table has two panels).
+constexpr int kHelperSlots = 8;
+std::atomic<pid_t> g_helperGroups[kHelperSlots];
 qint64 g_framesDecoded = 0;
-// Counts the panels' page activity, so the latest is told apart without a clock.
-quint64 g_activity = 0;
+// A helper draws one panel: the panel's number on the wire.
+constexpr quint32 kPanel = 1;
 
 template <class... T> QByteArray Fields(const T&... v) {
     QByteArray out;
@@ -48,12 +49,13 @@ template <class... T> QByteArray Fields(const T&... v) {
     return out;
 }
 
-// The exit of the table runs no destructors: its helper, stopped or not, ends with it here.
-void EndHelperAtExit() {
-    if (const pid_t group = g_helperGroup.load()) {
-        ::kill(-group, SIGKILL);
-        ::kill(group, SIGKILL);
-    }
+// The exit of the table runs no destructors: its helpers, stopped or not, end with it here.
+void EndHelpersAtExit() {
+    for (std::atomic<pid_t>& slot : g_helperGroups)
+        if (const pid_t group = slot.load()) {
+            ::kill(-group, SIGKILL);
+            ::kill(group, SIGKILL);
+        }
 }
 
 // Reads a small file of /proc whole; false when it cannot be opened.
@@ -172,19 +174,29 @@ qint64 Proportional(pid_t pid) {
 
 } // namespace
 
-// The table's one page helper and the socket pair to it; every panel of the table talks through it.
+// A panel's page helper and the socket pair to it. Each panel has its own, so whatever a page makes its
+// helper do or hold (stores, workers, blobs, the drawing of its effects) is counted in that helper's
+// processes alone and ends with them: a page never costs the other panel its page.
 class WebHelperLink : public QObject {
   public:
-    static WebHelperLink* Existing() { return link_; }
-    static WebHelperLink* Instance() {
-        if (!link_) link_ = new WebHelperLink(QCoreApplication::instance());
-        return link_;
+    explicit WebHelperLink(WebBrowser* panel) : QObject(panel), panel_(panel) {
+        links_.append(this);
+        // The watch rides on the wake-ups the table has anyway (its main tick wakes it at least once a
+        // second); only when nothing wakes the table does a timer of its own.
+        watchBackup_.setSingleShot(true);
+        watchBackup_.setInterval(1500);
+        connect(&watchBackup_, &QTimer::timeout, this, &WebHelperLink::sample);
     }
-    quint32 Add(WebBrowser* b) {
-        panels_.insert(++lastId_, b);
-        return lastId_;
+    ~WebHelperLink() override {
+        links_.removeOne(this);
+        // Closing the socket is the helper's signal to end; it gets a moment to close its engine.
+        stop(1000);
     }
-    void Remove(quint32 id) { panels_.remove(id); }
+    static void EndAll() {
+        const QList<QPointer<WebHelperLink>> all(links_.begin(), links_.end());
+        for (const QPointer<WebHelperLink>& link : all)
+            if (link) link->End();
+    }
     // The helper has said something since it started: its engine is up.
     bool Spoken() const { return spoken_; }
     qint64 Pid() const { return proc_ ? pid_ : 0; }
@@ -216,7 +228,7 @@ class WebHelperLink : public QObject {
             else
                 ::dup2(child, WebWire::kSocketFd);
         });
-        static const bool atExit = std::at_quick_exit(EndHelperAtExit) == 0;
+        static const bool atExit = std::at_quick_exit(EndHelpersAtExit) == 0;
         (void)atExit;
         proc_->start();
         const bool started = proc_->waitForStarted(5000);
@@ -229,13 +241,16 @@ class WebHelperLink : public QObject {
             return false;
         }
         pid_ = pid_t(proc_->processId());
-        g_helperGroup = pid_;
+        slot_ = -1;
+        for (int i = 0; i < kHelperSlots && slot_ < 0; ++i) {
+            pid_t none = 0;
+            if (g_helperGroups[i].compare_exchange_strong(none, pid_)) slot_ = i;
+        }
         spoken_ = false;
         ready_ = false;
         rate_.start();
         rateMessages_ = 0;
         rateBytes_ = 0;
-        released_.clear();
         sock_ = new QLocalSocket(this);
         sock_->setSocketDescriptor(sv[0]);
         // Queued, and only for this helper: a report of an earlier one must not end its successor.
@@ -247,11 +262,9 @@ class WebHelperLink : public QObject {
         connect(sock_, &QLocalSocket::disconnected, this, lost, Qt::QueuedConnection);
         connect(proc_, &QProcess::finished, this, lost, Qt::QueuedConnection);
         // Once the helper is collected its number may be anyone's: the exit no longer kills that group.
-        connect(proc_, &QProcess::finished, this, [] { g_helperGroup = 0; });
+        connect(proc_, &QProcess::finished, this, [slot = slot_, pid = pid_] { Unslot(slot, pid); });
         used_.clear();
         lastTicks_.clear();
-        helperSuspect_ = false;
-        helperGrace_ = QDeadlineTimer();
         sampled_.start();
         watchBackup_.start();
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
@@ -262,50 +275,26 @@ class WebHelperLink : public QObject {
         return true;
     }
 
-    void Send(Kind kind, quint32 panel, const QByteArray& fields = {}) {
-        if (sock_) sock_->write(WebWire::Pack(kind, panel, fields));
+    void Send(Kind kind, const QByteArray& fields = {}) {
+        if (sock_) sock_->write(WebWire::Pack(kind, kPanel, fields));
     }
 
-    // A failed page's renderer is on its way out: for a while what it still holds is nobody's.
-    // What it took before was the page's and no longer counts against anyone.
-    void Released(qint64 renderer) {
-        if (renderer <= 0) return;
-        released_.insert(pid_t(renderer), QDeadlineTimer(kReleaseMs));
-        for (auto& sample : used_)
-            sample.second.remove(pid_t(renderer));
-    }
-
-    // The helper died, hangs, speaks nonsense or takes too much: it goes, and every panel with a page
-    // hears of it.
+    // The helper died, hangs, speaks nonsense or takes too much: it goes, and its panel's page with it.
     void Drop() {
         if (!proc_) return;
         stop(0);
-        QList<QPointer<WebBrowser>> lost;
-        for (WebBrowser* b : std::as_const(panels_))
-            if (b->active_) lost.append(b);
-        for (const QPointer<WebBrowser>& b : lost)
-            if (b) b->helperLost();
+        if (panel_->active_) panel_->helperLost();
     }
 
-    // Ends the helper without a word to the panels: their pages are simply gone.
+    // Ends the helper without a word to the panel: its page is simply gone.
     void End() {
         stop(0);
-        for (WebBrowser* b : std::as_const(panels_))
-            b->forget();
-    }
-
-    ~WebHelperLink() override {
-        // Closing the socket is the helper's signal to end; it gets a moment to close its engine.
-        stop(1000);
+        panel_->forget();
     }
 
   private:
-    explicit WebHelperLink(QObject* parent) : QObject(parent) {
-        // The watch rides on the wake-ups the table has anyway (its main tick wakes it at least once a
-        // second); only when nothing wakes the table does a timer of its own.
-        watchBackup_.setSingleShot(true);
-        watchBackup_.setInterval(1500);
-        connect(&watchBackup_, &QTimer::timeout, this, &WebHelperLink::sample);
+    static void Unslot(int slot, pid_t pid) {
+        if (slot >= 0) g_helperGroups[slot].compare_exchange_strong(pid, 0);
     }
 
     // The table's event loop woke or is about to sleep: once a second the helper is looked at, as an
@@ -320,9 +309,6 @@ class WebHelperLink : public QObject {
         QProcess* proc = std::exchange(proc_, nullptr);
         QLocalSocket* sock = std::exchange(sock_, nullptr);
         buf_.clear();
-        // A page the old helper was closing is closed with it.
-        for (WebBrowser* b : std::as_const(panels_))
-            b->closing_ = false;
         ++generation_;
         watchBackup_.stop();
         if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->disconnect(this);
@@ -342,20 +328,21 @@ class WebHelperLink : public QObject {
             }
             proc->waitForFinished(1000);
             proc->deleteLater();
+            Unslot(std::exchange(slot_, -1), group);
         }
-        g_helperGroup = 0;
     }
 
     // Processor time and memory of the helper with everything under it. Pages that loop or allocate
-    // without end (in a hidden panel too) cost the table's player a core or the machine's memory.
+    // without end (in a hidden panel too) cost the table's player a core or the machine's memory. All of
+    // it is this panel's page's doing, wherever in the helper's processes it shows: the helper goes.
     void sample() {
         samplePosted_ = false;
         if (!proc_) return;
         watchBackup_.start();
         const qint64 elapsedMs = sampled_.restart();
         static const long tick = ::sysconf(_SC_CLK_TCK) > 0 ? ::sysconf(_SC_CLK_TCK) : 100;
-        QHash<pid_t, qint64> ticks, cpu, memory;
-        qint64 memoryTotal = 0;
+        QHash<pid_t, qint64> ticks;
+        qint64 cpuMs = 0, memory = 0;
         std::string text;
         for (pid_t pid : ProcessTree(pid_)) {
             const std::string dir = "/proc/" + std::to_string(pid);
@@ -364,91 +351,28 @@ class WebHelperLink : public QObject {
             if (f.size() < 13) continue;
             const qint64 t = std::atoll(f[11].c_str()) + std::atoll(f[12].c_str());
             ticks.insert(pid, t);
-            if (auto it = released_.constFind(pid); it != released_.cend() && !it->hasExpired()) continue;
-            cpu.insert(pid, std::max<qint64>(0, t - lastTicks_.value(pid, 0)) * 1000 / tick);
-            const qint64 m = Resident(pid);
-            memory.insert(pid, m);
-            memoryTotal += m;
+            cpuMs += std::max<qint64>(0, t - lastTicks_.value(pid, 0)) * 1000 / tick;
+            memory += Resident(pid);
         }
-        if (memoryTotal > g_limits.memoryBytes) {
-            memoryTotal = 0;
-            for (auto it = memory.begin(); it != memory.end(); ++it) {
-                it.value() = Proportional(it.key());
-                memoryTotal += it.value();
-            }
+        if (memory > g_limits.memoryBytes) {
+            memory = 0;
+            for (auto it = ticks.cbegin(); it != ticks.cend(); ++it)
+                memory += Proportional(it.key());
         }
-        for (auto it = released_.begin(); it != released_.end();)
-            it = ticks.contains(it.key()) ? std::next(it) : released_.erase(it);
         lastTicks_ = ticks;
-        used_.push_back({elapsedMs, cpu});
-        qint64 covered = 0;
-        for (const auto& s : used_)
+        used_.push_back({elapsedMs, cpuMs});
+        qint64 covered = 0, used = 0;
+        for (const auto& s : used_) {
             covered += s.first;
+            used += s.second;
+        }
         while (used_.size() > 1 && covered - used_.front().first >= g_limits.cpuWindowMs) {
             covered -= used_.front().first;
+            used -= used_.front().second;
             used_.pop_front();
         }
-        QHash<pid_t, qint64> cpuUsed;
-        qint64 cpuMs = 0;
-        for (const auto& s : used_)
-            for (auto it = s.second.cbegin(); it != s.second.cend(); ++it) {
-                cpuUsed[it.key()] += it.value();
-                cpuMs += it.value();
-            }
         const qint64 allowedMs = std::max<qint64>(covered, g_limits.cpuWindowMs) * g_limits.cpuPercent / 100;
-        if (cpuMs > allowedMs)
-            blame(cpuUsed);
-        else if (memoryTotal > g_limits.memoryBytes)
-            blame(memory);
-        else if (helperGrace_.hasExpired())
-            helperSuspect_ = false;
-    }
-
-    // The helper's own share broke a bound. What a page makes the helper do counts there, not in the
-    // page's renderer: the blobs, records and cache entries it stores live in the helper's own process,
-    // and so does the drawing of its effects. The panel whose page did something last (a navigation, a
-    // load, a new picture) goes first, and the bound gets its window again; only when the helper's share
-    // still breaks it after that does the helper go.
-    void blameHelper() {
-        if (!helperGrace_.hasExpired()) return;
-        WebBrowser* last = nullptr;
-        for (WebBrowser* b : std::as_const(panels_))
-            if (b->active_ && (!last || b->activity_ > last->activity_)) last = b;
-        if (helperSuspect_ || !last) {
-            Drop();
-            return;
-        }
-        helperSuspect_ = true;
-        helperGrace_.setRemainingTime(std::max(g_limits.cpuWindowMs, kReleaseMs));
-        used_.clear();
-        last->failPage();
-    }
-
-    // A bound is broken: whoever took the most goes. A page's renderer is its panel's (or both panels'
-    // when they share it); the helper itself, its engine's shared processes and whatever is no page's
-    // renderer are the helper's.
-    void blame(const QHash<pid_t, qint64>& taken) {
-        QHash<qint64, qint64> byOwner;
-        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
-            qint64 owner = 0;
-            for (const WebBrowser* b : std::as_const(panels_))
-                if (b->active_ && b->renderer_ == it.key()) owner = it.key();
-            byOwner[owner] += it.value();
-        }
-        qint64 worst = 0;
-        for (auto it = byOwner.cbegin(); it != byOwner.cend(); ++it)
-            if (it.value() > byOwner.value(worst)) worst = it.key();
-        if (worst == 0) {
-            blameHelper();
-            return;
-        }
-        // What the page took no longer counts against the others.
-        used_.clear();
-        QList<QPointer<WebBrowser>> failed;
-        for (WebBrowser* b : std::as_const(panels_))
-            if (b->active_ && b->renderer_ == worst) failed.append(b);
-        for (const QPointer<WebBrowser>& b : failed)
-            if (b) b->failPage();
+        if (used > allowedMs || memory > g_limits.memoryBytes) Drop();
     }
 
     void read() {
@@ -472,14 +396,13 @@ class WebHelperLink : public QObject {
         }
         const int generation = generation_;
         for (const WebWire::Message& m : in) {
-            // A panel's handler may have dropped the helper meanwhile.
+            // The panel's handler may have ended the helper meanwhile.
             if (generation != generation_) return;
             if (!spoken_) {
-                // The cold start is over: the silences and load deadlines count from here.
+                // The cold start is over: the silence and the load deadline count from here.
                 spoken_ = true;
-                const QList<WebBrowser*> waiting = panels_.values();
-                for (WebBrowser* b : waiting)
-                    b->helperUp();
+                panel_->helperUp();
+                if (generation != generation_) return;
             }
             if (m.panel == 0) {
                 // The engine comes up once.
@@ -487,47 +410,41 @@ class WebHelperLink : public QObject {
                 Drop();
                 return;
             }
-            WebBrowser* b = panels_.value(m.panel);
-            if (b && !b->received(quint8(m.kind), m.fields, m.size)) {
+            if (m.panel == kPanel && !panel_->received(quint8(m.kind), m.fields, m.size)) {
                 Drop();
                 return;
             }
         }
     }
 
-    static inline QPointer<WebHelperLink> link_;
+    static inline QList<WebHelperLink*> links_;
+    WebBrowser* panel_;
     QProcess* proc_ = nullptr;
     pid_t pid_ = 0;
+    int slot_ = -1; // in g_helperGroups
     QLocalSocket* sock_ = nullptr;
     QByteArray buf_;
-    QHash<quint32, WebBrowser*> panels_;
-    quint32 lastId_ = 0;
     int generation_ = 0;
     bool spoken_ = false;
     bool ready_ = false;
     QElapsedTimer rate_;
     qint64 rateMessages_ = 0, rateBytes_ = 0;
-    // Renderers of closed pages, until they are gone or the helper has had long enough to end them.
-    static constexpr int kReleaseMs = 5000;
-    QHash<pid_t, QDeadlineTimer> released_;
     QTimer watchBackup_;
     bool samplePosted_ = false;
     QElapsedTimer sampled_;
     QHash<pid_t, qint64> lastTicks_;
-    // A page failed for what the helper's own share took; until the grace ends that share is not judged.
-    bool helperSuspect_ = false;
-    QDeadlineTimer helperGrace_;
-    // Milliseconds sampled, processor milliseconds used by each process.
-    std::deque<std::pair<qint64, QHash<pid_t, qint64>>> used_;
+    // Milliseconds sampled, processor milliseconds the tree used meanwhile.
+    std::deque<std::pair<qint64, qint64>> used_;
 };
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
     // Hovering links shows their look in the page.
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    link_ = new WebHelperLink(this);
     silence_ = new QTimer(this);
     silence_->setSingleShot(true);
-    connect(silence_, &QTimer::timeout, this, [] { WebHelperLink::Instance()->Drop(); });
+    connect(silence_, &QTimer::timeout, this, [this] { link_->Drop(); });
     // A page that never finishes loading (a script that loops before the load) takes a core for nothing.
     loadDeadline_ = new QTimer(this);
     loadDeadline_->setSingleShot(true);
@@ -535,7 +452,8 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent) {
 }
 
 WebBrowser::~WebBrowser() {
-    if (WebHelperLink* link = WebHelperLink::Existing()) link->Remove(id_);
+    // The helper ends before the panel it talks to.
+    delete std::exchange(link_, nullptr);
 }
 
 void WebBrowser::SetEngineEnabled(bool on) {
@@ -544,7 +462,7 @@ void WebBrowser::SetEngineEnabled(bool on) {
 
 void WebBrowser::SetHelper(const QString& program) {
     g_program = program;
-    if (WebHelperLink* link = WebHelperLink::Existing()) link->End();
+    WebHelperLink::EndAll();
 }
 
 void WebBrowser::SetLimits(const Limits& limits) {
@@ -555,9 +473,8 @@ qint64 WebBrowser::FramesDecoded() {
     return g_framesDecoded;
 }
 
-qint64 WebBrowser::HelperPid() {
-    WebHelperLink* link = WebHelperLink::Existing();
-    return link ? link->Pid() : 0;
+qint64 WebBrowser::HelperPid() const {
+    return link_->Pid();
 }
 
 bool WebBrowser::IsAllowed(const QString& url) const {
@@ -579,19 +496,16 @@ void WebBrowser::Navigate(const QString& url) {
         fail();
         return;
     }
-    WebHelperLink* link = WebHelperLink::Instance();
-    if (!id_) id_ = link->Add(this);
-    if (!link->Ensure()) {
+    if (!link_->Ensure()) {
         fail();
         return;
     }
     active_ = true;
     loading_ = true;
     domReady_ = false;
-    noteActivity(quint8(Kind::Started));
-    link->Send(Kind::Navigate, id_, Fields(url, AllowedHost, qint32(width()), qint32(height()), isVisible()));
+    link_->Send(Kind::Navigate, Fields(url, AllowedHost, qint32(width()), qint32(height()), isVisible()));
     // A helper that has not spoken yet is still starting its engine, which a slow machine takes long for.
-    if (link->Spoken()) {
+    if (link_->Spoken()) {
         silence_->start(g_limits.silentMs);
         loadDeadline_->start(g_limits.loadMs);
     } else {
@@ -607,13 +521,7 @@ void WebBrowser::helperUp() {
 }
 
 bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size) {
-    if (closing_) {
-        // What the closed page still said; its end comes last.
-        if (Kind(kind) == Kind::Closed) closing_ = false;
-        return true;
-    }
     silence_->stop();
-    noteActivity(kind);
     QDataStream in(fields);
     switch (Kind(kind)) {
     case Kind::Frame: {
@@ -645,7 +553,10 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size)
         if (!loading_) return true;
         loading_ = false;
         loadDeadline_->stop();
-        loaded(ok, status);
+        if (ok && status < 400)
+            loaded(true, status);
+        else
+            failPage();
         return true;
     }
     case Kind::Url: {
@@ -663,14 +574,7 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size)
         qint32 status = 0, code = 0;
         in >> status >> code;
         if (in.status() != QDataStream::Ok) return false;
-        if (active_) helperLost();
-        return true;
-    }
-    case Kind::Renderer: {
-        qint64 pid = 0;
-        in >> pid;
-        if (in.status() != QDataStream::Ok || pid < 0) return false;
-        renderer_ = pid;
+        if (active_) failPage();
         return true;
     }
     case Kind::DomReady:
@@ -682,19 +586,13 @@ bool WebBrowser::received(quint8 kind, const QByteArray& fields, qsizetype size)
     }
 }
 
-// A navigation, a load or a new picture: the page is doing something now.
-void WebBrowser::noteActivity(quint8 kind) {
-    if (Kind(kind) == Kind::Started || Kind(kind) == Kind::Loaded || Kind(kind) == Kind::Frame)
-        activity_ = ++g_activity;
-}
-
 // A page that did not load in time fails, unless its document is there and only a picture or another
 // part of it is still on its way: then it stops waiting and stays.
 void WebBrowser::deadline() {
     if (!active_) return;
     if (domReady_) {
         loading_ = false;
-        WebHelperLink::Instance()->Send(Kind::StopLoad, id_);
+        link_->Send(Kind::StopLoad);
         loaded(true, 0);
         return;
     }
@@ -702,19 +600,14 @@ void WebBrowser::deadline() {
 }
 
 void WebBrowser::failPage() {
-    if (!active_) return;
-    WebHelperLink* link = WebHelperLink::Instance();
-    link->Send(Kind::Close, id_);
-    link->Released(renderer_);
-    closing_ = true;
-    helperLost();
+    link_->End();
+    loaded(false, 0);
 }
 
 void WebBrowser::forget() {
     active_ = false;
     loading_ = false;
     domReady_ = false;
-    renderer_ = 0;
     silence_->stop();
     loadDeadline_->stop();
     frame_ = QImage();
@@ -763,26 +656,28 @@ void WebBrowser::paintEvent(QPaintEvent*) {
 }
 
 void WebBrowser::resizeEvent(QResizeEvent*) {
-    if (active_)
-        WebHelperLink::Instance()->Send(Kind::Resize, id_, Fields(qint32(width()), qint32(height())));
+    if (active_) link_->Send(Kind::Resize, Fields(qint32(width()), qint32(height())));
 }
 
 // A panel out of sight has its page hidden in the helper: the engine throttles it and no frames come.
+// A panel shown only now and then ends its helper instead when it is hidden itself (not only its
+// window).
 void WebBrowser::showEvent(QShowEvent*) {
-    if (active_) WebHelperLink::Instance()->Send(Kind::Shown, id_, Fields(true));
+    if (active_) link_->Send(Kind::Shown, Fields(true));
 }
 
 void WebBrowser::hideEvent(QHideEvent*) {
-    if (active_) WebHelperLink::Instance()->Send(Kind::Shown, id_, Fields(false));
+    if (onlyWhileShown_ && isHidden())
+        link_->End();
+    else if (active_)
+        link_->Send(Kind::Shown, Fields(false));
 }
 
 void WebBrowser::forwardMouse(QMouseEvent* e) {
     e->accept();
     if (!active_) return;
-    WebHelperLink::Instance()->Send(Kind::Mouse, id_,
-                                    Fields(qint32(e->type()), e->position().x(), e->position().y(),
-                                           qint32(e->button()), qint32(e->buttons()),
-                                           qint32(e->modifiers())));
+    link_->Send(Kind::Mouse, Fields(qint32(e->type()), e->position().x(), e->position().y(),
+                                    qint32(e->button()), qint32(e->buttons()), qint32(e->modifiers())));
 }
 
 void WebBrowser::mousePressEvent(QMouseEvent* e) {
@@ -801,10 +696,9 @@ void WebBrowser::mouseMoveEvent(QMouseEvent* e) {
 void WebBrowser::wheelEvent(QWheelEvent* e) {
     e->accept();
     if (!active_) return;
-    WebHelperLink::Instance()->Send(Kind::Wheel, id_,
-                                    Fields(e->position().x(), e->position().y(), qint32(e->angleDelta().x()),
-                                           qint32(e->angleDelta().y()), qint32(e->buttons()),
-                                           qint32(e->modifiers())));
+    link_->Send(Kind::Wheel,
+                Fields(e->position().x(), e->position().y(), qint32(e->angleDelta().x()),
+                       qint32(e->angleDelta().y()), qint32(e->buttons()), qint32(e->modifiers())));
 }
 
 void WebBrowser::contextMenuEvent(QContextMenuEvent* e) {

@@ -1,18 +1,19 @@
 #pragma once
-// Web page panel. The page runs in a helper program (tesmor-web beside the table), started at the first
-// navigation of any panel and shared by all of them, so the table itself loads no browser engine: the
-// helper sends the page's pixels, the panel paints them and hands the player's mouse back. Only http and
-// https addresses on the allowed host are opened, by the program and by the page itself; pages get no
-// file access, open no windows and show no context menu. A helper that cannot start, dies, stays mute,
-// speaks nonsense or too much, or takes more processor time or memory than an advert ever needs is a
-// page that failed to load: it ends, with every page it drew. A page that does not load in time, or whose
-// renderer takes too much, fails alone: it goes, and the helper draws the other panel on.
+// Web page panel. The page runs in a helper program (tesmor-web beside the table), one for each panel,
+// started at the panel's first navigation, so the table itself loads no browser engine: the helper sends
+// the page's pixels, the panel paints them and hands the player's mouse back. Only http and https
+// addresses on the allowed host are opened, by the program and by the page itself; pages get no file
+// access, open no windows and show no context menu. A page that fails to load (an error status, no load
+// in time, its renderer ended) ends its helper, and so does a helper that cannot start, dies, stays mute,
+// speaks nonsense or too much, or whose processes take more processor time or memory than an advert ever
+// needs: whatever a page makes its helper hold, it costs its own panel alone.
 #include <QImage>
 #include <QString>
 #include <QWidget>
 #include <functional>
 
 class QTimer;
+class WebHelperLink;
 
 class WebBrowser : public QWidget {
     Q_OBJECT
@@ -41,10 +42,14 @@ class WebBrowser : public QWidget {
     // Frames turned into pictures so far, by every panel (a panel takes the newest at its paint).
     static qint64 FramesDecoded();
 
+    // A panel shown only now and then: hiding it ends its helper, the next navigation starts a new one.
+    // Otherwise a hidden panel's page stays, hidden in its helper too.
+    void SetHelperOnlyWhileShown(bool on) { onlyWhileShown_ = on; }
+
     // Tests that do not look at pages keep the browser engine from starting.
     static void SetEngineEnabled(bool on);
-    // The helper program (empty: tesmor-web beside the running program). A running helper ends; the next
-    // navigation starts anew.
+    // The helper program (empty: tesmor-web beside the running program). Running helpers end; the next
+    // navigation of each panel starts anew.
     static void SetHelper(const QString& program);
 
     // What the helper may take before its pages count as failed.
@@ -52,17 +57,17 @@ class WebBrowser : public QWidget {
         int startMs = 30000;    // from its start to its first message (the engine's cold start)
         int silentMs = 5000;    // silence after a navigation, once it has spoken
         int loadMs = 10000;     // from a navigation (or a page's own) to the page loaded or parsed
-        int cpuPercent = 50;    // of one core, the helper with its renderers, ...
+        int cpuPercent = 50;    // of one core, a panel's helper with its engine's processes, ...
         int cpuWindowMs = 8000; // ... over this long
         // Their anonymous and shared memory together, a page shared between them counted once.
         qint64 memoryBytes = qint64(512) << 20;
-        int messagesPerSecond = 1000;             // from the helper: two panels' frames and events ...
+        int messagesPerSecond = 1000;             // from a helper: a panel's frames and events ...
         qint64 bytesPerSecond = qint64(64) << 20; // ... are a small part of either
     };
     static void SetLimits(const Limits& limits);
     static Limits DefaultLimits() { return {}; }
-    // The running helper's process id (0: none).
-    static qint64 HelperPid();
+    // The process id of this panel's running helper (0: none).
+    qint64 HelperPid() const;
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -85,18 +90,15 @@ class WebBrowser : public QWidget {
     void forget();
     void helperLost();
     void deadline();
-    // This panel's page broke a bound: it goes in the helper and counts as not loaded.
+    // The page failed: its helper ends with whatever the page left in it, and the load counts as failed.
     void failPage();
     void loaded(bool ok, int httpStatus);
     void takeFrame() const;
-    void noteActivity(quint8 kind);
-    quint32 id_ = 0;
+    WebHelperLink* link_ = nullptr;
+    bool onlyWhileShown_ = false;
     bool active_ = false;   // navigated since the helper started
     bool loading_ = false;  // a page is on its way, its deadline waits for the helper's first message
     bool domReady_ = false; // the page on its way has been parsed: a late picture does not fail it
-    bool closing_ = false;  // the helper closes a failed page: its last messages are for nobody
-    qint64 renderer_ = 0;   // the page's renderer process, as the helper reported it
-    quint64 activity_ = 0;  // when its page last did something, in the order of all panels' activity
     QTimer* silence_ = nullptr;
     QTimer* loadDeadline_ = nullptr;
     mutable QImage frame_;

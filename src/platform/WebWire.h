@@ -1,7 +1,7 @@
 #pragma once
-// What the table and its page helper (tesmor-web) say to each other over the socket pair the table hands
-// the helper as descriptor 3. A message is its length (32 bits, big-endian), then its kind, the panel it
-// is about and its fields, all written with QDataStream.
+// What an advert panel of the table and its page helper (tesmor-web) say to each other over the socket pair
+// the table hands the helper as descriptor 3. A message is its length (32 bits, big-endian), then its kind,
+// the panel it is about and its fields, all written with QDataStream.
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -17,7 +17,6 @@ enum class Kind : quint8 {
     Wheel,        // x, y, angle delta x, angle delta y, buttons, modifiers
     Shown,        // shown: a hidden panel's page is hidden in the helper too and sends no frames
     StopLoad,     // the page stops loading what it still waits for and stays
-    Close,        // the page goes with its renderer; the helper answers Closed
     // helper to table
     Frame = 64,  // width, height, RGB32 pixels
     Started,     // the page began to load
@@ -26,9 +25,7 @@ enum class Kind : quint8 {
     ContextMenu, // the page asked for its context menu (never shown)
     Ready,       // panel 0: the browser engine is up (the helper's first message)
     Ended,       // the page's renderer ended: termination status, exit code
-    Renderer,    // the process id of the page's renderer (0: none), whenever it changes
     DomReady,    // the document the table asked for has been parsed
-    Closed,      // the page is gone: the panel's later messages belong to its next navigation
 };
 
 constexpr int kSocketFd = 3;

@@ -75,10 +75,6 @@ WebPanel::WebPanel(QWebEngineProfile* profile, Sender send)
                 frameTimer_.stop();
                 send_(Kind::Ended, Fields(qint32(status), qint32(code)));
             });
-    // The table tells the panels' renderers apart by their process ids. The engine does not always say
-    // when a page moves to another renderer: the id is looked at while a page loads too.
-    connect(page, &QWebEnginePage::renderProcessPidChanged, this, &WebPanel::reportRenderer);
-    connect(page, &QWebEnginePage::loadingChanged, this, &WebPanel::reportRenderer);
     connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
             navigatedAt_ = 0;
@@ -156,13 +152,6 @@ void WebPanel::Navigate(const QString& url, const QString& allowedHost, int w, i
     readyPoll_.start();
 }
 
-void WebPanel::reportRenderer() {
-    if (const qint64 pid = view_->page()->renderProcessPid(); pid != renderer_) {
-        renderer_ = pid;
-        send_(Kind::Renderer, Fields(pid));
-    }
-}
-
 void WebPanel::StopLoad() {
     navigatedAt_ = 0;
     readyPoll_.stop();
@@ -173,7 +162,6 @@ void WebPanel::StopLoad() {
 // document counts: the one that was there before the navigation began earlier than it, and the empty one
 // the engine shows a new page until the first answer comes is no address of the panel's host.
 void WebPanel::askReady() {
-    reportRenderer();
     view_->page()->runJavaScript(
         QStringLiteral("document.readyState != 'loading' ? [performance.timeOrigin, location.href] : []"),
         QWebEngineScript::ApplicationWorld, [this](const QVariant& v) {

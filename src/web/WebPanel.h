@@ -47,8 +47,6 @@ class WebPanel : public QObject {
     QPointF pointer_{-1, -1};
     // Whether the document the table asked for has been parsed, asked of the page until it has.
     void askReady();
-    void reportRenderer();
     QTimer readyPoll_;
     double navigatedAt_ = 0; // ms since the epoch, as the page's own time origin counts
-    qint64 renderer_ = 0;    // the renderer's process id last told to the table
 };

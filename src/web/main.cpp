@@ -1,5 +1,6 @@
-// tesmor-web: the table's page helper. It draws the advert panels' pages off screen and trades pixels and
-// mouse events with the table over the socket it inherits as descriptor 3; it ends when the table does.
+// tesmor-web: the page helper of one of the table's advert panels. It draws the panel's page off screen and
+// trades pixels and mouse events with the table over the socket it inherits as descriptor 3; it ends when
+// the table does, or when the table ends it with the panel's failed page.
 #include "WebPanel.h"
 #include "platform/WebWire.h"
 
@@ -57,7 +58,8 @@ QWebEngineScript NoWorkers() {
 // its own workers out. A policy the page cannot take back refuses workers in its document and in every
 // document made from it, whichever window the constructor comes from. It goes in before the page's first
 // script (the observer runs before the parser runs one). A document with no place for it, neither HTML
-// nor XHTML, is stopped before it runs anything.
+// nor XHTML, is stopped, but only once its first script has run (an SVG advert's keeps its worker): what
+// it stores is its own helper's, which ends with the failed page.
 QWebEngineScript WorkerPolicy() {
     return AtCreation(
         QStringLiteral("worker-policy"), QWebEngineScript::ApplicationWorld,
@@ -163,11 +165,6 @@ class Host : public QObject {
         case Kind::StopLoad:
             if (panel) panel->StopLoad();
             return;
-        case Kind::Close:
-            // The page and its renderer go; the next navigation of the panel starts a new one.
-            panels_.erase(m.panel);
-            sock_->write(WebWire::Pack(Kind::Closed, m.panel));
-            return;
         case Kind::Resize: {
             qint32 w = 0, h = 0;
             in >> w >> h;
@@ -203,8 +200,8 @@ class Host : public QObject {
 
 #if defined(__SANITIZE_ADDRESS__)
 // The browser engine frees some of its own objects with another size than they were made with (its
-// allocator does not mind): a sanitised helper would end at the first page it closes. The sanitiser's
-// quarantine would keep what a closed page held (256 MB by default) in the helper's memory, where the
+// allocator does not mind): a sanitised helper would end at the first page it leaves. The sanitiser's
+// quarantine would keep what a left page held (256 MB by default) in the helper's memory, where the
 // table's bound counts it against the helper: a small one gives it back as the engine's own allocator does.
 extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
     return "new_delete_type_mismatch=0:quarantine_size_mb=8:thread_local_quarantine_size_kb=64";

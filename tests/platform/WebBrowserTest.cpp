@@ -1,8 +1,8 @@
 // The web panel through its page helper, against a loopback page server: a page arrives as pixels, a 404
 // and a refused address fail, the page cannot leave the allowed host, and the player's wheel and clicks
-// reach the page. A page that misbehaves (never loads, loops, allocates, asks questions, dies) is a failed
-// page that goes alone; a helper that misbehaves (dies, stays mute, speaks nonsense or too much) ends with
-// its pages; a helper ends with the table.
+// reach the page. A page that misbehaves (never loads, loops, allocates, stores, asks questions, dies) is a
+// failed page that ends its own panel's helper alone; a helper that misbehaves (dies, stays mute, speaks
+// nonsense or too much) ends with its page; the helpers end with the table.
 #include "platform/WebBrowser.h"
 #include "platform/Process.h"
 #include "platform/WebWire.h"
@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QWheelEvent>
 #include <QtEndian>
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <gtest/gtest.h>
@@ -148,19 +149,19 @@ struct WebBrowserTest : ::testing::Test {
     // The shown panel opens /store, which lists after its address's '#' what it managed to store, under a
     // bound its stores would break. Nothing is stored, so nothing breaks the bound.
     void StoresNothing() {
-        const qint64 helper = WebBrowser::HelperPid();
         const int before = loaded;
         WebBrowser::Limits l = Patient();
         l.memoryBytes = qint64(192) << 20;
         WebBrowser::SetLimits(l);
         b.Navigate(pages.Url(QStringLiteral("/store")));
+        const qint64 helper = b.HelperPid();
         ASSERT_TRUE(Settled(before + 1));
         EXPECT_TRUE(WaitUntil([&] { return b.PageURL().contains('#'); }, 40000));
         EXPECT_EQ(b.PageURL().section('#', 1).toStdString(), "none");
         WaitUntil([] { return false; }, 3000);
         EXPECT_EQ(loaded, before + 1);
         EXPECT_EQ(failed, 0);
-        EXPECT_EQ(WebBrowser::HelperPid(), helper);
+        EXPECT_EQ(b.HelperPid(), helper);
     }
     PageServer pages;
     WebBrowser b;
@@ -291,6 +292,31 @@ qint64 TreeMemory(qint64 root) {
     return kb << 10;
 }
 
+// Processor ticks the tree has used so far.
+qint64 TreeTicks(qint64 root) {
+    qint64 ticks = 0;
+    for (qint64 pid : Tree(root)) {
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QByteArray stat = f.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 12) ticks += fields[11].toLongLong() + fields[12].toLongLong();
+    }
+    return ticks;
+}
+
+// The helper's tree has settled: it used a tick at most over 3 s, longer than a tight processor bound's
+// window and its sample, so what it did before (its start, its page's load) no longer counts.
+bool Quiet(qint64 helper) {
+    return WaitUntil(
+        [&] {
+            const qint64 before = TreeTicks(helper);
+            WaitUntil([] { return false; }, 3000);
+            return TreeTicks(helper) - before <= 1;
+        },
+        60000);
+}
+
 // A grey PNG of side x side pixels: small on the wire, side * side * 4 bytes once the engine decodes it.
 QByteArray LargePng(int side) {
     QImage img(side, side, QImage::Format_Grayscale8);
@@ -302,8 +328,8 @@ QByteArray LargePng(int side) {
     return png;
 }
 
-// A page that breaks a bound fails alone: its page goes with what it held, the helper stays and the other
-// panel's page plays on.
+// A page that breaks a bound fails alone: its helper goes with what the page held, and the other panel's
+// helper and page play on.
 TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
     WebBrowser other;
     other.AllowedHost = b.AllowedHost;
@@ -314,7 +340,7 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
     other.onNavigateError = [&] { ++otherFailed; };
     other.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(WaitUntil([&] { return otherLoaded == 1 && !other.Frame().isNull(); }, 30000));
-    const qint64 helper = WebBrowser::HelperPid();
+    const qint64 otherHelper = other.HelperPid();
     pages.Serve(QStringLiteral("/big.png"), LargePng(6000), "image/png");
 
     const struct {
@@ -352,7 +378,13 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
         WebBrowser::Limits l = Patient();
         l.loadMs = c.loadMs;
         WebBrowser::SetLimits(l);
+        // The other helper's own start and load are out of a tight processor bound's window.
+        if (c.cpuPercent < 100) {
+            ASSERT_TRUE(Quiet(otherHelper));
+        }
         b.Navigate(pages.Url(QStringLiteral("/bad")));
+        const qint64 helper = b.HelperPid();
+        ASSERT_NE(helper, otherHelper);
         if (c.loads) {
             ASSERT_TRUE(Settled(1));
             ASSERT_EQ(loaded, 1);
@@ -367,21 +399,23 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
         WebBrowser::SetLimits(Patient());
         EXPECT_TRUE(b.isHidden());
         EXPECT_TRUE(b.Frame().isNull());
-        // What the page held is given back, and its processor with it.
-        EXPECT_TRUE(WaitUntil([&] { return TreeMemory(helper) < c.memoryBytes; }, 10000));
-        EXPECT_EQ(WebBrowser::HelperPid(), helper);
-        EXPECT_FALSE(Gone(helper));
+        // What the page held is given back with its helper, and its processor with it.
+        EXPECT_EQ(b.HelperPid(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return Gone(helper); }, 10000));
+        EXPECT_EQ(other.HelperPid(), otherHelper);
+        EXPECT_FALSE(Gone(otherHelper));
         EXPECT_EQ(otherFailed, 0);
         EXPECT_TRUE(other.isVisible());
         EXPECT_EQ(other.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
     }
-    // The failed panel's next page opens in the same helper.
+    // The failed panel's next page opens in a new helper.
     loaded = failed = 0;
     b.show();
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    EXPECT_NE(b.HelperPid(), 0);
+    EXPECT_EQ(other.HelperPid(), otherHelper);
 }
 
 // A page whose document is there and only a picture is late is no failed page: at the deadline it stops
@@ -389,7 +423,7 @@ TEST_F(WebBrowserTest, PageThatBreaksABoundFailsAlone) {
 TEST_F(WebBrowserTest, LatePictureDoesNotFailAParsedPage) {
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
-    const qint64 helper = WebBrowser::HelperPid();
+    const qint64 helper = b.HelperPid();
     pages.Hold(QStringLiteral("/late.png"));
     pages.Serve(QStringLiteral("/slow"),
                 "<html><body style='background:#c00'>advert<img src='/late.png'></body></html>");
@@ -404,7 +438,7 @@ TEST_F(WebBrowserTest, LatePictureDoesNotFailAParsedPage) {
     EXPECT_EQ(pages.Requests(QStringLiteral("/late.png")), 1);
     EXPECT_TRUE(b.isVisible());
     EXPECT_TRUE(WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    EXPECT_EQ(b.HelperPid(), helper);
 }
 
 // A panel's first page whose server takes the request and never answers: the empty document the engine
@@ -480,7 +514,7 @@ TEST_F(WebBrowserTest, PageAnswersItsOwnDialogs) {
 }
 
 // The panel stays in sight here (as a caller may keep it): no picture of the dead page comes after the
-// report, and the next navigation draws again.
+// report, its helper ends, and the next navigation draws again in a new one.
 TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
     b.onNavigateError = [this] { ++failed; };
     b.Navigate(pages.Url(QStringLiteral("/ad")));
@@ -498,7 +532,7 @@ TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
         }
         return out;
     };
-    const qint64 helper = WebBrowser::HelperPid();
+    const qint64 helper = b.HelperPid();
     ASSERT_NE(helper, 0);
     // The kernel's lists of children may miss one while processes start or end: read them again.
     int killed = 0;
@@ -513,9 +547,11 @@ TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
     ASSERT_GT(killed, 0);
     ASSERT_TRUE(WaitUntil([&] { return failed == 1; }, 10000));
     EXPECT_TRUE(b.Frame().isNull());
-    // The helper's view goes on drawing the dead page; none of it reaches the panel.
+    // The helper's view would go on drawing the dead page; none of it reaches the panel.
     WaitUntil([&] { return !b.Frame().isNull(); }, 1000);
     EXPECT_TRUE(b.Frame().isNull());
+    EXPECT_EQ(b.HelperPid(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(helper); }, 10000));
 
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(3));
@@ -523,7 +559,7 @@ TEST_F(WebBrowserTest, RendererThatEndsFailsThePage) {
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(WaitUntil(
         [&] { return !b.Frame().isNull() && b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    EXPECT_NE(b.HelperPid(), 0);
 }
 
 // A hidden panel's page is hidden to the engine (which throttles it) and sends no pictures.
@@ -753,7 +789,8 @@ TEST_F(WebBrowserTest, SlowStartIsNoSilence) {
 }
 
 // Pages that make the helper itself take too much: the blobs a page keeps live in the helper's own process,
-// and so does the drawing of a page's effects. The page goes, the helper and the other panel's page stay.
+// and so does the drawing of a page's effects. The page goes with its helper; the other panel's helper and
+// page stay.
 TEST_F(WebBrowserTest, PageThatMakesTheHelperTakeTooMuchFailsAlone) {
     WebBrowser other;
     other.AllowedHost = b.AllowedHost;
@@ -764,7 +801,7 @@ TEST_F(WebBrowserTest, PageThatMakesTheHelperTakeTooMuchFailsAlone) {
     other.onNavigateError = [&] { ++otherFailed; };
     other.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(WaitUntil([&] { return otherLoaded == 1 && !other.Frame().isNull(); }, 30000));
-    const qint64 helper = WebBrowser::HelperPid();
+    const qint64 otherHelper = other.HelperPid();
 
     const struct {
         const char* name;
@@ -794,6 +831,7 @@ TEST_F(WebBrowserTest, PageThatMakesTheHelperTakeTooMuchFailsAlone) {
         b.Navigate(pages.Url(QStringLiteral("/bad")));
         ASSERT_TRUE(Settled(1));
         ASSERT_EQ(loaded, 1);
+        const qint64 helper = b.HelperPid();
         // The bounds tightened only now, so the engine's start does not count.
         WebBrowser::Limits l = Patient();
         l.cpuPercent = c.cpuPercent;
@@ -802,12 +840,13 @@ TEST_F(WebBrowserTest, PageThatMakesTheHelperTakeTooMuchFailsAlone) {
         WebBrowser::SetLimits(l);
         EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 30000));
         EXPECT_TRUE(b.isHidden());
-        // What the page kept goes with it; the bound's next window finds the helper within it.
-        EXPECT_TRUE(WaitUntil([&] { return TreeMemory(helper) < c.memoryBytes; }, 10000));
-        WaitUntil([] { return false; }, 6000);
+        // What the page kept goes with its helper; the other helper stays within the bound meanwhile.
+        EXPECT_EQ(b.HelperPid(), 0);
+        EXPECT_TRUE(WaitUntil([&] { return Gone(helper); }, 10000));
+        WaitUntil([] { return false; }, 3000);
         WebBrowser::SetLimits(Patient());
-        EXPECT_EQ(WebBrowser::HelperPid(), helper);
-        EXPECT_FALSE(Gone(helper));
+        EXPECT_EQ(other.HelperPid(), otherHelper);
+        EXPECT_FALSE(Gone(otherHelper));
         EXPECT_EQ(otherFailed, 0);
         EXPECT_TRUE(other.isVisible());
         EXPECT_EQ(other.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
@@ -817,7 +856,7 @@ TEST_F(WebBrowserTest, PageThatMakesTheHelperTakeTooMuchFailsAlone) {
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
     EXPECT_EQ(loaded, 1);
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    EXPECT_EQ(other.HelperPid(), otherHelper);
 }
 
 // Records and cache entries would stay in the helper's memory after their page went: an advert stores
@@ -969,67 +1008,227 @@ onload = function () {
     EXPECT_EQ(other.w.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
 }
 
-// A helper whose own share breaks a bound fails the page that did something last, and the bound gives
-// the helper its grace to let go of what that page had it hold; when its share still breaks the bound
-// after the grace, the helper goes, with the other panel's page. What it holds here is a child of the
-// stand-in, no page's renderer; the stand-in answers the first panel's navigation alone.
-TEST_F(WebBrowserTest, HelperThatStillHoldsTooMuchAfterItsGraceEnds) {
+// A page that stores more than the bound allows, by whatever route its stores take (a shared worker
+// handed out by a frame of its markup, made before its first script, keeping cache entries; an SVG
+// advert whose first script keeps a worker with records; blobs held by a page that then does nothing),
+// ends its own panel's helper, in either panel; the other panel's page goes on moving in a helper that
+// lives. A route that is refused stores nothing and fails nobody.
+TEST_F(WebBrowserTest, StoringPageFailsOnlyItsOwnPanel) {
+    // 24 pieces of 16 MB in the cache storage or the records of the global it runs in; 'none' if refused.
+    const QByteArray store = R"js(
+function store(kind, reply) {
+  var n = 0;
+  function fail() { reply('none'); }
+  try {
+    if (kind == 'caches') {
+      caches.open('ad').then(function (k) {
+        (function next() {
+          if (n == 24) { reply('stored'); return; }
+          k.put(self.origin + '/p' + ++n, new Response(new Uint8Array(16 << 20).fill(n))).then(next, fail);
+        })();
+      }, fail);
+    } else {
+      var r = indexedDB.open('ad', 1);
+      r.onupgradeneeded = function () { r.result.createObjectStore('s'); };
+      r.onerror = fail;
+      r.onsuccess = function () {
+        (function next() {
+          if (n == 24) { reply('stored'); return; }
+          var t = r.result.transaction('s', 'readwrite');
+          t.objectStore('s').put(new Uint8Array(16 << 20).fill(++n), n);
+          t.oncomplete = next;
+          t.onabort = fail;
+        })();
+      };
+    }
+  } catch (e) { fail(); }
+}
+function worker(W, text) {
+  return new W(URL.createObjectURL(new Blob([String(store) + text], { type: 'text/javascript' })));
+}
+)js";
+    pages.Serve(
+        QStringLiteral("/shared"),
+        "<html><body style='margin:0; background:#c00'><iframe></iframe><script>" + store +
+            "try { var w = worker(frames[0].SharedWorker, \"onconnect = function (e) { var p = "
+            "e.ports[0]; store('caches', function (v) { p.postMessage(v); }); };\"); "
+            "w.port.onmessage = function (e) { location.hash = e.data; }; } catch (e) { location.hash "
+            "= 'none'; }</script></body></html>");
+    pages.Serve(
+        QStringLiteral("/svg"),
+        "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'><rect width='200' "
+        "height='100' fill='#c00'/><script><![CDATA[" +
+            store +
+            "try { var w = worker(Worker, \"store('records', postMessage);\"); w.onmessage = function "
+            "(e) { location.hash = e.data; }; w.onerror = function () { location.hash = 'none'; }; } "
+            "catch (e) { location.hash = 'none'; }]]></script></svg>",
+        "image/svg+xml");
+    pages.Serve(
+        QStringLiteral("/blobs"),
+        "<html><body style='margin:0; background:#c00'><script>var kept = []; for (var n = 1; n <= 24; "
+        "++n) kept.push(new Blob([new Uint8Array(16 << 20).fill(n)])); location.hash = "
+        "'stored';</script></body></html>");
+    pages.Serve(QStringLiteral("/moving"),
+                "<html><body style='margin:0; background:#c00'><div style='position:absolute; width:20px; "
+                "height:20px; background:#00c; animation:m 0.5s infinite alternate linear'></div><style>"
+                "@keyframes m { from { left: 0; } to { left: 60px; } }</style></body></html>");
+    const struct {
+        const char* name;
+        const char* path;
+        int storing; // the panel whose page stores: 1 over the picture, 2 the one shown now and then
+    } cases[] = {
+        {"shared worker of a frame made before the first script", "/shared", 1},
+        {"shared worker of a frame made before the first script", "/shared", 2},
+        {"SVG whose first script keeps a worker", "/svg", 2},
+        {"SVG whose first script keeps a worker", "/svg", 1},
+        {"blobs held by a still page", "/blobs", 1},
+        {"blobs held by a still page", "/blobs", 2},
+    };
+    const qint64 bound = qint64(192) << 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", panel " + std::to_string(c.storing));
+        WebBrowser::SetLimits(Patient());
+        OtherPanel first(b.AllowedHost), second(b.AllowedHost);
+        second.w.SetHelperOnlyWhileShown(true);
+        OtherPanel& storing = c.storing == 1 ? first : second;
+        OtherPanel& playing = c.storing == 1 ? second : first;
+        ASSERT_TRUE(playing.Open(pages.Url(QStringLiteral("/moving"))));
+        const qint64 playingHelper = playing.w.HelperPid();
+        storing.w.Navigate(pages.Url(QString::fromLatin1(c.path)));
+        const qint64 storingHelper = storing.w.HelperPid();
+        ASSERT_NE(storingHelper, playingHelper);
+        // The bound tightens once the page is at work, so the engine's start does not count. (An SVG
+        // document is stopped where it has no head for the policy, after its first script: it never
+        // counts as loaded.)
+        ASSERT_TRUE(WaitUntil([&] { return storing.failed || storing.w.PageURL().contains('#'); }, 60000));
+        WebBrowser::Limits l = Patient();
+        l.memoryBytes = bound;
+        WebBrowser::SetLimits(l);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return storing.failed == 1 || storing.w.PageURL().endsWith(QLatin1String("#none")); },
+            60000));
+        if (storing.failed) {
+            EXPECT_EQ(storing.w.HelperPid(), 0);
+            EXPECT_TRUE(WaitUntil([&] { return Gone(storingHelper); }, 10000));
+        }
+        EXPECT_EQ(playing.failed, 0);
+        EXPECT_EQ(playing.w.HelperPid(), playingHelper);
+        EXPECT_FALSE(Gone(playingHelper));
+        EXPECT_LT(TreeMemory(playingHelper), bound);
+        const QImage seen = playing.w.Frame();
+        EXPECT_TRUE(WaitUntil([&] { return playing.w.Frame() != seen; }, 10000));
+        EXPECT_EQ(playing.w.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
+        EXPECT_EQ(playing.failed, 0);
+    }
+}
+
+// A panel shown only now and then (the table's second) has a helper only while it shows: hiding the panel
+// ends it without a failure, and its next navigation starts a new one. A window out of sight hides the
+// page and keeps the helper. The other panel's helper is not touched.
+TEST_F(WebBrowserTest, PanelShownNowAndThenHasAHelperOnlyWhileShown) {
+    b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(Settled(1));
+    const qint64 always = b.HelperPid();
+    QWidget window;
+    window.resize(300, 200);
+    WebBrowser shuffle(&window);
+    shuffle.SetHelperOnlyWhileShown(true);
+    shuffle.AllowedHost = b.AllowedHost;
+    shuffle.resize(200, 100);
+    int shuffleLoaded = 0, shuffleFailed = 0;
+    shuffle.onDocumentComplete = [&] { ++shuffleLoaded; };
+    shuffle.onNavigateError = [&] { ++shuffleFailed; };
+    window.show();
+    const auto open = [&](int loads) {
+        shuffle.Navigate(pages.Url(QStringLiteral("/ad")));
+        shuffle.show();
+        return WaitUntil(
+            [&] {
+                return shuffleLoaded == loads && shuffle.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0);
+            },
+            30000);
+    };
+    ASSERT_TRUE(open(1));
+    const qint64 helper = shuffle.HelperPid();
+    ASSERT_NE(helper, 0);
+    ASSERT_NE(helper, always);
+
+    window.hide();
+    EXPECT_EQ(shuffle.HelperPid(), helper);
+    window.show();
+    shuffle.hide();
+    EXPECT_EQ(shuffle.HelperPid(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(helper); }, 10000));
+    EXPECT_TRUE(shuffle.Frame().isNull());
+    EXPECT_EQ(shuffleFailed, 0);
+    EXPECT_EQ(b.HelperPid(), always);
+    EXPECT_FALSE(Gone(always));
+
+    ASSERT_TRUE(open(2));
+    EXPECT_NE(shuffle.HelperPid(), 0);
+    EXPECT_NE(shuffle.HelperPid(), helper);
+    EXPECT_EQ(shuffleFailed, 0);
+    EXPECT_EQ(failed, 0);
+}
+
+// A helper whose own processes break a bound goes at once with its panel's page; the other panel's helper
+// and page stay. What it holds here is a child of the stand-in, no page's renderer: the first stand-in to
+// start holds it, the second holds nothing. Both answer their panel's navigation.
+TEST_F(WebBrowserTest, HelperThatHoldsTooMuchEndsWithItsPanelAlone) {
     StandIn helper;
     std::vector<QByteArray> chunks{WebWire::Pack(Kind::Ready, 0)};
     const auto done = ToPanel(Kind::Loaded, Fields(true, qint32(200)));
     chunks.insert(chunks.end(), done.begin(), done.end());
     // 256 MB read into dd's buffer and held there: nobody reads the pipe it writes to.
-    WebBrowser::SetHelper(
-        helper.Script(chunks, "exec sleep 60", "dd if=/dev/zero bs=256M count=1 2>/dev/null | sleep 60 &"));
+    WebBrowser::SetHelper(helper.Script(
+        chunks, "exec sleep 60",
+        "if mkdir holds 2>/dev/null; then dd if=/dev/zero bs=256M count=1 2>/dev/null | sleep 60 & fi"));
     WebBrowser::Limits l = Patient();
     l.memoryBytes = qint64(128) << 20;
     l.cpuPercent = 10000;
-    // The other panel's page never comes: its silence and deadline are not what ends the helper.
-    l.silentMs = l.loadMs = 300000;
     WebBrowser::SetLimits(l);
-    // The helper each failure found.
-    std::vector<qint64> failedWith;
-    b.onNavigateError = [&] {
-        failedWith.push_back(WebBrowser::HelperPid());
-        b.hide();
-    };
-    OtherPanel other(b.AllowedHost);
-    other.w.onNavigateError = [&] { failedWith.push_back(WebBrowser::HelperPid()); };
+    b.onNavigateError = [this] { ++failed; };
     b.Navigate(pages.Url(QStringLiteral("/ad")));
+    ASSERT_TRUE(WaitUntil([&] { return loaded == 1; }, 30000));
+    const qint64 holding = b.HelperPid();
+    OtherPanel other(b.AllowedHost);
     other.w.Navigate(pages.Url(QStringLiteral("/ad")));
-    ASSERT_TRUE(WaitUntil([&] { return !failedWith.empty(); }, 30000));
-    EXPECT_NE(failedWith[0], 0);
-    // The grace is the processor window (8 s): the helper is not judged again meanwhile.
-    WaitUntil([] { return false; }, 2500);
-    EXPECT_FALSE(Gone(helper.Pid()));
-    EXPECT_EQ(failedWith.size(), 1u);
-    EXPECT_TRUE(WaitUntil([&] { return Gone(helper.Pid()); }, 30000));
-    EXPECT_EQ(WebBrowser::HelperPid(), 0);
-    ASSERT_EQ(failedWith.size(), 2u);
-    EXPECT_EQ(failedWith[1], 0);
+    ASSERT_TRUE(WaitUntil([&] { return other.loaded == 1; }, 30000));
+    const qint64 otherHelper = other.w.HelperPid();
+    ASSERT_NE(otherHelper, holding);
+    EXPECT_TRUE(WaitUntil([&] { return failed == 1; }, 30000));
+    EXPECT_EQ(b.HelperPid(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(holding); }, 10000));
+    // A few more looks at the other helper find it within the bound.
+    WaitUntil([] { return false; }, 3000);
+    EXPECT_EQ(other.failed, 0);
+    EXPECT_EQ(other.w.HelperPid(), otherHelper);
+    EXPECT_FALSE(Gone(otherHelper));
 }
 
 } // namespace
 
-// A helper the player stopped (or any stopped helper) and what it started end with the table. The table
-// here is this test program run again, which ends the way the table does.
-TEST(WebHelperExit, StoppedHelperEndsWithTheTable) {
+// Helpers the player stopped (or any stopped helpers) and what they started end with the table, one for
+// each panel. The table here is this test program run again, which ends the way the table does.
+TEST(WebHelperExit, StoppedHelpersEndWithTheTable) {
     const QString childDir = qEnvironmentVariable("TESMOR_WEB_EXIT_DIR");
     if (!childDir.isEmpty()) {
         if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         QFile script(QDir(childDir).filePath(QStringLiteral("helper")));
         script.open(QIODevice::WriteOnly);
         script.write("#!/bin/sh\ncd '" + childDir.toUtf8() +
-                     "'\nsleep 60 &\necho $! > kid\necho $$ > pid\nkill -STOP $$\n");
+                     "'\nsleep 60 &\necho $! >> kids\necho $$ >> pids\nkill -STOP $$\n");
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         WebBrowser::SetEngineEnabled(true);
         WebBrowser::SetHelper(script.fileName());
-        WebBrowser panel;
-        panel.AllowedHost = QStringLiteral("127.0.0.1");
-        panel.Navigate(QStringLiteral("http://127.0.0.1:1/ad"));
-        const qint64 helper = WebBrowser::HelperPid();
-        ASSERT_TRUE(WaitUntil([&] { return State(helper) == 'T'; }, 10000));
+        WebBrowser panels[2];
+        for (WebBrowser& panel : panels) {
+            panel.AllowedHost = QStringLiteral("127.0.0.1");
+            panel.Navigate(QStringLiteral("http://127.0.0.1:1/ad"));
+            const qint64 helper = panel.HelperPid();
+            ASSERT_TRUE(WaitUntil([&] { return State(helper) == 'T'; }, 10000));
+        }
         Process::SetEndHook({});
         Process::End(0);
     }
@@ -1041,23 +1240,29 @@ TEST(WebHelperExit, StoppedHelperEndsWithTheTable) {
     table.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     table.setStandardOutputFile(QProcess::nullDevice());
     table.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=WebHelperExit.StoppedHelperEndsWithTheTable")});
+                {QStringLiteral("--gtest_filter=WebHelperExit.StoppedHelpersEndWithTheTable")});
     ASSERT_TRUE(table.waitForFinished(30000));
     EXPECT_EQ(table.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(table.exitCode(), 0);
-    const qint64 helper = ReadPid(dir.filePath(QStringLiteral("pid")));
-    const qint64 kid = ReadPid(dir.filePath(QStringLiteral("kid")));
-    ASSERT_GT(helper, 0);
-    ASSERT_GT(kid, 0);
-    EXPECT_TRUE(WaitUntil([&] { return Gone(helper) && Gone(kid); }, 5000));
-    for (qint64 pid : {helper, kid})
+    QList<qint64> started;
+    for (const char* name : {"pids", "kids"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        const QList<QByteArray> lines = f.readAll().trimmed().split('\n');
+        EXPECT_EQ(lines.size(), 2) << name;
+        for (const QByteArray& line : lines)
+            if (line.toLongLong() > 0) started.append(line.toLongLong());
+    }
+    ASSERT_EQ(started.size(), 4);
+    EXPECT_TRUE(WaitUntil([&] { return std::all_of(started.begin(), started.end(), Gone); }, 5000));
+    for (qint64 pid : started)
         if (!Gone(pid)) ::kill(pid_t(pid), SIGKILL);
 }
 
 namespace {
 
-// A looping page's processor time is its renderer's, so its own panel goes, also when the other panel's
-// page did something last: were the loop counted to the helper's share, the other page would go first.
+// A looping page's processor time is its own helper's, so its own panel goes, also when the other panel's
+// page did something last.
 TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
     // No bound breaks until both pages are there.
     WebBrowser::Limits l = Patient();
@@ -1070,12 +1275,13 @@ TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(loaded, 1);
     ASSERT_TRUE(WaitUntil([&] { return b.PageURL().endsWith(QLatin1String("#looping")); }, 30000));
-    const qint64 helper = WebBrowser::HelperPid();
+    const qint64 helper = b.HelperPid();
 
     OtherPanel other(b.AllowedHost);
     ASSERT_TRUE(other.Open(pages.Url(QStringLiteral("/ad"))));
-    // The other page's load leaves the bound's window before the bound tightens.
-    WaitUntil([] { return false; }, 2500);
+    const qint64 otherHelper = other.w.HelperPid();
+    // The other page's start and load leave the bound's window before the bound tightens.
+    ASSERT_TRUE(Quiet(otherHelper));
     l.cpuPercent = 2;
     l.cpuWindowMs = 2000;
     WebBrowser::SetLimits(l);
@@ -1085,18 +1291,20 @@ TEST_F(WebBrowserTest, LoopingPageFailsThoughTheOtherActedLast) {
     EXPECT_EQ(other.failed, 0);
     EXPECT_TRUE(other.w.isVisible());
     EXPECT_EQ(other.w.Frame().pixelColor(150, 80), QColor(0xcc, 0, 0));
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
-    EXPECT_FALSE(Gone(helper));
+    EXPECT_TRUE(WaitUntil([&] { return Gone(helper); }, 10000));
+    EXPECT_EQ(other.w.HelperPid(), otherHelper);
+    EXPECT_FALSE(Gone(otherHelper));
 }
 
 // A second page whose server takes the request and never answers: the page shown before is parsed, but
-// it is older than the navigation, so the second page fails at its deadline and the old one goes.
+// it is older than the navigation, so the second page fails at its deadline and the old one goes with the
+// helper.
 TEST_F(WebBrowserTest, SecondPageThatNeverArrivesFails) {
     b.Navigate(pages.Url(QStringLiteral("/ad")));
     ASSERT_TRUE(Settled(1));
     ASSERT_EQ(loaded, 1);
     ASSERT_TRUE(WaitUntil([&] { return b.Frame().pixelColor(150, 80) == QColor(0xcc, 0, 0); }, 10000));
-    const qint64 helper = WebBrowser::HelperPid();
+    const qint64 helper = b.HelperPid();
     pages.Hold(QStringLiteral("/never"));
     WebBrowser::Limits l = Patient();
     l.loadMs = 5000;
@@ -1109,7 +1317,8 @@ TEST_F(WebBrowserTest, SecondPageThatNeverArrivesFails) {
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(b.isHidden());
     EXPECT_TRUE(b.Frame().isNull());
-    EXPECT_EQ(WebBrowser::HelperPid(), helper);
+    EXPECT_EQ(b.HelperPid(), 0);
+    EXPECT_TRUE(WaitUntil([&] { return Gone(helper); }, 10000));
 }
 
 } // namespace

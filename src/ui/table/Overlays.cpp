@@ -54,6 +54,8 @@ void InputControls::CreateOverlayControls() {
     if (!f.WebBrowser2) {
         f.WebBrowser2 = new WebBrowser(p);
         f.WebBrowser2->setObjectName(QStringLiteral("WebBrowser2"));
+        // Shown only at the continue prompt: its page helper runs only while it shows.
+        f.WebBrowser2->SetHelperOnlyWhileShown(true);
         f.WebBrowser2->hide();
     }
     if (!f.LbProp) {

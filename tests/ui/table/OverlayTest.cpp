@@ -288,11 +288,23 @@ TEST_F(AdvertPanel, ShufflePageOpensUnderThePictureAndHidesOnError) {
     f.AnNiu_Click(ready);
     ASSERT_TRUE(Loaded(2));
     EXPECT_TRUE(f.WebBrowser2->isVisible());
+    // Each panel has a helper of its own; the shuffle panel's runs only while it shows.
+    const qint64 first = f.WebBrowser1->HelperPid(), second = f.WebBrowser2->HelperPid();
+    EXPECT_NE(second, 0);
+    EXPECT_NE(second, first);
+    f.WebBrowser2->hide();
+    EXPECT_EQ(f.WebBrowser2->HelperPid(), 0);
+    EXPECT_EQ(f.WebBrowser1->HelperPid(), first);
     ShuffleAdUrl = pages.Url(QStringLiteral("/none.gamead"));
     f.WebBrowser2->Navigate(ShuffleAdUrl);
-    ASSERT_TRUE(Loaded(3));
-    EXPECT_FALSE(f.WebBrowser2->isVisible());
+    f.WebBrowser2->show();
+    // A new helper starts for it first.
+    EXPECT_TRUE(WaitUntil([&] { return !f.WebBrowser2->isVisible(); }, 30000));
+    EXPECT_EQ(pages.Requests(QStringLiteral("/none.gamead")), 1);
+    EXPECT_EQ(f.WebBrowser2->HelperPid(), 0);
     EXPECT_EQ(AdFailed, 0); // only the first panel remembers its failure
+    EXPECT_TRUE(f.WebBrowser1->isVisible());
+    EXPECT_EQ(f.WebBrowser1->HelperPid(), first);
 }
 
 // A helper that is missing, ends at once, never answers or speaks nonsense is a page that failed: the panel
